@@ -1,0 +1,47 @@
+# Shared build settings: one INTERFACE target with the warnings and floating-point rules,
+# and one helper per kind of target so every folder is declared the same way.
+
+add_library(nova_options INTERFACE)
+target_compile_options(nova_options INTERFACE
+  -Wall -Wextra
+  # Replays depend on bit-exact arithmetic: no fused multiply-add, no fast-math.
+  -ffp-contract=off -fno-fast-math)
+if(NOVA_WERROR)
+  target_compile_options(nova_options INTERFACE -Werror)
+endif()
+if(NOVA_SANITIZE)
+  target_compile_options(nova_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(nova_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(nova_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# nova_library(NAME DIR [DEPS ...] [EXCLUDE file...]): a static library of every .cpp in DIR.
+function(nova_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${dir}/${ex})
+  endforeach()
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC nova_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# nova_test(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp in DIR, registered with CTest.
+function(nova_test name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE nova_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    NOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NOVA_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    NOVA_DATA_DIR="${NOVA_DATA_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endfunction()
+target_compile_definitions(nova_options INTERFACE NOVA_VERSION="${PROJECT_VERSION}")

@@ -1,0 +1,36 @@
+// Sound-effect channels: one voice each, restart on retrigger, DirectSound-style pan and volume.
+#pragma once
+
+namespace nova {
+
+enum SoundChannelName {
+  SOUND_SHOT = 0,
+  SOUND_DAMAGE = 1,
+  SOUND_BAKU = 2,
+  SOUND_BAKUB = 3,
+  SOUND_PANCH = 4,
+  SOUND_BOMB = 5,
+  SOUND_BLOOD = 6,
+  SOUND_BOSS = 7,
+  SOUND_HAND = 8,
+};
+constexpr int SOUND_CHANNEL_COUNT = 16;
+
+enum PlayMode { PLAY_LOOP = -1, PLAY_STOP = 0, PLAY_START = 1, PLAY_REWIND = 2 };
+
+extern int sound_enabled;
+
+int init_direct_sound();
+int load_sound(int channel, const char* name);
+int play_sound(int channel, int mode);
+int tune_sound(int channel, int frequency, int volume, int pan);
+int sound_playing(int channel);  // the channel's status: 1 while its voice plays
+void release_sounds();
+
+// Pan of a source at playfield x: x * 15.625 - 2500, truncated toward 0.
+int sound_pan(float x);
+// The gameplay idiom: read the status, tune (frequency or 0, pan), then rewind a playing
+// channel or start a stopped one. Callers test sound_enabled and their visibility first.
+void trigger_sound(int channel, int frequency, int pan);
+
+}  // namespace nova

@@ -1,0 +1,252 @@
+// Start-up in its fixed order, the main loop, the window keys and the teardown.
+#include "core/app.h"
+
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <ctime>
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "core/modes.h"
+#include "core/pacing.h"
+#include "core/random.h"
+#include "core/state_dump.h"
+#include "frontend/game_data.h"
+#include "frontend/title.h"
+#include "game/player/score.h"
+#include "input/controls.h"
+#include "input/replay.h"
+#include "render/display.h"
+#include "render/gfx.h"
+#include "render/png.h"
+
+namespace nova {
+
+int running = 1;
+
+namespace {
+
+const char* const kSoundFiles[9] = {
+    "SOUND\\shot.wav", "SOUND\\damege.wav", "SOUND\\baku.wav", "SOUND\\bakub.wav", "SOUND\\panch.wav",
+    "SOUND\\bomb.wav", "SOUND\\blood.wav",  "SOUND\\boss.wav", "SOUND\\hand.wav"};
+
+class PlatformClock final : public FrameClock {
+ public:
+  std::int64_t counter() override { return platform::backend().counter(); }
+  void sleep(std::int64_t ticks) override { platform::backend().sleep_ticks(ticks); }
+};
+
+// F1: tear the display down and build it again in the other mode, keeping the game state.
+void switch_display() {
+  const bool to_fullscreen = DisplayMode == DISPLAY_WINDOWED;
+  release_display_objects();
+  DisplayMode = to_fullscreen ? DISPLAY_FULLSCREEN : DISPLAY_WINDOWED;
+  set_display_mode();
+  create_3d_device();
+  if (GameMode == MODE_PLAY) {
+    create_play_surface_set();
+    reload_play_pictures();
+  } else {
+    create_title_surface_set();
+    load_title_pictures();
+    title_pictures_reloaded();
+  }
+  if (to_fullscreen) {
+    clear_pending = 1;
+  } else {
+    if (GameMode == MODE_PLAY) clear_screen();
+    platform::backend().move_window(0, 0);
+  }
+  apply_display_to_window();
+}
+
+// Headless outputs of one frame: state dumps and screenshots asked for on the command line.
+void write_frame_outputs(const Options& o, long frame) {
+  for (const auto& [at, file] : o.states) {
+    if (at != frame) continue;
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+      const std::string json = state_json();
+      std::fwrite(json.data(), 1, json.size(), f);
+      std::fclose(f);
+    } else {
+      std::fprintf(stderr, "nova: cannot write state file '%s'\n", file.c_str());
+    }
+  }
+  for (const auto& [at, file] : o.screenshots) {
+    if (at != frame) continue;
+    bool ok = false;
+    if (Display.primary) {
+      const int width = visible_width();
+      const int left = DisplayMode == DISPLAY_FULLSCREEN && width == 320 ? 160 : 0;
+      Surface shown(width, 480);
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < width; ++x) shown.at(x, y) = Display.primary->at(left + x, y);
+      ok = write_png(file, shown, width, 480);
+    }
+    if (!ok) std::fprintf(stderr, "nova: cannot write screenshot '%s'\n", file.c_str());
+  }
+}
+
+void show_frame() {
+  platform::Backend& b = platform::backend();
+  if (b.headless() || !Display.primary) return;
+  b.show(Display.primary->pixels.data(), DisplayMode == DISPLAY_FULLSCREEN ? 640 : visible_width());
+}
+
+}  // namespace
+
+void window_proc(const platform::Event& event) {
+  using platform::Event;
+  using platform::Key;
+  switch (event.type) {
+    case Event::Quit:
+      running = 0;  // the loop ends after the current pass
+      return;
+    case Event::Timer:
+      limiter_display = 0;
+      return;
+    case Event::MusicDone:
+      on_music_notify();
+      return;
+    case Event::KeyDown:
+      break;
+    default:
+      return;
+  }
+  switch (event.key) {
+    case Key::Esc:
+      running = 0;
+      break;
+    case Key::F1:
+      switch_display();
+      break;
+    case Key::F2:
+      title_counter = 0;
+      colour_option = colour_option ? 0 : 1;
+      break;
+    case Key::F5:
+      if (GameMode == MODE_TITLE) {
+        load_replay();
+        title_counter = 6300;
+      }
+      break;
+    case Key::F6:
+      if (GameMode == MODE_TITLE) {
+        load_demo_replay();
+        title_counter = 6300;
+      }
+      break;
+    case Key::F11:
+      if (!picture_pages) limiter_slower();
+      break;
+    case Key::F12:
+      if (!picture_pages) limiter_faster();
+      break;
+    default:
+      break;
+  }
+}
+
+int win_main(const Options& o) {
+  // 1. The window (or its headless stand-in).
+  if (o.headless) {
+    platform::set_backend(platform::make_headless_backend(o.script));
+  } else {
+    platform::set_backend(platform::make_sdl_backend());
+  }
+  platform::Backend& b = platform::backend();
+  platform::WindowConfig config;
+  config.fullscreen = !o.window;
+  config.scale = o.scale;
+  if (!b.open_window(config)) {
+    std::fprintf(stderr, "%s\n", b.error().c_str());
+    return 1;
+  }
+  // 2. The display device.
+  if (!create_direct_draw()) return 1;
+  // 3. Window mode is always available: the picture is converted for any desktop.
+  // 4. Seeding: the time, then at once 0, so the title always sees the same sequence.
+  seed_random(static_cast<std::uint32_t>(std::time(nullptr)));
+  seed_random(0);
+  set_seed_override(o.seed_set, o.seed);
+  // 5. Sound.
+  sound_enabled = b.headless() ? 0 : init_direct_sound();
+  // 6.
+  init_globals();
+  if (o.window) DisplayMode = DISPLAY_WINDOWED;
+  // 7. The nine effects.
+  if (sound_enabled)
+    for (int channel = 0; channel < 9; ++channel) load_sound(channel, kSoundFiles[channel]);
+  // 8. Pacing; 9. the 2-second timer runs in the platform layer.
+  init_pacing(b.frequency());
+  // 10. Display mode and device.
+  if (!set_display_mode() || !create_3d_device()) return 1;
+  apply_display_to_window();
+  // 11. The title surface set and its pictures.
+  create_title_surface_set();
+  if (!load_title_pictures()) return 1;
+  // 12. Joystick.
+  joystick_present = init_joystick();
+  // 13. The cursor is hidden by the platform layer.
+  // 14. Title music.
+  stop_music();
+  play_music("SOUND\\title.mid");
+  // 15.
+  clear_pending = 1;
+  FrameCounters.cycle2 = FrameCounters.cycle3 = FrameCounters.cycle6 = 0;
+  FrameCounters.cycle11 = FrameCounters.cycle51 = FrameCounters.pulse = 0;
+  FrameCounters.pulse_direction = 1;
+  replay_available = 0;
+  // 16. The score file, then the last replay.
+  load_game_data();
+  if (!o.demo.empty()) set_demo_replay_path(o.demo.c_str());
+  load_replay();
+  if (o.play) title_autostart = 1;
+  if (!o.demo.empty() && replay_available) title_counter = 6500 - 1;
+
+  // 17. One pending message per pass; otherwise one frame.
+  PlatformClock clock;
+  long frame = 0;
+  running = 1;
+  while (running) {
+    platform::Event event;
+    if (b.poll_event(event)) {
+      window_proc(event);
+      continue;
+    }
+    if (!b.headless()) wait_for_frame(clock);
+    ++frame;
+    b.begin_frame(frame);
+    // Window keys scripted for this frame reach the window procedure before it runs.
+    while (b.headless() && b.poll_event(event)) window_proc(event);
+    if (!running) break;
+    if (GameMode == MODE_TITLE) {
+      run_title_frame();
+    } else if (GameMode == MODE_PLAY) {
+      run_play_frame();
+    }
+    if (Display.direct_draw && !play_setup_pending) restore_lost_surfaces();
+    show_frame();
+    write_frame_outputs(o, frame);
+    if (o.frames >= 0 && frame >= o.frames) running = 0;
+  }
+
+  if (!o.save_replay.empty()) save_replay_to(o.save_replay.c_str());
+  if (o.hash) {
+    std::printf("frame=%ld stage_clock=%.0f score=%d hash=%016" PRIx64 "\n", frame, StageClock,
+                Score, state_hash());
+  }
+
+  // 18. Teardown, in the reverse order of start-up.
+  release_display_objects();
+  release_joystick();
+  stop_music();
+  release_sounds();
+  Display.direct_draw = false;
+  platform::set_backend(nullptr);
+  return 0;
+}
+
+}  // namespace nova

@@ -1,0 +1,45 @@
+// Program entry: the command line, start-up and teardown, the main loop and the window keys.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace nova {
+
+struct Options {
+  bool headless = false;
+  bool window = false;
+  bool fullscreen = false;
+  int scale = 0;
+  std::string data_dir;
+  long frames = -1;  // stop after this many frames; -1 runs until Esc or close
+  bool play = false;
+  bool seed_set = false;
+  std::int32_t seed = 0;
+  std::string inputs;
+  std::vector<platform::KeyScriptLine> script;
+  std::vector<std::pair<long, std::string>> states;
+  std::vector<std::pair<long, std::string>> screenshots;
+  bool hash = false;
+  std::string save_replay;
+  std::string demo;
+};
+
+enum ParseResult { PARSE_RUN, PARSE_EXIT_OK, PARSE_ERROR };
+
+// Reads argv into options; on PARSE_ERROR, message holds one line naming the fault.
+ParseResult parse_options(int argc, char** argv, Options& options, std::string& message);
+// Reads an input script ("FRAME KEY[,KEY...]" or "FRAME -" per line).
+bool parse_input_script(const std::string& text, std::vector<platform::KeyScriptLine>& script,
+                        std::string& message);
+
+extern int running;
+
+// Start-up, the main loop and teardown; returns the process exit status.
+int win_main(const Options& options);
+void window_proc(const platform::Event& event);
+
+}  // namespace nova

@@ -1,0 +1,43 @@
+// The top-level mode, the stage clock, the mode flags and the per-frame cyclic counters.
+#pragma once
+
+namespace nova {
+
+enum GameModeValue { MODE_TITLE = 0, MODE_PLAY = 2 };
+
+// Program-wide mode state; set by init_globals at start, changed only where the frame order says.
+extern int GameMode;
+// Frame counter of the running stage. Compared for exact equality (41151), so it only ever
+// gets +1 or is set to 0 or 43000 and stays an exact integer-valued double.
+extern double StageClock;
+extern int attract_demo;
+extern int boss_phase;
+extern int world_frozen;
+extern int play_setup_pending;
+extern int demo_interrupted;
+extern int picture_pages;
+extern int clear_pending;
+extern int replay_available;
+extern int title_counter;
+extern int colour_option;  // 1 at start; F2 toggles; selects the alternative flash colours
+
+// Cyclic counters for blinking and animation; reset at program start and by every new game.
+struct FrameCounterSet {
+  int cycle2 = 0, cycle3 = 0, cycle6 = 0, cycle11 = 0, cycle16 = 0, cycle26 = 0, cycle51 = 0,
+      cycle101 = 0;
+  int spin_angle = 0;
+  int pulse = 0;
+  int pulse_direction = 1;
+};
+extern FrameCounterSet FrameCounters;
+
+void advance_frame_counters();
+void init_globals();
+
+// One frame of each mode, and the transitions of play.
+void run_title_frame();
+void run_play_frame();
+void begin_play();
+void end_play();
+
+}  // namespace nova

@@ -1,0 +1,168 @@
+// The command line of nova and its input scripts.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/app.h"
+
+namespace nova {
+
+namespace {
+
+const char kUsage[] =
+    "usage: nova [options]\n"
+    "  --window             play in a window\n"
+    "  --fullscreen         play full screen (the default)\n"
+    "  --scale N            window scale factor (default: the largest that fits)\n"
+    "  --data DIR           change to DIR (the folder with graph/ and SOUND/) first\n"
+    "  --demo FILE          play FILE back as the attract demo at once\n"
+    "  --help, --version\n"
+    "for tests and debugging (with --headless):\n"
+    "  --headless           no window, no sound device, no pacing\n"
+    "  --frames N           stop after N frames\n"
+    "  --play               start a game at once (play begins in frame 2)\n"
+    "  --seed N             seed of the next real game instead of the clock\n"
+    "  --inputs FILE        key script: lines 'FRAME KEY[,KEY...]' or 'FRAME -'\n"
+    "                       keys: left right up down c x s z esc f1 f2 f5 f6 f11 f12\n"
+    "  --state FRAME:FILE   after that frame, write the game state as JSON (repeatable)\n"
+    "  --screenshot FRAME:FILE.png  after that frame, write the picture as PNG (repeatable)\n"
+    "  --hash               at the end print 'frame=N stage_clock=T score=S hash=H'\n"
+    "  --save-replay FILE   at the end, save the replay log into FILE\n";
+
+bool parse_long(const std::string& text, long lo, long hi, long& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool parse_frame_file(const std::string& text, std::pair<long, std::string>& out) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+  long frame;
+  if (!parse_long(text.substr(0, colon), 1, LONG_MAX, frame)) return false;
+  out = {frame, text.substr(colon + 1)};
+  return true;
+}
+
+}  // namespace
+
+bool parse_input_script(const std::string& text, std::vector<platform::KeyScriptLine>& script,
+                        std::string& message) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream fields(line);
+    std::string frame_text, keys, extra;
+    fields >> frame_text >> keys;
+    platform::KeyScriptLine entry;
+    auto fail = [&](const std::string& why) {
+      message = "--inputs line " + std::to_string(number) + ": " + why + ": '" + line + "'";
+      return false;
+    };
+    if (keys.empty() || (fields >> extra)) return fail("expected 'FRAME KEY[,KEY...]' or 'FRAME -'");
+    if (!parse_long(frame_text, 1, LONG_MAX, entry.frame)) return fail("bad frame number");
+    if (keys != "-") {
+      std::istringstream names(keys);
+      std::string name;
+      while (std::getline(names, name, ',')) {
+        platform::Key key;
+        if (!platform::key_from_name(name, key)) return fail("unknown key '" + name + "'");
+        entry.held[static_cast<int>(key)] = true;
+      }
+    }
+    script.push_back(entry);
+  }
+  return true;
+}
+
+ParseResult parse_options(int argc, char** argv, Options& o, std::string& message) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        message = "option " + arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return PARSE_EXIT_OK;
+    } else if (arg == "--version") {
+      std::printf("nova %s\n", NOVA_VERSION);
+      return PARSE_EXIT_OK;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--window") {
+      o.window = true;
+      o.fullscreen = false;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+      o.window = false;
+    } else if (arg == "--play") {
+      o.play = true;
+    } else if (arg == "--hash") {
+      o.hash = true;
+    } else if (arg == "--scale" || arg == "--frames" || arg == "--seed") {
+      if (!value(v)) return PARSE_ERROR;
+      long n;
+      const bool ok = arg == "--scale"    ? parse_long(v, 1, 16, n)
+                      : arg == "--frames" ? parse_long(v, 0, LONG_MAX, n)
+                                          : parse_long(v, INT32_MIN, INT32_MAX, n);
+      if (!ok) {
+        message = "bad value for " + arg + ": '" + v + "'";
+        return PARSE_ERROR;
+      }
+      if (arg == "--scale") o.scale = static_cast<int>(n);
+      if (arg == "--frames") o.frames = n;
+      if (arg == "--seed") {
+        o.seed_set = true;
+        o.seed = static_cast<std::int32_t>(n);
+      }
+    } else if (arg == "--data" || arg == "--inputs" || arg == "--save-replay" || arg == "--demo") {
+      if (!value(v)) return PARSE_ERROR;
+      if (arg == "--data") o.data_dir = v;
+      if (arg == "--inputs") o.inputs = v;
+      if (arg == "--save-replay") o.save_replay = v;
+      if (arg == "--demo") o.demo = v;
+    } else if (arg == "--state" || arg == "--screenshot") {
+      if (!value(v)) return PARSE_ERROR;
+      std::pair<long, std::string> entry;
+      if (!parse_frame_file(v, entry)) {
+        message = "bad value for " + arg + ": '" + v + "' (expected FRAME:FILE)";
+        return PARSE_ERROR;
+      }
+      (arg == "--state" ? o.states : o.screenshots).push_back(entry);
+    } else {
+      message = "unknown option '" + arg + "' (see --help)";
+      return PARSE_ERROR;
+    }
+  }
+  if (!o.inputs.empty()) {
+    std::ifstream in(o.inputs, std::ios::binary);
+    if (!in) {
+      message = "cannot read --inputs file '" + o.inputs + "'";
+      return PARSE_ERROR;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!parse_input_script(text.str(), o.script, message)) return PARSE_ERROR;
+  }
+  return PARSE_RUN;
+}
+
+}  // namespace nova

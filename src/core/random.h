@@ -1,0 +1,36 @@
+// The game's single random generator and the game-degree conversions.
+#pragma once
+#include <cstdint>
+
+namespace nova {
+
+// Every random decision of the game draws from this one generator, drawing code included.
+// Replays store only the seed and the control changes, so any draw made during play must
+// happen identically in recording and in playback; never draw from it for anything that
+// only one of the two does (debug output, screenshots, state dumps).
+void seed_random(std::uint32_t seed);
+int next_random();                 // 0..32767
+int rand_int(int lo, int hi);      // lo..hi inclusive, one draw
+long double rand_float(float lo, float hi);  // lo..hi inclusive, one draw; callers store a float
+std::uint32_t random_state();      // for the state hash and dumps
+void set_random_state(std::uint32_t state);
+
+extern std::int32_t ReplaySeed;    // seed of the current game, stored with its replay
+
+// Game degrees (0 up, 90 right, clockwise on screen) to radians offset by three quarters of a
+// turn. The 0.01745 scale (not pi/180) and the single wrap are deliberate: every caller's
+// trajectories are tuned to them, and replays depend on the exact values.
+double deg_to_rad(int deg);
+// The inverse used with atan2 results; its offset and the -360 for negative values are part
+// of the callers' formulas.
+int rad_to_deg(double rad);
+
+}  // namespace nova
+
+namespace nova {
+
+// The seed of a new real game: the calendar time in seconds, or the value given by --seed.
+std::int32_t new_game_seed();
+void set_seed_override(bool enabled, std::int32_t seed);
+
+}  // namespace nova

@@ -1,0 +1,189 @@
+// The JSON state dump and the state hash.
+#include "core/state_dump.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/modes.h"
+#include "core/pacing.h"
+#include "core/random.h"
+#include "input/controls.h"
+#include "render/display.h"
+
+namespace nova {
+
+void StateWriter::put(const char* s) {
+  for (const char* p = s; *p; ++p) {
+    hash_ ^= static_cast<unsigned char>(*p);
+    hash_ *= 1099511628211ull;
+  }
+  if (keep_text_) text_ += s;
+}
+
+void StateWriter::separate() {
+  if (need_comma_) put(",");
+  if (keep_text_) {
+    text_ += '\n';
+    text_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+  }
+}
+
+void StateWriter::key(const char* k) {
+  separate();
+  if (k) {
+    put("\"");
+    put(k);
+    put("\": ");
+  }
+}
+
+void StateWriter::begin_object(const char* k) {
+  key(k);
+  put("{");
+  ++depth_;
+  need_comma_ = false;
+}
+
+void StateWriter::end_object() {
+  --depth_;
+  if (keep_text_) {
+    text_ += '\n';
+    text_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+  }
+  put("}");
+  need_comma_ = true;
+}
+
+void StateWriter::begin_array(const char* k) {
+  key(k);
+  put("[");
+  ++depth_;
+  need_comma_ = false;
+}
+
+void StateWriter::end_array() {
+  --depth_;
+  put("]");
+  need_comma_ = true;
+}
+
+void StateWriter::field(const char* k, long long v) {
+  key(k);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld", v);
+  put(buf);
+  need_comma_ = true;
+}
+
+// Doubles with 17 significant digits, floats with 9: both read back to the same bits.
+void StateWriter::field(const char* k, double v) {
+  key(k);
+  char buf[40];
+  if (std::isfinite(v)) {
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+  } else {
+    std::snprintf(buf, sizeof buf, "\"%s\"", std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf"));
+  }
+  put(buf);
+  need_comma_ = true;
+}
+
+void StateWriter::field(const char* k, float v) {
+  key(k);
+  char buf[40];
+  if (std::isfinite(v)) {
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+  } else {
+    std::snprintf(buf, sizeof buf, "\"%s\"", std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf"));
+  }
+  put(buf);
+  need_comma_ = true;
+}
+
+void StateWriter::field(const char* k, const char* v) {
+  key(k);
+  put("\"");
+  put(v);
+  put("\"");
+  need_comma_ = true;
+}
+
+void StateWriter::value(long long v) { field(nullptr, v); }
+void StateWriter::value(double v) { field(nullptr, v); }
+
+// What a replay reproduces: the world and the generator. Session values (the mode flags of the
+// attract demo, the display, the limiter) stay out, so a recorded game and its playback hash alike.
+static void dump_world(StateWriter& w) {
+  w.field("StageClock", StageClock);
+  w.field("boss_phase", boss_phase);
+  w.field("world_frozen", world_frozen);
+  const FrameCounterSet& c = FrameCounters;
+  w.begin_object("FrameCounters");
+  w.field("cycle2", c.cycle2);
+  w.field("cycle3", c.cycle3);
+  w.field("cycle6", c.cycle6);
+  w.field("cycle11", c.cycle11);
+  w.field("cycle16", c.cycle16);
+  w.field("cycle26", c.cycle26);
+  w.field("cycle51", c.cycle51);
+  w.field("cycle101", c.cycle101);
+  w.field("spin_angle", c.spin_angle);
+  w.field("pulse", c.pulse);
+  w.field("pulse_direction", c.pulse_direction);
+  w.end_object();
+  w.field("random_state", random_state());
+  w.field("ReplaySeed", ReplaySeed);
+  w.begin_object("ControlWord");
+  w.field("stick_x", ControlWord.stick_x);
+  w.field("stick_y", ControlWord.stick_y);
+  w.field("fire", ControlWord.fire);
+  w.field("hand", ControlWord.hand);
+  w.field("bomb", ControlWord.bomb);
+  w.field("hand_down", ControlWord.hand_down);
+  w.end_object();
+}
+
+static void dump_session(StateWriter& w) {
+  w.field("GameMode", GameMode);
+  w.begin_object("flags");
+  w.field("attract_demo", attract_demo);
+  w.field("play_setup_pending", play_setup_pending);
+  w.field("demo_interrupted", demo_interrupted);
+  w.field("picture_pages", picture_pages);
+  w.field("clear_pending", clear_pending);
+  w.field("replay_available", replay_available);
+  w.end_object();
+  w.field("title_counter", title_counter);
+  w.field("colour_option", colour_option);
+  w.field("joystick_used", joystick_used);
+  w.field("frame_rate", frame_rate);
+  w.field("limiter_display", limiter_display);
+  w.field("DisplayMode", DisplayMode);
+}
+
+void dump_state(StateWriter& w) {
+  w.begin_object();
+  dump_session(w);
+  dump_world(w);
+  w.end_object();
+}
+
+void dump_world_state(StateWriter& w) {
+  w.begin_object();
+  dump_world(w);
+  w.end_object();
+}
+
+std::string state_json() {
+  StateWriter w(true);
+  dump_state(w);
+  return w.text() + "\n";
+}
+
+std::uint64_t state_hash() {
+  StateWriter w(false);
+  dump_world_state(w);
+  return w.hash();
+}
+
+}  // namespace nova

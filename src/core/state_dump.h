@@ -1,0 +1,50 @@
+// The game state as JSON (for --state) and as a hash over the same values (for --hash).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace nova {
+
+// Writes JSON to a string, or feeds the same text into a 64-bit FNV-1a hash without keeping it.
+class StateWriter {
+ public:
+  explicit StateWriter(bool keep_text) : keep_text_(keep_text) {}
+
+  void begin_object(const char* key = nullptr);
+  void end_object();
+  void begin_array(const char* key = nullptr);
+  void end_array();
+  void field(const char* key, long long value);
+  void field(const char* key, int value) { field(key, static_cast<long long>(value)); }
+  void field(const char* key, unsigned value) { field(key, static_cast<long long>(value)); }
+  void field(const char* key, double value);
+  void field(const char* key, float value);
+  void field(const char* key, const char* value);
+  void value(long long v);
+  void value(double v);
+
+  const std::string& text() const { return text_; }
+  std::uint64_t hash() const { return hash_; }
+
+ private:
+  void put(const char* s);
+  void put(const std::string& s) { put(s.c_str()); }
+  void separate();
+  void key(const char* key);
+
+  bool keep_text_;
+  bool need_comma_ = false;
+  int depth_ = 0;
+  std::string text_;
+  std::uint64_t hash_ = 1469598103934665603ull;
+};
+
+// Every record that exists, under the names the game uses: the session (mode, flags, display)
+// and the world.
+void dump_state(StateWriter& w);
+// The world alone: what a replay reproduces frame by frame.
+void dump_world_state(StateWriter& w);
+std::string state_json();
+std::uint64_t state_hash();  // of the world alone
+
+}  // namespace nova

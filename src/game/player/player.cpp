@@ -1,0 +1,8 @@
+// The player's ship.
+#include "game/player/player.h"
+
+namespace nova {
+
+PlayerState Player;
+
+}  // namespace nova

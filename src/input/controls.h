@@ -1,0 +1,25 @@
+// The control word, the only input the game logic reads, and the devices behind it.
+#pragma once
+
+namespace nova {
+
+struct ControlState {
+  int stick_x = 0;  // -1 left, 0, +1 right
+  int stick_y = 0;  // -1 up, 0, +1 down
+  int fire = 0;
+  int hand = 0;
+  int bomb = 0;
+  int hand_down = 0;
+};
+
+extern ControlState ControlWord;
+extern int joystick_present;
+extern int joystick_used;  // a joystick set a field during a real game; saved with the replay
+
+int init_joystick();
+void release_joystick();
+void read_controls();
+// Forget keys pressed between frames and clear the control word (a new game's reset).
+void clear_controls();
+
+}  // namespace nova

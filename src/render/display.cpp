@@ -1,0 +1,123 @@
+// Display objects and their surface sets, the present and the screen fills.
+#include "render/display.h"
+
+#include "core/modes.h"
+#include "platform/platform.h"
+#include "render/blit.h"
+#include "render/draw.h"
+
+namespace nova {
+
+DisplayObjects Display;
+int DisplayMode = DISPLAY_FULLSCREEN;
+int surfaces_lost = 0;
+double window_origin[2] = {0, 0};
+int present_origin[2] = {0, 0};
+
+int create_direct_draw() {
+  Display.direct_draw = true;
+  return 1;
+}
+
+// In full screen the back buffer is the playfield in play and the whole screen on the title;
+// in a window it is always 640 wide.
+static int back_buffer_width() {
+  if (DisplayMode == DISPLAY_WINDOWED) return 640;
+  return GameMode == MODE_PLAY ? 320 : 640;
+}
+
+int set_display_mode() {
+  if (!Display.direct_draw) return 0;
+  if (DisplayMode != DISPLAY_WINDOWED && DisplayMode != DISPLAY_FULLSCREEN) return 0;
+  Display.primary.emplace(PRIMARY_WIDTH, PRIMARY_HEIGHT);
+  Display.back_buffer.emplace(back_buffer_width(), 480);
+  return 1;
+}
+
+int create_3d_device() {
+  if (!Display.back_buffer) return 0;
+  Display.device3d = true;
+  Display.viewport_width = GameMode == MODE_PLAY ? 320 : 640;
+  return 1;
+}
+
+void create_title_surface_set() {
+  Display.textures[TEX_STAGING].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE, true);
+  for (int slot = 1; slot <= 2; ++slot)
+    Display.textures[slot].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE);
+  for (int i = 0; i <= 2; ++i) Display.pictures[i].emplace(640, 480);
+  Display.pictures[3].emplace(640, 640);
+}
+
+void create_play_surface_set() {
+  Display.textures[TEX_STAGING].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE, true);
+  for (int slot = 1; slot <= 9; ++slot)
+    Display.textures[slot].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE);
+  for (int i = 0; i <= 13; ++i) Display.pictures[i].emplace(320, 480);
+  Display.pictures[14].emplace(256, 3840, true);
+}
+
+void release_display_objects() {
+  for (int i = PICTURE_SURFACE_COUNT - 1; i >= 0; --i) Display.pictures[i].reset();
+  for (int slot = TEXTURE_SLOT_COUNT - 1; slot >= 0; --slot) Display.textures[slot].reset();
+  select_texture_handle_reset();
+  Display.device3d = false;
+  Display.viewport_width = 0;
+  Display.back_buffer.reset();
+  Display.primary.reset();
+}
+
+void update_window_origin() {
+  if (DisplayMode == DISPLAY_WINDOWED) {
+    int x = 0, y = 0;
+    if (platform::has_backend()) platform::backend().window_position(x, y);
+    window_origin[0] = x;
+    window_origin[1] = y;
+  }
+  // The platform layer shows the primary's top-left corner in the client area.
+  present_origin[0] = 0;
+  present_origin[1] = 0;
+}
+
+void restore_window_position() {
+  if (!platform::has_backend()) return;
+  platform::backend().set_display(false, 320);
+  platform::backend().move_window(static_cast<int>(window_origin[0]),
+                                  static_cast<int>(window_origin[1]));
+}
+
+void apply_display_to_window() {
+  if (!platform::has_backend()) return;
+  platform::backend().set_display(DisplayMode == DISPLAY_FULLSCREEN, visible_width());
+}
+
+int visible_width() { return picture_pages ? 640 : 320; }
+
+void present_frame() {
+  if (surfaces_lost || !Display.direct_draw || !Display.primary || !Display.back_buffer) return;
+  const int width = visible_width();
+  int x = present_origin[0], y = present_origin[1];
+  if (DisplayMode == DISPLAY_FULLSCREEN) {
+    x = width == 640 ? 0 : 160;
+    y = 0;
+  }
+  blt_fast(&*Display.primary, x, y, &*Display.back_buffer, Rect{0, 0, width, 480}, false);
+}
+
+void clear_back_buffer() {
+  if (!Display.primary) return;
+  blt_fill(back_buffer(), nullptr, 0);
+}
+
+void clear_screen() {
+  if (DisplayMode != DISPLAY_FULLSCREEN) return;
+  if (Display.primary) blt_fill(&*Display.primary, nullptr, 0);
+  blt_fill(back_buffer(), nullptr, 0);
+}
+
+void flash_playfield_white() {
+  const Rect playfield{0, 0, 320, 480};
+  blt_fill(back_buffer(), &playfield, 0xFFFF);
+}
+
+}  // namespace nova
