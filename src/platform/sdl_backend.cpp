@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/key_latch.h"
 #include "platform/platform.h"
 
 namespace nova::platform {
@@ -110,16 +111,14 @@ class SdlBackend final : public Backend {
       if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
         Key key;
         if (!map_key(e.key.keysym.sym, key)) continue;
-        const int i = static_cast<int>(key);
         if (e.type == SDL_KEYDOWN) {
-          down_[i] = true;
-          latched_[i] = true;
+          keys_.press(key);
           if (is_window_key(key)) {
             event = Event{Event::KeyDown, key};
             return true;
           }
         } else {
-          down_[i] = false;
+          keys_.release(key);
         }
       }
     }
@@ -166,14 +165,8 @@ class SdlBackend final : public Backend {
     SDL_RenderPresent(renderer_);
   }
 
-  bool key_state(Key key) override {
-    const int i = static_cast<int>(key);
-    const bool result = down_[i] || latched_[i];
-    latched_[i] = false;
-    return result;
-  }
-
-  void clear_key_latches() override { std::fill(std::begin(latched_), std::end(latched_), false); }
+  bool key_state(Key key) override { return keys_.query(key); }
+  void clear_key_latches() override { keys_.clear_latches(); }
 
   bool open_joystick() override {
     if (SDL_NumJoysticks() < 1) return false;
@@ -258,8 +251,7 @@ class SdlBackend final : public Backend {
   int client_width_ = 320;
   int saved_x_ = 0, saved_y_ = 0;
   Uint32 last_timer_ = 0;
-  bool down_[KEY_COUNT] = {};
-  bool latched_[KEY_COUNT] = {};
+  KeyLatch keys_;
   std::mutex posted_mutex_;
   std::vector<Event> posted_;
   std::string error_;
