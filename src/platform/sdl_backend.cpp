@@ -74,16 +74,25 @@ class SdlBackend final : public Backend {
       error_ = std::string("nova: no display (") + SDL_GetError() + "); use --headless";
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-      error_ = std::string("nova: cannot draw to the display (") + SDL_GetError() + ")";
-      return false;
+    if (use_gpu()) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (renderer_ && gl_is_software()) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+      if (renderer_) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565,
+                                     SDL_TEXTUREACCESS_STREAMING, kLogicalWidth, kLogicalHeight);
+        if (!texture_) {
+          SDL_DestroyRenderer(renderer_);
+          renderer_ = nullptr;
+        }
+      }
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                 kLogicalWidth, kLogicalHeight);
-    if (!texture_) {
-      error_ = std::string("nova: cannot create the picture (") + SDL_GetError() + ")";
+    // Without a real GPU, scaling on the CPU into the window's own surface is several times
+    // cheaper than an emulated one.
+    if (!renderer_ && !SDL_GetWindowSurface(window_)) {
+      error_ = std::string("nova: cannot draw to the display (") + SDL_GetError() + ")";
       return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
@@ -152,7 +161,10 @@ class SdlBackend final : public Backend {
   }
 
   void show(const std::uint16_t* pixels, int visible_width) override {
-    if (!renderer_) return;
+    if (!renderer_) {
+      show_on_surface(pixels, visible_width);
+      return;
+    }
     SDL_UpdateTexture(texture_, nullptr, pixels, kLogicalWidth * 2);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -214,6 +226,12 @@ class SdlBackend final : public Backend {
 
   void apply_mode() {
     if (!window_) return;
+    surface_geometry_ = {};
+    if (!renderer_) {
+      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      if (!fullscreen_) SDL_SetWindowSize(window_, client_width_ * scale_, kLogicalHeight * scale_);
+      return;
+    }
     if (fullscreen_) {
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
       SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
@@ -232,6 +250,96 @@ class SdlBackend final : public Backend {
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
     return mode.w >= kLogicalWidth && mode.h >= kLogicalHeight;
   }
+
+  // NOVA_PRESENT=cpu forces the CPU path; =gpu keeps any renderer, even an emulated one.
+  static bool use_gpu() {
+    const char* mode = SDL_getenv("NOVA_PRESENT");
+    return !(mode && SDL_strcmp(mode, "cpu") == 0);
+  }
+
+  bool gl_is_software() const {
+    const char* mode = SDL_getenv("NOVA_PRESENT");
+    if (mode && SDL_strcmp(mode, "gpu") == 0) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return false;
+    const char* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") ||
+                    SDL_strstr(name, "Software"));
+  }
+
+  // Nearest-neighbour scaling of the visible picture into the window surface: integer where
+  // it fits, centred with black bars in full screen.
+  void show_on_surface(const std::uint16_t* pixels, int visible_width) {
+    SDL_Surface* out = SDL_GetWindowSurface(window_);
+    if (!out) return;
+    const int src_w = fullscreen_ ? kLogicalWidth : std::min(visible_width, kLogicalWidth);
+    const int src_h = kLogicalHeight;
+    if (surface_geometry_.out != out || surface_geometry_.w != out->w ||
+        surface_geometry_.h != out->h || surface_geometry_.src_w != src_w ||
+        surface_geometry_.format != out->format->format) {
+      prepare_surface(out, src_w, src_h);
+    }
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    const Geometry& g = surface_geometry_;
+    auto* base = static_cast<std::uint8_t*>(out->pixels);
+    int previous = -1;
+    for (int y = 0; y < g.dst_h; ++y) {
+      auto* dst = reinterpret_cast<std::uint32_t*>(base + (g.dst_y + y) * out->pitch) + g.dst_x;
+      const int sy = y_map_[y];
+      if (sy == previous) {
+        std::copy(dst - out->pitch / 4, dst - out->pitch / 4 + g.dst_w, dst);
+        continue;
+      }
+      const std::uint16_t* src = pixels + sy * kLogicalWidth;
+      for (int x = 0; x < g.dst_w; ++x) dst[x] = lut_[src[x_map_[x]]];
+      previous = sy;
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  void prepare_surface(SDL_Surface* out, int src_w, int src_h) {
+    Geometry& g = surface_geometry_;
+    g = Geometry{out, out->w, out->h, src_w, out->format->format};
+    if (out->format->BytesPerPixel != 4) {
+      g.dst_w = g.dst_h = 0;  // unusual desktops: nothing shown rather than a wrong picture
+      return;
+    }
+    lut_.resize(65536);
+    for (int v = 0; v < 65536; ++v) {
+      const int r = (v >> 11) & 31, gr = (v >> 5) & 63, b = v & 31;
+      lut_[v] = SDL_MapRGB(out->format, static_cast<Uint8>((r << 3) | (r >> 2)),
+                           static_cast<Uint8>((gr << 2) | (gr >> 4)),
+                           static_cast<Uint8>((b << 3) | (b >> 2)));
+    }
+    const int s = std::min(out->w / src_w, out->h / src_h);
+    if (s >= 1) {
+      g.dst_w = src_w * s;
+      g.dst_h = src_h * s;
+    } else {  // smaller than the picture: shrink, keeping the aspect
+      g.dst_w = std::min(out->w, out->h * src_w / src_h);
+      g.dst_h = g.dst_w * src_h / src_w;
+    }
+    g.dst_x = (out->w - g.dst_w) / 2;
+    g.dst_y = (out->h - g.dst_h) / 2;
+    x_map_.resize(g.dst_w);
+    y_map_.resize(g.dst_h);
+    for (int x = 0; x < g.dst_w; ++x) x_map_[x] = x * src_w / g.dst_w;
+    for (int y = 0; y < g.dst_h; ++y) y_map_[y] = y * src_h / g.dst_h;
+    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+  }
+
+  struct Geometry {
+    SDL_Surface* out = nullptr;
+    int w = 0, h = 0, src_w = 0;
+    Uint32 format = 0;
+    int dst_x = 0, dst_y = 0, dst_w = 0, dst_h = 0;
+  };
 
   bool take_posted(Event& event) {
     std::lock_guard<std::mutex> lock(posted_mutex_);
@@ -252,6 +360,9 @@ class SdlBackend final : public Backend {
   int saved_x_ = 0, saved_y_ = 0;
   Uint32 last_timer_ = 0;
   KeyLatch keys_;
+  Geometry surface_geometry_;
+  std::vector<std::uint32_t> lut_;
+  std::vector<int> x_map_, y_map_;
   std::mutex posted_mutex_;
   std::vector<Event> posted_;
   std::string error_;
