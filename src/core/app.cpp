@@ -5,6 +5,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "audio/music.h"
@@ -208,6 +209,10 @@ int win_main(const Options& o) {
 
   // 17. One pending message per pass; otherwise one frame.
   PlatformClock clock;
+  // NOVA_FPS=1 prints the measured frame rate once a second (for checking the pacing).
+  const bool report_fps = !b.headless() && std::getenv("NOVA_FPS");
+  std::int64_t fps_start = b.counter();
+  long fps_frames = 0;
   long frame = 0;
   running = 1;
   while (running) {
@@ -231,6 +236,12 @@ int win_main(const Options& o) {
     show_frame();
     write_frame_outputs(o, frame);
     if (o.frames >= 0 && frame >= o.frames) running = 0;
+    if (report_fps && ++fps_frames && b.counter() - fps_start >= b.frequency()) {
+      std::fprintf(stderr, "fps %.1f\n",
+                   fps_frames * static_cast<double>(b.frequency()) / (b.counter() - fps_start));
+      fps_start = b.counter();
+      fps_frames = 0;
+    }
   }
 
   if (!o.save_replay.empty()) save_replay_to(o.save_replay.c_str());

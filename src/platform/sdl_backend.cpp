@@ -2,7 +2,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "platform/key_latch.h"
 #include "platform/platform.h"
@@ -91,6 +93,7 @@ class SdlBackend final : public Backend {
     }
     // Without a real GPU, scaling on the CPU into the window's own surface is several times
     // cheaper than an emulated one.
+    if (!renderer_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!renderer_ && !SDL_GetWindowSurface(window_)) {
       error_ = std::string("nova: cannot draw to the display (") + SDL_GetError() + ")";
       return false;
@@ -205,8 +208,8 @@ class SdlBackend final : public Backend {
     return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
   }
   void sleep_ticks(std::int64_t ticks) override {
-    const std::int64_t ms = ticks * 1000 / frequency();
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    const std::int64_t us = ticks * 1000000 / frequency();
+    if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
   }
   bool headless() const override { return false; }
   void begin_frame(long) override {}
