@@ -42,6 +42,6 @@ function(nova_test name dir)
   target_compile_definitions(${name} PRIVATE
     NOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NOVA_BINARY_DIR="${PROJECT_BINARY_DIR}"
     NOVA_DATA_DIR="${NOVA_DATA_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 target_compile_definitions(nova_options INTERFACE NOVA_VERSION="${PROJECT_VERSION}")

@@ -20,7 +20,21 @@ enum PlayMode { PLAY_LOOP = -1, PLAY_STOP = 0, PLAY_START = 1, PLAY_REWIND = 2 }
 
 extern int sound_enabled;
 
+// One slot of the channel table as the game thread sees it; the voice itself lives in the
+// mixer. Emptied by init_direct_sound and release_sounds.
+struct SoundChannel {
+  int loaded = 0;     // holds a sample
+  int frequency = 0;  // Hz: the sample's own rate until tuned
+  int volume = 0;     // hundredths of a decibel, 0 the sample as recorded
+  int pan = 0;        // hundredths of a decibel, positive attenuates the left side
+};
+extern SoundChannel SoundChannels[SOUND_CHANNEL_COUNT];
+
+// Opens the audio device; 0 (and silence) when there is none.
 int init_direct_sound();
+// The channels without a device: the mix is pulled by calling mix_output (tests, benchmarks).
+int init_sound_mixer();
+bool sound_output_exists();
 int load_sound(int channel, const char* name);
 int play_sound(int channel, int mode);
 int tune_sound(int channel, int frequency, int volume, int pan);

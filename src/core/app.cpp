@@ -90,6 +90,12 @@ void write_frame_outputs(const Options& o, long frame) {
   }
 }
 
+// A headless run's calendar: a fixed day, advanced by the frame clock.
+std::int64_t headless_calendar_seconds() {
+  platform::Backend& b = platform::backend();
+  return 1767225600 + b.counter() / b.frequency();
+}
+
 void show_frame() {
   platform::Backend& b = platform::backend();
   if (b.headless() || !Display.primary) return;
@@ -151,6 +157,15 @@ void window_proc(const platform::Event& event) {
 }
 
 int win_main(const Options& o) {
+  // Opened first, so a bad path fails before anything starts.
+  std::FILE* hash_every = nullptr;
+  if (!o.hash_every.empty()) {
+    hash_every = std::fopen(o.hash_every.c_str(), "w");
+    if (!hash_every) {
+      std::fprintf(stderr, "nova: cannot write hash file '%s'\n", o.hash_every.c_str());
+      return 1;
+    }
+  }
   // 1. The window (or its headless stand-in).
   if (o.headless) {
     platform::set_backend(platform::make_headless_backend(o.script));
@@ -172,6 +187,7 @@ int win_main(const Options& o) {
   seed_random(static_cast<std::uint32_t>(std::time(nullptr)));
   seed_random(0);
   set_seed_override(o.seed_set, o.seed);
+  set_calendar_clock(o.headless ? &headless_calendar_seconds : nullptr);
   // 5. Sound.
   sound_enabled = b.headless() ? 0 : init_direct_sound();
   // 6.
@@ -206,6 +222,8 @@ int win_main(const Options& o) {
   load_replay();
   if (o.play) title_autostart = 1;
   if (!o.demo.empty() && replay_available) title_counter = 6500 - 1;
+  if (!o.demo.empty() && !replay_available)
+    std::fprintf(stderr, "nova: '%s' is not a replay that can be played\n", o.demo.c_str());
 
   // 17. One pending message per pass; otherwise one frame.
   PlatformClock clock;
@@ -235,6 +253,8 @@ int win_main(const Options& o) {
     if (Display.direct_draw && !play_setup_pending) restore_lost_surfaces();
     show_frame();
     write_frame_outputs(o, frame);
+    if (hash_every)
+      std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash());
     if (o.frames >= 0 && frame >= o.frames) running = 0;
     if (report_fps && ++fps_frames && b.counter() - fps_start >= b.frequency()) {
       std::fprintf(stderr, "fps %.1f\n",
@@ -244,11 +264,13 @@ int win_main(const Options& o) {
     }
   }
 
-  if (!o.save_replay.empty()) save_replay_to(o.save_replay.c_str());
+  if (hash_every) std::fclose(hash_every);
   if (o.hash) {
     std::printf("frame=%ld stage_clock=%.0f score=%d hash=%016" PRIx64 "\n", frame, StageClock,
                 Score, state_hash());
   }
+  // After the hash: saving draws the random offset of the device marks.
+  if (!o.save_replay.empty()) save_replay_to(o.save_replay.c_str());
 
   // 18. Teardown, in the reverse order of start-up.
   release_display_objects();

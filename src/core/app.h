@@ -26,6 +26,7 @@ struct Options {
   bool hash = false;
   std::string save_replay;
   std::string demo;
+  std::string hash_every;  // one line "frame stage_clock hash" per frame
 };
 
 enum ParseResult { PARSE_RUN, PARSE_EXIT_OK, PARSE_ERROR };

@@ -25,12 +25,14 @@ const char kUsage[] =
     "  --frames N           stop after N frames\n"
     "  --play               start a game at once (play begins in frame 2)\n"
     "  --seed N             seed of the next real game instead of the clock\n"
+    "                       (-99999999..999999999: the replay header keeps 9 characters)\n"
     "  --inputs FILE        key script: lines 'FRAME KEY[,KEY...]' or 'FRAME -'\n"
     "                       keys: left right up down c x s z esc f1 f2 f5 f6 f11 f12\n"
     "  --state FRAME:FILE   after that frame, write the game state as JSON (repeatable)\n"
     "  --screenshot FRAME:FILE.png  after that frame, write the picture as PNG (repeatable)\n"
     "  --hash               at the end print 'frame=N stage_clock=T score=S hash=H'\n"
-    "  --save-replay FILE   at the end, save the replay log into FILE\n";
+    "  --save-replay FILE   at the end, save the replay log into FILE\n"
+    "  --hash-every FILE    after every frame, write 'frame stage_clock hash' to FILE\n";
 
 bool parse_long(const std::string& text, long lo, long hi, long& out) {
   if (text.empty()) return false;
@@ -122,7 +124,7 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
       long n;
       const bool ok = arg == "--scale"    ? parse_long(v, 1, 16, n)
                       : arg == "--frames" ? parse_long(v, 0, LONG_MAX, n)
-                                          : parse_long(v, INT32_MIN, INT32_MAX, n);
+                                          : parse_long(v, -99999999, 999999999, n);
       if (!ok) {
         message = "bad value for " + arg + ": '" + v + "'";
         return PARSE_ERROR;
@@ -133,12 +135,14 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
         o.seed_set = true;
         o.seed = static_cast<std::int32_t>(n);
       }
-    } else if (arg == "--data" || arg == "--inputs" || arg == "--save-replay" || arg == "--demo") {
+    } else if (arg == "--data" || arg == "--inputs" || arg == "--save-replay" || arg == "--demo" ||
+               arg == "--hash-every") {
       if (!value(v)) return PARSE_ERROR;
       if (arg == "--data") o.data_dir = v;
       if (arg == "--inputs") o.inputs = v;
       if (arg == "--save-replay") o.save_replay = v;
       if (arg == "--demo") o.demo = v;
+      if (arg == "--hash-every") o.hash_every = v;
     } else if (arg == "--state" || arg == "--screenshot") {
       if (!value(v)) return PARSE_ERROR;
       std::pair<long, std::string> entry;

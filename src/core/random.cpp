@@ -71,9 +71,16 @@ void set_seed_override(bool enabled, std::int32_t seed) {
   override_value = seed;
 }
 
+std::int64_t (*calendar_clock)() = nullptr;
+
+void set_calendar_clock(std::int64_t (*seconds)()) { calendar_clock = seconds; }
+
 std::int32_t new_game_seed() {
   if (seed_override) return override_value;
-  return static_cast<std::int32_t>(std::time(nullptr));
+  const std::int64_t now = calendar_clock ? calendar_clock() : std::time(nullptr);
+  // The replay header keeps 9 characters for the seed, and the time in seconds has 10 digits:
+  // its last 9 still differ from game to game and replay with the game's own seed.
+  return static_cast<std::int32_t>(now % 1000000000);
 }
 
 }  // namespace nova

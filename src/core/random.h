@@ -29,8 +29,12 @@ int rad_to_deg(double rad);
 
 namespace nova {
 
-// The seed of a new real game: the calendar time in seconds, or the value given by --seed.
+// The seed of a new real game: the calendar time in seconds modulo 10^9, or the value given by
+// --seed; either fits the 9 characters the replay header keeps for it.
 std::int32_t new_game_seed();
 void set_seed_override(bool enabled, std::int32_t seed);
+// Where the calendar time comes from: the system clock (null), or a headless run's frame clock,
+// so that headless runs repeat exactly without --seed.
+void set_calendar_clock(std::int64_t (*seconds)());
 
 }  // namespace nova

@@ -7,7 +7,19 @@
 #include "core/modes.h"
 #include "core/pacing.h"
 #include "core/random.h"
+#include "frontend/game_data.h"
+#include "frontend/title.h"
+#include "game/effects/explosions.h"
+#include "game/effects/particles.h"
+#include "game/player/blast_rings.h"
+#include "game/player/loss.h"
+#include "game/player/player.h"
+#include "game/player/score.h"
+#include "game/stage/bullets.h"
+#include "game/stage/enemy.h"
+#include "game/stage/timeline.h"
 #include "input/controls.h"
+#include "input/replay.h"
 #include "render/display.h"
 
 namespace nova {
@@ -141,6 +153,15 @@ static void dump_world(StateWriter& w) {
   w.field("bomb", ControlWord.bomb);
   w.field("hand_down", ControlWord.hand_down);
   w.end_object();
+  dump_replay_state(w);
+  dump_timeline_state(w);
+  dump_enemy_state(w);
+  dump_bullets_state(w);
+  dump_explosions_state(w);
+  dump_particles_state(w);
+  dump_player_state(w);
+  dump_blast_ring_state(w);
+  dump_loss_state(w);
 }
 
 static void dump_session(StateWriter& w) {
@@ -159,6 +180,10 @@ static void dump_session(StateWriter& w) {
   w.field("frame_rate", frame_rate);
   w.field("limiter_display", limiter_display);
   w.field("DisplayMode", DisplayMode);
+  dump_replay_session(w);
+  dump_game_data_state(w);
+  dump_title_state(w);
+  w.field("HighScore", HighScore);  // from the score file; the attract demo leaves it alone
 }
 
 void dump_state(StateWriter& w) {

@@ -1,9 +1,119 @@
-// The score and collection file (arrives with the score-file issue).
+// The score and collection file: the high score guarded by a salted check value, and the
+// twenty flags of the item kinds ever brought home.
 #include "frontend/game_data.h"
+
+#include <climits>
+
+#include "core/random.h"
+#include "core/state_dump.h"
+#include "frontend/score_check.h"
+#include "game/player/score.h"
+#include "input/text_scan.h"
+#include "platform/replace_file.h"
 
 namespace nova {
 
-void load_game_data() {}
-void save_game_data() {}
+int CollectedItems[COLLECTED_ITEM_COUNT] = {};
+std::int32_t ScoreSalt = 0;
+std::int32_t ScoreCheck = 0;
+
+namespace {
+
+const char kGameDataFile[] = "gamedata.dat";
+
+// "%10d,%10d,%10d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d": the first
+// three numbers at most 10 characters each, a blank (any white space) after the third and the
+// thirteenth number.
+template <class Bytes>
+int parse_from(Bytes bytes, GameDataNumbers& n) {
+  TextScanner<Bytes> in(bytes);
+  std::int32_t* heads[3] = {&n.high_score, &n.salt, &n.check};
+  int count = 0;
+  for (int i = 0; i < 23; ++i) {
+    if (i > 0) {
+      if (!in.literal(',')) return count;
+      if (i == 3 || i == 13) in.skip_space();
+    }
+    long long v = 0;
+    if (!in.number(INT_MIN, INT_MAX, i < 3 ? 10 : 0, v)) return count;
+    if (i < 3) {
+      *heads[i] = static_cast<std::int32_t>(v);
+    } else {
+      n.items[i - 3] = static_cast<int>(v);
+    }
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+int parse_game_data(std::FILE* file, GameDataNumbers& numbers) {
+  return parse_from(FileBytes{file}, numbers);
+}
+
+int parse_game_data(const std::uint8_t* data, std::size_t size, GameDataNumbers& numbers) {
+  return parse_from(MemoryBytes{data, size}, numbers);
+}
+
+std::string format_game_data(const GameDataNumbers& n) {
+  const int* i = n.items;
+  char text[400];
+  const int length = std::snprintf(
+      text, sizeof text,
+      "%d,%d,%d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d", n.high_score,
+      n.salt, n.check, i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8], i[9], i[10], i[11],
+      i[12], i[13], i[14], i[15], i[16], i[17], i[18], i[19]);
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+void load_game_data() {
+  std::FILE* file = std::fopen(kGameDataFile, "rb");
+  if (!file) return;  // a first run
+  // The high score goes through a local; salt, check and flags are read in place, so numbers
+  // missing at the end keep their values.
+  GameDataNumbers n;
+  n.salt = ScoreSalt;
+  n.check = ScoreCheck;
+  for (int k = 0; k < COLLECTED_ITEM_COUNT; ++k) n.items[k] = CollectedItems[k];
+  parse_game_data(file, n);
+  std::fclose(file);
+  ScoreSalt = n.salt;
+  ScoreCheck = n.check;
+  for (int k = 0; k < COLLECTED_ITEM_COUNT; ++k) CollectedItems[k] = n.items[k];
+  if (score_check(n.high_score, ScoreSalt) == ScoreCheck) {
+    if (n.high_score >= HighScore) HighScore = n.high_score;
+  } else {
+    // A damaged or edited file loses the high score and the collection.
+    HighScore = 0;
+    for (int& flag : CollectedItems) flag = 0;
+  }
+}
+
+void save_game_data() {
+  platform::ReplacingFile file(kGameDataFile);
+  if (!file.open()) return;  // nothing drawn, nothing changed
+  ScoreSalt = rand_int(-SCORE_SALT_SMALL, SCORE_SALT_SMALL);
+  ScoreCheck = score_check(HighScore, ScoreSalt);
+  if (HighScore == 0) {
+    ScoreSalt = rand_int(-SCORE_SALT_WIDE, SCORE_SALT_WIDE);
+    ScoreCheck = 0;
+  }
+  GameDataNumbers n;
+  n.high_score = HighScore;
+  n.salt = ScoreSalt;
+  n.check = ScoreCheck;
+  for (int k = 0; k < COLLECTED_ITEM_COUNT; ++k) n.items[k] = CollectedItems[k];
+  const std::string text = format_game_data(n);
+  file.commit(text.data(), text.size());  // a failure is silent; the previous file stays
+}
+
+void dump_game_data_state(StateWriter& w) {
+  w.begin_array("CollectedItems");
+  for (int flag : CollectedItems) w.value(static_cast<long long>(flag));
+  w.end_array();
+  w.field("ScoreSalt", ScoreSalt);
+  w.field("ScoreCheck", ScoreCheck);
+}
 
 }  // namespace nova

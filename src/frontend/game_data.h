@@ -1,9 +1,38 @@
 // The score and collection file "gamedata.dat".
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace nova {
 
+class StateWriter;
+
+constexpr int COLLECTED_ITEM_COUNT = 20;
+
+// Loaded at program start and saved when a game ends; kept for the whole run.
+extern int CollectedItems[COLLECTED_ITEM_COUNT];  // item kinds ever brought home (0 / 1)
+extern std::int32_t ScoreSalt;
+extern std::int32_t ScoreCheck;
+
 void load_game_data();
 void save_game_data();
+
+// The 23 numbers of the file. The reader fills them in order and stops at the first that
+// cannot be read, so the ones after it keep the values they had on entry.
+struct GameDataNumbers {
+  std::int32_t high_score = 0;
+  std::int32_t salt = 0;
+  std::int32_t check = 0;
+  int items[COLLECTED_ITEM_COUNT] = {};
+};
+// Returns how many numbers were read (0..23).
+int parse_game_data(std::FILE* file, GameDataNumbers& numbers);
+int parse_game_data(const std::uint8_t* data, std::size_t size, GameDataNumbers& numbers);
+std::string format_game_data(const GameDataNumbers& numbers);
+
+// The collection and the salt and check of the last load or save (HighScore is the score's).
+void dump_game_data_state(StateWriter& w);
 
 }  // namespace nova

@@ -1,11 +1,44 @@
 // Replay recording and playback of the control word, and the replay files.
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "input/controls.h"
 
 namespace nova {
+
+class StateWriter;
+
+// One change of the control word and the frame time at which it happened.
+struct ReplayRecord {
+  std::int32_t time = 0;
+  std::int8_t DirectionCode = 0;  // 10 left / 20 right, plus 2 up / 1 down
+  std::int8_t ButtonBits = 0;     // 8 fire, 4 hand, 2 bomb, 1 hand_down
+};
+
+constexpr int REPLAY_CAPACITY = 4000;
+
+// The records survive from game to game (a shorter game leaves older records past its end);
+// every new game and every demo start only set replay_index and held_controls back.
+struct ReplayLogState {
+  std::array<ReplayRecord, REPLAY_CAPACITY> records{};
+  int replay_index = 0;        // recording: records written; playback: the next one to apply
+  ControlState held_controls;  // as last recorded or applied
+};
+extern ReplayLogState ReplayLog;
+// Which file the attract demo reloads: 0 "rd2.dat", 1 "nrd.dat".
+extern int replay_source;
 
 // The play-mode step of read_controls: record the control word's changes, or, in the attract
 // demo, notice an interruption and replace the control word from the log.
 void replay_step();
+// A new game or demo starts: the log is written or read from its first record again.
+void start_replay_log();
+// The clock a record is stamped with and compared against.
+int replay_frame_time();
 
 void save_replay();       // "rd2.dat"
 void load_replay();       // "rd2.dat"
@@ -14,5 +47,27 @@ void load_demo_replay();  // "nrd.dat"
 // The file the attract demo loads instead of "rd2.dat" (--demo), and one-off saves (--save-replay).
 void set_demo_replay_path(const char* path);
 void save_replay_to(const char* path);
+
+// What a replay file holds once read; marks_read is false when the header's two marks and
+// their commas could not be read.
+struct ReplayFile {
+  bool marks_read = false;
+  long mark_a = 0;
+  long mark_b = 0;
+  std::int32_t seed = 0;
+  std::array<ReplayRecord, REPLAY_CAPACITY> records{};
+};
+// The reader of the file format, for a file and for bytes in memory (tests, fuzzing).
+void parse_replay(std::FILE* file, ReplayFile& out);
+void parse_replay(const std::uint8_t* data, std::size_t size, ReplayFile& out);
+// The bytes save_replay writes for the log, the seed and the marks.
+std::string format_replay(long mark_a, long mark_b, std::int32_t seed,
+                          const std::array<ReplayRecord, REPLAY_CAPACITY>& records);
+
+// The world part of the log (index and held controls; the records themselves are not: a
+// recorded game writes them while its playback has them loaded).
+void dump_replay_state(StateWriter& w);
+// The session part: replay_source.
+void dump_replay_session(StateWriter& w);
 
 }  // namespace nova

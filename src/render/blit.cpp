@@ -1,14 +1,48 @@
-// Rectangle copies and colour fills.
+// Rectangle copies (one to one, stretched, colour-keyed, brightening) and colour fills.
 #include "render/blit.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace nova {
 
-static bool inside(const Rect& r, const Surface& s) {
-  return r.left >= 0 && r.top >= 0 && r.right <= s.width && r.bottom <= s.height &&
-         r.left < r.right && r.top < r.bottom;
+namespace {
+
+typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
+
+// The device refuses rectangles that are empty, inverted or not inside their surface.
+bool inside(const Rect& r, const Surface& s) {
+  return r.left >= 0 && r.top >= 0 && r.right <= s.width && r.bottom <= s.height && r.left < r.right &&
+         r.top < r.bottom;
 }
+
+// Black source pixels leave the destination as it is.
+void copy_row_keyed(std::uint16_t* d, const std::uint16_t* s, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    u16x8 src, dst;
+    std::memcpy(&src, s + i, sizeof src);
+    std::memcpy(&dst, d + i, sizeof dst);
+    const u16x8 keep = (u16x8)(src == 0);
+    const u16x8 out = (dst & keep) | (src & ~keep);
+    std::memcpy(d + i, &out, sizeof out);
+  }
+  for (; i < n; ++i)
+    if (s[i]) d[i] = s[i];
+}
+
+void fill_row(std::uint16_t* d, std::size_t n, std::uint16_t colour) {
+  if ((colour & 0xFF) == colour >> 8) {
+    std::memset(d, colour & 0xFF, n * sizeof *d);
+    return;
+  }
+  const u16x8 c = {colour, colour, colour, colour, colour, colour, colour, colour};
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(d + i, &c, sizeof c);
+  for (; i < n; ++i) d[i] = colour;
+}
+
+}  // namespace
 
 int blt_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rect, bool keyed) {
   if (!dst || !src || !inside(src_rect, *src)) return 0;
@@ -18,23 +52,41 @@ int blt_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rec
   for (int row = 0; row < src_rect.height(); ++row) {
     const std::uint16_t* s = src->row(src_rect.top + row) + src_rect.left;
     std::uint16_t* d = dst->row(y + row) + x;
-    if (!keyed) {
-      std::copy(s, s + w, d);
+    if (keyed) {
+      copy_row_keyed(d, s, w);
     } else {
-      for (int i = 0; i < w; ++i)
-        if (s[i]) d[i] = s[i];
+      std::memmove(d, s, static_cast<std::size_t>(w) * sizeof *d);
     }
   }
   return 1;
 }
 
-int blt(Surface*, const Rect&, const Surface*, const Rect&, bool, bool) { return 0; }
+int blt(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect, bool keyed,
+        bool brighten) {
+  if (!dst || !src || !inside(src_rect, *src) || !inside(dst_rect, *dst)) return 0;
+  const int dw = dst_rect.width(), dh = dst_rect.height();
+  const int sw = src_rect.width(), sh = src_rect.height();
+  if (dw == sw && dh == sh && !brighten) return blt_fast(dst, dst_rect.left, dst_rect.top, src, src_rect, keyed);
+  // Stretching takes, for each destination pixel, the source pixel under its centre.
+  for (int row = 0; row < dh; ++row) {
+    const int sy = src_rect.top + static_cast<int>((2LL * row + 1) * sh / (2LL * dh));
+    const std::uint16_t* s = src->row(sy);
+    std::uint16_t* d = dst->row(dst_rect.top + row) + dst_rect.left;
+    for (int col = 0; col < dw; ++col) {
+      const std::uint16_t p = s[src_rect.left + static_cast<int>((2LL * col + 1) * sw / (2LL * dw))];
+      if (keyed && p == 0) continue;
+      d[col] = brighten ? static_cast<std::uint16_t>(d[col] | p) : p;
+    }
+  }
+  return 1;
+}
 
 int blt_fill(Surface* dst, const Rect* rect, std::uint16_t colour) {
   if (!dst) return 0;
   const Rect r = rect ? *rect : Rect{0, 0, dst->width, dst->height};
   if (!inside(r, *dst)) return 0;
-  for (int y = r.top; y < r.bottom; ++y) std::fill(dst->row(y) + r.left, dst->row(y) + r.right, colour);
+  const std::size_t n = static_cast<std::size_t>(r.width());
+  for (int y = r.top; y < r.bottom; ++y) fill_row(dst->row(y) + r.left, n, colour);
   return 1;
 }
 

@@ -38,6 +38,7 @@ int create_3d_device() {
   if (!Display.back_buffer) return 0;
   Display.device3d = true;
   Display.viewport_width = GameMode == MODE_PLAY ? 320 : 640;
+  reset_device_states();
   return 1;
 }
 

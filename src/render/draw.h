@@ -32,9 +32,34 @@ enum RenderPreset {
   PRESET_SILHOUETTE = 10,
 };
 
+// The device's render states (the values of a freshly created device as defaults). Presets are
+// the only way the game changes them; each preset sets only the states of its table row.
+enum CullMode { CULL_NONE = 1, CULL_CW = 2, CULL_CCW = 3 };
+enum ShadeMode { SHADE_FLAT = 1, SHADE_GOURAUD = 2 };
+enum FillMode { FILL_POINT = 1, FILL_WIREFRAME = 2, FILL_SOLID = 3 };
+enum TextureMag { MAG_NEAREST = 1, MAG_LINEAR = 2 };
+enum BlendFactor { BLEND_ZERO = 1, BLEND_ONE = 2, BLEND_SRCALPHA = 5, BLEND_INVSRCALPHA = 6 };
+
+struct RenderStates {
+  int cull = CULL_CCW;
+  int shade = SHADE_GOURAUD;
+  bool color_key = false;
+  int fill = FILL_SOLID;
+  bool texture_perspective = false;  // no visible effect with pre-transformed vertices
+  int texture_mag = MAG_NEAREST;
+  int texture_handle = 0;  // texture slot + 1; 0 draws the vertex colour alone
+  bool alpha_blend = false;
+  int src_blend = BLEND_ONE;
+  int dest_blend = BLEND_ZERO;
+  bool modulate = true;  // texel times vertex colour, the only texture blend in use
+};
+
 int select_texture(int slot);   // 1 on success, 0 when the slot has no page (handle unchanged)
 void set_render_preset(int preset);  // other values do nothing
 void select_texture_handle_reset();  // current handle = 0 (the pages are released)
+// A new device: default render states, no scene open. Called when the device is created.
+void reset_device_states();
+const RenderStates& render_states();
 void draw_quad();               // the QuadBatch as a triangle fan onto the back buffer
 void draw_point();              // QuadBatch[0] as one point
 void draw_line_strip(const QuadVertex* vertices, int count);

@@ -1,12 +1,94 @@
-// Picture files (stand-in until the .gfx loader lands: every load fails, surfaces stay blank).
+// Loading .gfx files into surfaces and texture pages, and the file tables of the two surface sets.
 #include "render/gfx.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/modes.h"
+#include "game/boss/boss_phase.h"
+#include "platform/files.h"
+#include "render/display.h"
+#include "render/gfx_decode.h"
 
 namespace nova {
 
-int load_gfx_file(Surface*, const char*) { return 0; }
-void load_texture(int, const char*) {}
-int load_title_pictures() { return 1; }
-void reload_play_pictures() {}
-void restore_lost_surfaces() {}
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// IDirect3DTexture2::Load: the whole staging page onto the slot's page.
+bool copy_staging_to(int slot) {
+  const Surface* staging = texture_surface(TEX_STAGING);
+  Surface* page = texture_surface(slot);
+  if (!staging || !page || page == staging || page->width != staging->width ||
+      page->height != staging->height)
+    return false;
+  page->pixels = staging->pixels;
+  return true;
+}
+
+}  // namespace
+
+int load_gfx_file(Surface* surface, const char* name) {
+  if (!surface || !name) return 0;
+  const std::string path = platform::resolve_game_path(name);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return 0;
+  std::uint8_t header_bytes[GFX_HEADER_SIZE];
+  if (std::fread(header_bytes, 1, sizeof header_bytes, file.get()) != sizeof header_bytes) return 0;
+  GfxHeader header;
+  if (!parse_gfx_header(header_bytes, *surface, header)) return 0;
+  // The pixels are read whole before anything is drawn, so a short file changes nothing.
+  std::vector<std::uint8_t> pixels(header.pixel_bytes());
+  if (std::fread(pixels.data(), 1, pixels.size(), file.get()) != pixels.size()) return 0;
+  convert_gfx_pixels(pixels.data(), header, *surface);
+  return 1;
+}
+
+void load_texture(int slot, const char* name) {
+  // As on the original device the copy happens whether or not the file loaded, so a missing
+  // file gives the slot whatever the staging page held before.
+  load_gfx_file(texture_surface(TEX_STAGING), name);
+  copy_staging_to(slot);
+}
+
+int load_title_pictures() {
+  load_gfx_file(texture_surface(TEX_STAGING), "graph\\titletex1.gfx");
+  const bool copied = copy_staging_to(TEX_TITLETEX1);
+  load_gfx_file(picture_surface(0), "graph\\title.gfx");
+  return copied ? 1 : 0;
+}
+
+void reload_play_pictures() {
+  const bool boss = boss_phase != 0;
+  load_texture(TEX_BGTEX1, "graph\\bgtex1.gfx");
+  load_texture(TEX_SPRITE01, "graph\\sprite01.gfx");
+  load_texture(TEX_SPRITE02, boss && EndingClock < 900 ? "graph\\boss01.gfx" : "graph\\sprite02.gfx");
+  load_texture(TEX_DEMOTEX01, boss ? "graph\\boss02.gfx" : "graph\\demotex01.gfx");
+  load_texture(TEX_BOSSJ, boss ? "graph\\boss03.gfx" : "graph\\bossj.gfx");
+  load_texture(TEX_SPRITE03, boss ? "graph\\boss04.gfx" : "graph\\sprite03.gfx");
+  load_texture(TEX_SPRITE04, "graph\\sprite04.gfx");
+  load_texture(TEX_SPRITE05, "graph\\sprite05.gfx");
+
+  static const char* const kBackgrounds[5] = {"graph\\b01.gfx", "graph\\b02.gfx", "graph\\b03.gfx",
+                                              "graph\\b04.gfx", "graph\\b05.gfx"};
+  for (int i = 0; i < 5; ++i) load_gfx_file(picture_surface(i), kBackgrounds[i]);
+  load_gfx_file(picture_surface(5), StageClock >= 36250 ? "graph\\demo01.gfx" : "graph\\b06.gfx");
+  load_gfx_file(picture_surface(6), StageClock > 41150 ? "graph\\b13.gfx" : "graph\\b07.gfx");
+  static const char* const kLater[5] = {"graph\\b08.gfx", "graph\\b09.gfx", "graph\\b10.gfx",
+                                        "graph\\b11.gfx", "graph\\b12.gfx"};
+  for (int i = 0; i < 5; ++i) load_gfx_file(picture_surface(7 + i), kLater[i]);
+  load_gfx_file(picture_surface(12), "graph\\sprite2d01.gfx");
+  load_gfx_file(picture_surface(14), "graph\\anim.gfx");
+}
+
+void restore_lost_surfaces() {
+  // Surfaces here are plain memory that nothing can take away, so no surface is ever lost and
+  // the pass comes down to keeping the present enabled.
+  surfaces_lost = 0;
+}
 
 }  // namespace nova

@@ -1,8 +1,49 @@
-// Damage, loss of the ship and the game-over screen.
+// The loss sequence's clock and its records in the state dump.
 #include "game/player/loss.h"
+
+#include "core/state_dump.h"
 
 namespace nova {
 
 int LossTimer = 0;
+
+namespace {
+
+void dump_wreck_pool(StateWriter& w, const char* name,
+                     const std::array<WreckParticle, WRECK_SLOTS>& pool) {
+  w.begin_array(name);
+  for (int k = 0; k < WRECK_SLOTS; ++k) {
+    const WreckParticle& p = pool[k];
+    if (!p.on) continue;
+    w.begin_object();
+    w.field("slot", k);
+    w.field("on", p.on);
+    w.field("x", p.x);
+    w.field("y", p.y);
+    w.field("vx", p.vx);
+    w.field("vy", p.vy);
+    w.field("age", p.age);
+    w.end_object();
+  }
+  w.end_array();
+}
+
+}  // namespace
+
+void dump_loss_state(StateWriter& w) {
+  w.field("LossTimer", LossTimer);
+  w.field("loss_spin_angle", loss_spin_angle);
+  dump_wreck_pool(w, "WreckFire", WreckFire);
+  dump_wreck_pool(w, "WreckSmoke", WreckSmoke);
+  dump_wreck_pool(w, "WreckDebris", WreckDebris);
+  const GameOverBanner b = game_over_banner();
+  w.begin_object("GameOverBanner");
+  w.field("shown", b.shown);
+  w.field("texture_slot", b.texture_slot);
+  w.field("alpha", b.alpha);
+  w.field("inset", b.inset);
+  w.field("prompt", b.prompt);
+  w.end_object();
+}
 
 }  // namespace nova

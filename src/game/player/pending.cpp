@@ -4,11 +4,6 @@
 
 namespace nova {
 
-void script_player_motion() {}
-void move_player() {}
-void draw_player() {}
-void draw_hurt_flash() {}
-void update_player_shots() {}
 void update_hand() {}
 void aim_hand() {}
 void hand_strike_enemies() {}
@@ -16,18 +11,6 @@ void hand_grab_items() {}
 void bomb_strike() {}
 void update_bomb() {}
 void draw_blast_rings() {}
-void player_hit_by_bullets() {}
-void player_hit_by_enemies() {}
-void update_player_loss() {}
-void update_game_over() {}
-void update_scroll_speed() {}
-void scroll_background() {}
-void update_clouds() {}
-void draw_stage_intro() {}
 void play_preboss_cutscene() {}
-void flash_screen() {}
-void draw_chain_bonus() {}
-void draw_hud() {}
-void draw_demo_overlay() {}
 
 }  // namespace nova

@@ -1,19 +1,37 @@
-// The player's ship.
+// The player's ship: its record, the scripted fly-in and exit, movement and drawing.
 #pragma once
 
 namespace nova {
 
-// Reset by every new game.
+class StateWriter;
+
+// Reset by every new game (x, y, zoom, life, controls, deliveries and the hurt flash); the
+// frame rectangle is set again by every move_player.
 struct PlayerState {
   float x = 160.0f;
   float y = 650.0f;
-  float zoom = 120.0f;
-  int controls_enabled = 0;
+  float zoom = 120.0f;  // extra half-size of the ship and flame quads
   int life = 10;
-  int hurt = 0;
-  int hurt_frame = 0;
+  int controls_enabled = 0;
   int deliveries = 0;
+  int hurt = 0;
+  int hurt_frame = 0;  // 0..15
+  float frame_u0 = 0.0f, frame_u1 = 0.125f, frame_v0 = 0.0f, frame_v1 = 0.125f;
 };
 extern PlayerState Player;
+
+// The ship's centre never leaves this box under the player's control.
+constexpr float SHIP_MIN_X = 16.0f;
+constexpr float SHIP_MAX_X = 304.0f;
+constexpr float SHIP_MIN_Y = 16.0f;
+constexpr float SHIP_MAX_Y = 464.0f;
+
+// The frames of the stage clock at which the player takes over and hands back the ship.
+constexpr double CONTROLS_ON_FRAME = 625;
+constexpr double CONTROLS_OFF_FRAME = 36250;
+
+// The player subsystem's world records into the state dump: the ship, shots, scenery, score,
+// the hand and the delivered items.
+void dump_player_state(StateWriter& w);
 
 }  // namespace nova

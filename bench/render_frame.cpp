@@ -1,0 +1,311 @@
+// A busy play frame on the 320 x 480 back buffer, part by part, drawn by nova's rasterizer and,
+// for comparison in the same run, by SDL2's software renderer.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "render/blit.h"
+#include "render/display.h"
+#include "render/draw.h"
+
+namespace {
+
+using namespace nova;
+
+constexpr int kWidth = 320, kHeight = 480;
+constexpr int kQuads = 200, kCopies = 150;
+
+// The frame's content, fixed by a small generator so that both renderers draw the same thing.
+struct Sprite {
+  float x[4], y[4], u[4], v[4];  // corners 0..3 in quad order, texture in page units
+  std::uint32_t colour;
+  bool additive;
+};
+struct Copy {
+  int x, y;
+  Rect src;
+};
+
+struct Scene {
+  std::vector<Sprite> sprites;
+  std::vector<Copy> copies;
+};
+
+std::uint32_t next(std::uint32_t& seed) {
+  seed = seed * 1103515245u + 12345u;
+  return (seed >> 8) & 0xFFFF;
+}
+
+// A round sprite in each 32 x 32 cell of the page (black corners, about 60 % covered), a
+// scenery page with black gaps, and a sheet of 16 x 16 debris cells.
+void paint_page(Surface& page) {
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const int cx = x % 32 - 16, cy = y % 32 - 16;
+      const bool in = cx * cx + cy * cy < 14 * 14;
+      page.at(x, y) = in ? rgb565(80 + (x % 32) * 5, 60 + (y % 32) * 6, 200 - (x / 32) * 20) : 0;
+    }
+}
+void paint_scenery(Surface& s, int phase) {
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      const bool gap = ((x / 40 + y / 60 + phase) % 5) == 0;
+      s.at(x, y) = gap ? 0 : rgb565(40 + x % 64, 80 + y % 96, 60 + phase * 30);
+    }
+}
+void paint_sheet(Surface& s) {
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      const int cx = x % 16 - 8, cy = y % 16 - 8;
+      s.at(x, y) = cx * cx + cy * cy < 36 ? rgb565(255, 120 + cx * 10, 40) : 0;
+    }
+}
+
+Scene make_scene() {
+  Scene s;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < kQuads; ++i) {
+    Sprite sp;
+    const float cx = static_cast<float>(next(seed) % 340) - 10, cy = static_cast<float>(next(seed) % 500) - 10;
+    const float a = static_cast<float>(next(seed) % 360) * 0.0174533f;
+    const float c = std::cos(a) * 16, sn = std::sin(a) * 16;
+    const float dx[4] = {-1, 1, 1, -1}, dy[4] = {-1, -1, 1, 1};
+    const int cell = i % 64;
+    const float u0 = static_cast<float>(cell % 8) * 0.125f, v0 = static_cast<float>(cell / 8) * 0.125f;
+    for (int k = 0; k < 4; ++k) {
+      sp.x[k] = cx + dx[k] * c - dy[k] * sn;
+      sp.y[k] = cy + dx[k] * sn + dy[k] * c;
+      sp.u[k] = u0 + (dx[k] > 0 ? 0.125f : 0);
+      sp.v[k] = v0 + (dy[k] > 0 ? 0.125f : 0);
+    }
+    sp.additive = i % 2 == 0;
+    const std::uint32_t g = 96 + next(seed) % 160;
+    sp.colour = sp.additive ? (g << 24 | g << 16 | g << 8 | g) : (g << 24 | 0xFFFFFF);
+    s.sprites.push_back(sp);
+  }
+  for (int i = 0; i < kCopies; ++i) {
+    const int cell = static_cast<int>(next(seed) % 32);
+    s.copies.push_back({static_cast<int>(next(seed) % (kWidth - 16)), static_cast<int>(next(seed) % (kHeight - 16)),
+                        Rect{(cell % 16) * 16, (cell / 16) * 16, (cell % 16) * 16 + 16, (cell / 16) * 16 + 16}});
+  }
+  return s;
+}
+
+const Scene& scene() {
+  static const Scene s = make_scene();
+  return s;
+}
+
+// ---- nova's rasterizer ----
+
+struct Ours {
+  Ours() {
+    Display = DisplayObjects{};
+    Display.direct_draw = Display.device3d = true;
+    Display.viewport_width = kWidth;
+    Display.back_buffer.emplace(kWidth, kHeight);
+    Display.primary.emplace(640, 480);
+    Display.textures[2].emplace(256, 256);
+    paint_page(*Display.textures[2]);
+    for (int i = 0; i < 2; ++i) {
+      Display.pictures[i].emplace(kWidth, kHeight);
+      paint_scenery(*Display.pictures[i], i);
+    }
+    Display.pictures[12].emplace(256, 32);
+    paint_sheet(*Display.pictures[12]);
+    reset_device_states();
+  }
+  void clear() { blt_fill(back_buffer(), nullptr, 0); }
+  void pages() {
+    const Rect all{0, 0, kWidth, kHeight};
+    blt_fast(back_buffer(), 0, 0, picture_surface(0), all, true);
+    blt_fast(back_buffer(), 0, 0, picture_surface(1), all, true);
+  }
+  void quads(bool additive) {
+    select_texture(2);
+    set_render_preset(additive ? PRESET_ADD_LINEAR : PRESET_ALPHA);
+    for (const Sprite& sp : scene().sprites) {
+      if (sp.additive != additive) continue;
+      for (int k = 0; k < 4; ++k) QuadBatch[k] = QuadVertex{sp.x[k], sp.y[k], 0, 1, sp.colour, 0, sp.u[k], sp.v[k]};
+      draw_quad();
+    }
+  }
+  void copies() {
+    for (const Copy& c : scene().copies) blt_fast(back_buffer(), c.x, c.y, picture_surface(12), c.src, true);
+  }
+  void flat() {
+    set_render_preset(PRESET_ADD_FLAT);
+    const float x[4] = {0, kWidth, kWidth, 0}, y[4] = {0, 0, kHeight, kHeight};
+    for (int k = 0; k < 4; ++k) QuadBatch[k] = QuadVertex{x[k], y[k], 0, 1, 0x40404040, 0, 0, 0};
+    draw_quad();
+  }
+  void frame() {
+    begin_scene();
+    clear();
+    pages();
+    quads(true);
+    quads(false);
+    copies();
+    flat();
+    end_scene();
+  }
+};
+
+Ours& ours() {
+  static Ours o;
+  return o;
+}
+
+// ---- SDL2's software renderer ----
+
+SDL_Texture* texture_of(SDL_Renderer* r, const Surface& s) {
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 16, SDL_PIXELFORMAT_RGB565);
+  for (int y = 0; y < s.height; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(surf->pixels) + y * surf->pitch, s.row(y), s.width * 2);
+  SDL_SetColorKey(surf, SDL_TRUE, 0);  // becomes transparent alpha in the texture
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, surf);
+  SDL_FreeSurface(surf);
+  return t;
+}
+
+struct Sdl {
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture *page = nullptr, *scenery[2] = {nullptr, nullptr}, *sheet = nullptr;
+
+  Sdl() {
+    target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
+    renderer = SDL_CreateSoftwareRenderer(target);
+    if (!renderer) {
+      std::fprintf(stderr, "SDL software renderer: %s\n", SDL_GetError());
+      std::exit(1);
+    }
+    Surface p(256, 256), sheet_pixels(256, 32);
+    paint_page(p);
+    paint_sheet(sheet_pixels);
+    page = texture_of(renderer, p);
+    SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
+    for (int i = 0; i < 2; ++i) {
+      Surface s(kWidth, kHeight);
+      paint_scenery(s, i);
+      scenery[i] = texture_of(renderer, s);
+    }
+    sheet = texture_of(renderer, sheet_pixels);
+  }
+  void clear() {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  void pages() {
+    for (SDL_Texture* t : scenery) SDL_RenderCopy(renderer, t, nullptr, nullptr);
+  }
+  void quads(bool additive) {
+    SDL_SetTextureBlendMode(page, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    for (const Sprite& sp : scene().sprites) {
+      if (sp.additive != additive) continue;
+      SDL_Vertex v[4];
+      const SDL_Color c{static_cast<Uint8>(sp.colour >> 16), static_cast<Uint8>(sp.colour >> 8),
+                        static_cast<Uint8>(sp.colour), static_cast<Uint8>(sp.colour >> 24)};
+      for (int k = 0; k < 4; ++k) v[k] = SDL_Vertex{{sp.x[k], sp.y[k]}, c, {sp.u[k], sp.v[k]}};
+      SDL_RenderGeometry(renderer, page, v, 4, indices, 6);
+    }
+  }
+  void copies() {
+    SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
+    for (const Copy& c : scene().copies) {
+      const SDL_Rect src{c.src.left, c.src.top, 16, 16}, dst{c.x, c.y, 16, 16};
+      SDL_RenderCopy(renderer, sheet, &src, &dst);
+    }
+  }
+  void flat() {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);
+    const SDL_Color c{0x40, 0x40, 0x40, 0x40};
+    const SDL_Vertex v[4] = {{{0, 0}, c, {0, 0}}, {{kWidth, 0}, c, {0, 0}}, {{kWidth, kHeight}, c, {0, 0}},
+                             {{0, kHeight}, c, {0, 0}}};
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, v, 4, indices, 6);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  }
+  void flush() { SDL_RenderFlush(renderer); }
+  void frame() {
+    clear();
+    pages();
+    quads(true);
+    quads(false);
+    copies();
+    flat();
+    flush();
+  }
+};
+
+Sdl& sdl() {
+  static Sdl s;
+  return s;
+}
+
+// Each part is measured on top of a cleared back buffer; the clear is part of the timing in
+// both renderers (it is part of every real frame too).
+template <class R, class F>
+void run(benchmark::State& state, R& r, F part) {
+  for (auto _ : state) {
+    if constexpr (std::is_same_v<R, Ours>) {
+      begin_scene();
+      r.clear();
+      part(r);
+      end_scene();
+      benchmark::DoNotOptimize(back_buffer()->pixels.data());
+    } else {
+      r.clear();
+      part(r);
+      r.flush();
+      benchmark::DoNotOptimize(r.target->pixels);
+    }
+  }
+}
+
+#define NOVA_PARTS(NAME, R, GET)                                                                 \
+  void NAME##_frame(benchmark::State& s) {                                                       \
+    R& r = GET();                                                                                \
+    for (auto _ : s) {                                                                           \
+      r.frame();                                                                                 \
+      benchmark::ClobberMemory();                                                                \
+    }                                                                                            \
+  }                                                                                              \
+  void NAME##_clear(benchmark::State& s) { run(s, GET(), [](R&) {}); }                           \
+  void NAME##_page_copies(benchmark::State& s) { run(s, GET(), [](R& r) { r.pages(); }); }       \
+  void NAME##_quads_additive_bilinear(benchmark::State& s) {                                     \
+    run(s, GET(), [](R& r) { r.quads(true); });                                                  \
+  }                                                                                              \
+  void NAME##_quads_translucent(benchmark::State& s) { run(s, GET(), [](R& r) { r.quads(false); }); } \
+  void NAME##_sprite_copies(benchmark::State& s) { run(s, GET(), [](R& r) { r.copies(); }); }    \
+  void NAME##_flat_additive_quad(benchmark::State& s) { run(s, GET(), [](R& r) { r.flat(); }); }
+
+NOVA_PARTS(ours, Ours, ours)
+NOVA_PARTS(sdl, Sdl, sdl)
+
+#define NOVA_REGISTER(fn) BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true)
+NOVA_REGISTER(ours_frame);
+NOVA_REGISTER(sdl_frame);
+NOVA_REGISTER(ours_clear);
+NOVA_REGISTER(sdl_clear);
+NOVA_REGISTER(ours_page_copies);
+NOVA_REGISTER(sdl_page_copies);
+NOVA_REGISTER(ours_quads_additive_bilinear);
+NOVA_REGISTER(sdl_quads_additive_bilinear);
+NOVA_REGISTER(ours_quads_translucent);
+NOVA_REGISTER(sdl_quads_translucent);
+NOVA_REGISTER(ours_sprite_copies);
+NOVA_REGISTER(sdl_sprite_copies);
+NOVA_REGISTER(ours_flat_additive_quad);
+NOVA_REGISTER(sdl_flat_additive_quad);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,265 @@
+// The built-in music synthesizer: FluidSynth renders the piece into the audio callback.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "audio/music_synth.h"
+#include "audio/sound.h"
+#include "platform/audio_device.h"
+
+#ifdef NOVA_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
+namespace nova {
+
+namespace {
+
+#ifdef NOVA_HAVE_FLUIDSYNTH
+
+// A standard MIDI file larger than this is not one of the game's pieces.
+constexpr long kMidiFileLimit = 4L << 20;
+
+bool read_file(const std::string& path, std::vector<char>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long length = ok ? std::ftell(f) : -1;
+  ok = ok && length > 0 && length <= kMidiFileLimit && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(length));
+    ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
+void refuse_piece(const std::string& path) {
+  std::fprintf(stderr, "nova: cannot play the music '%s'; going on without it\n", path.c_str());
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void quiet_log(int, const char*, void*) {}
+
+class FluidMusic final : public MusicSynth {
+ public:
+  // At exit a device still open may be calling render; the process is ending anyway.
+  ~FluidMusic() override {
+    if (!platform::audio_device_open()) release();
+  }
+
+  void open(const std::string& path) override {
+    if (player_ || !sound_output_exists() || !ensure_synth()) return;
+    std::vector<char> bytes;
+    if (!read_file(path, bytes) || bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) {
+      refuse_piece(path);
+      return;
+    }
+    path_ = path;
+    platform::lock_audio_device();
+    fluid_player_t* player = new_fluid_player(synth_);
+    if (player && fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK) {
+      // One pass until the first frames show the file loads: a file FluidSynth refuses would
+      // otherwise be retried for ever inside the audio callback.
+      fluid_player_set_loop(player, 1);
+      player_ = player;
+      started_ = false;
+    } else if (player) {
+      delete_fluid_player(player);
+    }
+    platform::unlock_audio_device();
+  }
+
+  void seek_start() override {
+    if (!player_ || !started_) return;
+    platform::lock_audio_device();
+    fluid_player_seek(player_, 0);
+    platform::unlock_audio_device();
+  }
+
+  void play() override {
+    if (!player_) return;
+    bool refused = false;
+    platform::lock_audio_device();
+    if (!started_) {
+      started_ = true;
+      fluid_player_play(player_);
+      // The first frames are rendered here: the player parses the file, the programs of the
+      // first tick load their samples, and a refused file shows at once. The audio thread
+      // plays these frames first.
+      fluid_synth_write_float(synth_, kPrimeFrames, carry_, 0, 2, carry_, 1, 2);
+      carry_frames_ = kPrimeFrames;
+      carry_used_ = 0;
+      // A piece of no length would be reloaded without end inside one callback once it loops.
+      if (fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING ||
+          fluid_player_get_total_ticks(player_) <= 0) {
+        drop_player();
+        refused = true;
+      } else {
+        fluid_player_set_loop(player_, -1);  // from now on every end goes on from the start
+        last_tick_ = fluid_player_get_current_tick(player_);
+      }
+    } else if (fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING) {
+      fluid_player_play(player_);
+    }
+    platform::unlock_audio_device();
+    if (refused) refuse_piece(path_);
+  }
+
+  void stop() override {
+    if (!player_) return;
+    platform::lock_audio_device();
+    fluid_player_stop(player_);
+    fluid_synth_all_sounds_off(synth_, -1);
+    carry_frames_ = 0;
+    platform::unlock_audio_device();
+  }
+
+  void close() override {
+    if (!player_) return;
+    platform::lock_audio_device();
+    drop_player();
+    platform::unlock_audio_device();
+  }
+
+  bool playing() const override {
+    return player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+  }
+
+  void release() override {
+    if (player_) drop_player();
+    if (synth_) delete_fluid_synth(synth_);
+    if (settings_) delete_fluid_settings(settings_);
+    synth_ = nullptr;
+    settings_ = nullptr;
+    no_soundfont_ = false;
+  }
+
+  void render(float* out, int frames) override {
+    if (!player_ || fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING) {
+      std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+      return;
+    }
+    int done = 0;
+    while (carry_used_ < carry_frames_ && done < frames) {
+      out[2 * done] = carry_[2 * carry_used_];
+      out[2 * done + 1] = carry_[2 * carry_used_ + 1];
+      ++carry_used_;
+      ++done;
+    }
+    if (done < frames) {
+      float* rest = out + 2 * done;
+      fluid_synth_write_float(synth_, frames - done, rest, 0, 2, rest, 1, 2);
+    }
+    const int tick = fluid_player_get_current_tick(player_);
+    if (tick < last_tick_) music_piece_ended();
+    last_tick_ = tick;
+  }
+
+ private:
+  // Two blocks of the synthesizer: it may still hold up to one block rendered earlier, so two
+  // make sure the player has run once.
+  static constexpr int kPrimeFrames = 128;
+
+  // Under the device lock (or with no callback running).
+  void drop_player() {
+    delete_fluid_player(player_);
+    player_ = nullptr;
+    carry_frames_ = carry_used_ = 0;
+    fluid_synth_system_reset(synth_);  // the next piece starts from default programs
+  }
+
+  // The soundfont: NOVA_SOUNDFONT, else the Debian General MIDI fonts.
+  bool ensure_synth() {
+    if (synth_) return true;
+    if (no_soundfont_) return false;
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+      fluid_set_log_function(level, quiet_log, nullptr);
+    std::vector<std::string> candidates;
+    if (const char* env = std::getenv("NOVA_SOUNDFONT"); env && *env) candidates.emplace_back(env);
+    candidates.emplace_back("/usr/share/sounds/sf2/FluidR3_GM.sf2");
+    candidates.emplace_back("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    candidates.emplace_back("/usr/share/sounds/sf2/default-GM.sf2");
+    for (const std::string& font : candidates) {
+      if (file_exists(font) && make_synth(font)) return true;
+    }
+    std::fprintf(stderr, "nova: no soundfont found (set NOVA_SOUNDFONT); the music is silent\n");
+    no_soundfont_ = true;
+    return false;
+  }
+
+  bool make_synth(const std::string& font) {
+    settings_ = new_fluid_settings();
+    if (!settings_) return false;
+    fluid_settings_setnum(settings_, "synth.sample-rate", platform::AUDIO_RATE);
+    // The pieces loop with their own set-up at tick 0; a reset between passes would change
+    // every program back and forth (with dynamic loading, reloading samples in the callback).
+    fluid_settings_setint(settings_, "player.reset-synth", 0);
+    // The large General MIDI font loads only the samples of the programs a piece selects.
+    const bool large = font.find("FluidR3_GM") != std::string::npos;
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", large ? 1 : 0);
+    synth_ = new_fluid_synth(settings_);
+    if (synth_ && fluid_synth_sfload(synth_, font.c_str(), 1) != FLUID_FAILED) return true;
+    if (synth_) delete_fluid_synth(synth_);
+    delete_fluid_settings(settings_);
+    synth_ = nullptr;
+    settings_ = nullptr;
+    return false;
+  }
+
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  bool no_soundfont_ = false;  // reported once per audio output
+  // Changed only under the device lock; the callback reads them.
+  fluid_player_t* player_ = nullptr;
+  bool started_ = false;
+  std::string path_;
+  float carry_[2 * kPrimeFrames] = {};
+  int carry_frames_ = 0;
+  // The audio thread's own.
+  int carry_used_ = 0;
+  int last_tick_ = 0;
+};
+
+using BuiltinMusic = FluidMusic;
+constexpr bool kSynthBuiltIn = true;
+
+#else
+
+// Without FluidSynth the music is silence; the commands keep their state all the same.
+class SilentMusic final : public MusicSynth {
+ public:
+  void open(const std::string&) override {}
+  void seek_start() override {}
+  void play() override {}
+  void stop() override {}
+  void close() override {}
+  bool playing() const override { return false; }
+  void render(float* out, int frames) override {
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+  }
+};
+
+using BuiltinMusic = SilentMusic;
+constexpr bool kSynthBuiltIn = false;
+
+#endif
+
+}  // namespace
+
+bool music_synth_built_in() { return kSynthBuiltIn; }
+
+MusicSynth& builtin_music_synth() {
+  static BuiltinMusic synth;
+  return synth;
+}
+
+}  // namespace nova

@@ -1,0 +1,135 @@
+// The player subsystem's records in the state dump, under the names the game uses.
+#include "core/state_dump.h"
+#include "game/player/hand.h"
+#include "game/player/player.h"
+#include "game/player/scenery.h"
+#include "game/player/score.h"
+#include "game/player/shots.h"
+
+namespace nova {
+
+namespace {
+
+void dump_sub_shot(StateWriter& w, const char* name, const SubShot& s) {
+  w.begin_object(name);
+  w.field("on", s.on);
+  w.field("x", s.x);
+  w.field("y", s.y);
+  w.end_object();
+}
+
+void dump_ship(StateWriter& w) {
+  const PlayerState& p = Player;
+  w.begin_object("Player");
+  w.field("x", p.x);
+  w.field("y", p.y);
+  w.field("zoom", p.zoom);
+  w.field("life", p.life);
+  w.field("controls_enabled", p.controls_enabled);
+  w.field("deliveries", p.deliveries);
+  w.field("hurt", p.hurt);
+  w.field("hurt_frame", p.hurt_frame);
+  w.field("frame_u0", p.frame_u0);
+  w.field("frame_u1", p.frame_u1);
+  w.field("frame_v0", p.frame_v0);
+  w.field("frame_v1", p.frame_v1);
+  w.end_object();
+}
+
+void dump_shots(StateWriter& w) {
+  w.field("shot_fire_timer", shot_fire_timer);
+  w.begin_array("PlayerShot");
+  for (int i = 0; i < SHOT_POOL_SIZE; ++i) {
+    const PlayerShotVolley& v = PlayerShot[static_cast<std::size_t>(i)];
+    if (v.live < 1) continue;
+    w.begin_object();
+    w.field("slot", i);
+    w.field("live", v.live);
+    dump_sub_shot(w, "left", v.left);
+    dump_sub_shot(w, "right", v.right);
+    dump_sub_shot(w, "centre", v.centre);
+    w.end_object();
+  }
+  w.end_array();
+  w.begin_array("MuzzleSpark");
+  for (int i = 0; i < MUZZLE_SPARK_POOL_SIZE; ++i) {
+    const MuzzleSparkRecord& s = MuzzleSpark[static_cast<std::size_t>(i)];
+    if (!s.on) continue;
+    w.begin_object();
+    w.field("slot", i);
+    w.field("x", s.x);
+    w.field("y", s.y);
+    w.field("vx", s.vx);
+    w.field("vy", s.vy);
+    w.field("age", s.age);
+    w.end_object();
+  }
+  w.end_array();
+}
+
+void dump_scenery(StateWriter& w) {
+  w.field("ScrollSpeed", ScrollSpeed);
+  w.begin_object("Scroll");
+  w.field("accumulator", Scroll.accumulator);
+  w.field("offset", Scroll.offset);
+  w.field("page", Scroll.page);
+  w.field("scrolled", Scroll.scrolled);
+  w.end_object();
+  w.begin_object("FarObject");
+  w.field("x", FarObject.x);
+  w.field("y", FarObject.y);
+  w.end_object();
+  w.begin_array("Cloud");
+  for (int i = 0; i < CLOUD_COUNT; ++i) {
+    const CloudRecord& c = Cloud[static_cast<std::size_t>(i)];
+    if (c.y >= CLOUD_FREE_Y) continue;
+    w.begin_object();
+    w.field("slot", i);
+    w.field("x", c.x);
+    w.field("y", c.y);
+    w.field("w", c.w);
+    w.field("h", c.h);
+    w.end_object();
+  }
+  w.end_array();
+}
+
+void dump_score_and_hand(StateWriter& w) {
+  w.field("Score", Score);
+  w.field("chain_display_timer", chain_display_timer);
+  w.field("flash_timer", flash_timer);
+  const HandState& h = Hand;
+  w.begin_object("Hand");
+  w.field("timer", h.timer);
+  w.field("angle", h.angle);
+  w.field("x", h.x);
+  w.field("y", h.y);
+  w.field("aim", h.aim);
+  w.field("ready", h.ready);
+  w.field("aiming", h.aiming);
+  w.field("down_latch", h.down_latch);
+  w.field("holding", h.holding);
+  w.field("cargo", h.cargo);
+  w.field("cargo_slot", h.cargo_slot);
+  w.field("kills", h.kills);
+  w.field("kill_value", h.kill_value);
+  w.end_object();
+  // The row is filled from the front; it ends at the first empty entry.
+  w.begin_array("DeliveredItems");
+  for (int kind : DeliveredItems) {
+    if (kind == 0) break;
+    w.value(static_cast<long long>(kind));
+  }
+  w.end_array();
+}
+
+}  // namespace
+
+void dump_player_state(StateWriter& w) {
+  dump_ship(w);
+  dump_shots(w);
+  dump_scenery(w);
+  dump_score_and_hand(w);
+}
+
+}  // namespace nova

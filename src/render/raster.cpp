@@ -1,0 +1,394 @@
+// Triangle, quad, line and point set-up: edges, attribute planes and the choice of span loop.
+#include "render/raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/span_kernels.h"
+
+namespace nova::raster {
+
+namespace {
+
+// Vertices farther out than this are not drawn (nothing the game draws comes near it), which
+// keeps every coordinate, edge and attribute finite and every conversion to integer defined.
+constexpr double kCoordinateLimit = 1.0e7;
+// Fixed-point limits (16.16): texture coordinates wrap over 2^32; colour factors (0..256)
+// start within 2^26; neither changes by more than 2^24 (a whole page, or the whole colour
+// range) per pixel.
+constexpr double kWrapLimit = 2147483520.0;
+constexpr std::int64_t kColourLimit = std::int64_t{1} << 26;
+constexpr std::int64_t kStepLimit = std::int64_t{1} << 24;
+
+using SpanFn = void (*)(std::uint16_t*, int, const SpanStart&, const SpanStep&, const SpanConst&);
+
+template <TexMode T, bool Key, bool Gouraud>
+SpanFn span_for(BlendKind b) {
+  switch (b) {
+    case BlendKind::Opaque: return &draw_span<T, Key, Gouraud, BlendKind::Opaque>;
+    case BlendKind::Add: return &draw_span<T, Key, Gouraud, BlendKind::Add>;
+    case BlendKind::Alpha: return &draw_span<T, Key, Gouraud, BlendKind::Alpha>;
+    case BlendKind::Black: break;
+  }
+  return &draw_span<T, Key, Gouraud, BlendKind::Black>;
+}
+
+template <TexMode T>
+SpanFn span_for(bool key, bool gouraud, BlendKind b) {
+  if (key) return gouraud ? span_for<T, true, true>(b) : span_for<T, true, false>(b);
+  return gouraud ? span_for<T, false, true>(b) : span_for<T, false, false>(b);
+}
+
+SpanFn choose_span(const Pipeline& p, bool gouraud) {
+  if (!p.texels) return span_for<TexMode::Flat>(false, gouraud, p.blend);
+  if (p.linear) return span_for<TexMode::Linear>(p.colour_key, gouraud, p.blend);
+  return span_for<TexMode::Nearest>(p.colour_key, gouraud, p.blend);
+}
+
+SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
+  switch (p.blend) {
+    case BlendKind::Opaque: return constant_colour<BlendKind::Opaque>(p.texels, argb);
+    case BlendKind::Add: return constant_colour<BlendKind::Add>(p.texels, argb);
+    case BlendKind::Alpha: return constant_colour<BlendKind::Alpha>(p.texels, argb);
+    case BlendKind::Black: break;
+  }
+  return constant_colour<BlendKind::Black>(p.texels, argb);
+}
+
+bool usable(const QuadVertex& v) {
+  return std::fabs(v.sx) <= kCoordinateLimit && std::fabs(v.sy) <= kCoordinateLimit &&
+         std::isfinite(v.tu) && std::isfinite(v.tv);
+}
+
+// Rounding of values already clamped near the clip rectangle (no library call per row).
+int ceil_small(double x) {
+  const double shifted = x + 4.0;  // positive, so truncation rounds down
+  int i = static_cast<int>(shifted);
+  if (i < shifted) ++i;
+  return i - 4;
+}
+int floor_small(double x) {
+  const int i = static_cast<int>(x);
+  return i > x ? i - 1 : i;
+}
+
+std::int32_t to_fixed(double value, double limit) {
+  double f = value * 65536.0;
+  if (!(f > -limit)) f = -limit;  // also catches NaN
+  if (f > limit) f = limit;
+  return static_cast<std::int32_t>(f);
+}
+std::uint32_t to_fixed_wrapping(double value) {
+  return static_cast<std::uint32_t>(to_fixed(value, kWrapLimit));
+}
+
+// A vertex colour channel as a 0..256 factor (see colour_factor).
+double channel_factor(std::uint32_t argb, int shift) {
+  return static_cast<double>((argb >> shift) & 255) * (256.0 / 255.0);
+}
+
+double det_of(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
+  return (static_cast<double>(b.sx) - a.sx) * (static_cast<double>(c.sy) - a.sy) -
+         (static_cast<double>(c.sx) - a.sx) * (static_cast<double>(b.sy) - a.sy);
+}
+
+// An attribute a(x, y) = base + dx * x + dy * y, fitted through three vertices.
+struct Plane {
+  double base = 0, dx = 0, dy = 0;
+  double at(double x, double y) const { return base + dx * x + dy * y; }
+};
+
+Plane plane_of(const QuadVertex* const* f, double det, const double* value) {
+  const double x1 = static_cast<double>(f[1]->sx) - f[0]->sx, y1 = static_cast<double>(f[1]->sy) - f[0]->sy;
+  const double x2 = static_cast<double>(f[2]->sx) - f[0]->sx, y2 = static_cast<double>(f[2]->sy) - f[0]->sy;
+  Plane p;
+  p.dx = ((value[1] - value[0]) * y2 - (value[2] - value[0]) * y1) / det;
+  p.dy = ((value[2] - value[0]) * x1 - (value[1] - value[0]) * x2) / det;
+  p.base = value[0] - p.dx * f[0]->sx - p.dy * f[0]->sy;
+  return p;
+}
+
+constexpr std::int64_t kOne = std::int64_t{1} << 32;  // 32.32 fixed point for edge positions
+
+std::int64_t to_fixed32(double value) {  // clamped far beyond any clip rectangle
+  const double limit = 16777216.0;
+  return static_cast<std::int64_t>(std::clamp(value, -limit, limit) * 4294967296.0);
+}
+
+// An edge, always taken from its upper end (then its left end) so that the two primitives that
+// share it compute bit-identical crossings and split the pixels along it exactly. Its crossing
+// of each row centre is stepped exactly in 32.32 fixed point from its first row.
+struct Edge {
+  double y_top = 0, y_bottom = 0, slope = 0;
+  int first_row = 0;           // the first row whose centre is at or below y_top
+  std::int64_t x_first = 0;    // crossing of that row's centre
+  std::int64_t step = 0;       // change per row
+  bool active_at(double y) const { return y_top <= y && y < y_bottom; }
+  std::int64_t x_at_row(int row) const { return x_first + (row - first_row) * step; }
+};
+
+bool make_edge(const QuadVertex& a, const QuadVertex& b, Edge& e) {
+  const QuadVertex* top = &a;
+  const QuadVertex* bottom = &b;
+  if (b.sy < a.sy || (b.sy == a.sy && b.sx < a.sx)) std::swap(top, bottom);
+  if (top->sy == bottom->sy) return false;  // horizontal: no row centre lies on its inside
+  e.y_top = top->sy;
+  e.y_bottom = bottom->sy;
+  e.slope = (static_cast<double>(bottom->sx) - top->sx) / (static_cast<double>(bottom->sy) - top->sy);
+  e.first_row = static_cast<int>(std::ceil(e.y_top - 0.5));
+  e.x_first = to_fixed32(top->sx + (e.first_row + 0.5 - e.y_top) * e.slope);
+  // An edge steeper than this spans less than a row, so its step is never taken.
+  e.step = to_fixed32(std::clamp(e.slope, -33554432.0, 33554432.0));
+  return true;
+}
+
+// The first pixel whose centre is at or right of x: ceil(x - 0.5), clamped to 0..limit.
+int first_centre(std::int64_t x, int limit) {
+  const std::int64_t i = (x - kOne / 2 + kOne - 1) >> 32;
+  return static_cast<int>(std::clamp<std::int64_t>(i, 0, limit));
+}
+
+bool culled(Cull cull, double det) {
+  // With y growing downward a positive determinant is a clockwise turn on the screen.
+  return (cull == Cull::Clockwise && det > 0) || (cull == Cull::CounterClockwise && det < 0);
+}
+
+bool same_colour(const QuadVertex* const* v, int n) {
+  for (int i = 1; i < n; ++i)
+    if (v[i]->color != v[0]->color) return false;
+  return true;
+}
+
+// An attribute plane in 16.16 fixed point from the pixel centre (0.5, row0 + 0.5) on, stepped
+// exactly in 64-bit integers per pixel and per row.
+struct FixedPlane {
+  std::int64_t base = 0, dx = 0, dy = 0;
+  std::int64_t at(int x, int row_offset) const { return base + x * dx + row_offset * dy; }
+};
+
+FixedPlane fixed_plane(const Plane& p, int row0) {
+  const double limit = 4.0e18;
+  auto fix = [&](double v) { return static_cast<std::int64_t>(std::clamp(v * 65536.0, -limit, limit)); };
+  // Gradients beyond a whole page (or colour range) per pixel are clamped: only slivers far
+  // thinner than a pixel have them.
+  FixedPlane f;
+  f.base = fix(p.at(0.5, row0 + 0.5));
+  f.dx = std::clamp(fix(p.dx), -kStepLimit, kStepLimit);
+  f.dy = std::clamp(fix(p.dy), -kStepLimit, kStepLimit);
+  return f;
+}
+
+std::int32_t colour_start(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp(v, -kColourLimit, kColourLimit));
+}
+
+// Fill the convex polygon v[0..n) (3 or 4 vertices); its attributes come from the planes through
+// the three vertices f, whose determinant det is not zero.
+void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n,
+                 const QuadVertex* const* f, double det) {
+  Surface& s = *t.surface;
+  double y_min = v[0]->sy, y_max = v[0]->sy;
+  for (int i = 1; i < n; ++i) {
+    y_min = std::min<double>(y_min, v[i]->sy);
+    y_max = std::max<double>(y_max, v[i]->sy);
+  }
+  const double height = t.clip_height;
+  const int row0 = std::max(0, ceil_small(std::clamp(y_min, -1.0, height + 1) - 0.5));
+  const int row1 = std::min(t.clip_height, ceil_small(std::clamp(y_max, -1.0, height + 1) - 0.5));
+  if (row0 >= row1) return;
+
+  Edge edges[4];
+  int edge_count = 0;
+  for (int i = 0; i < n; ++i)
+    if (make_edge(*v[i], *v[(i + 1) % n], edges[edge_count])) ++edge_count;
+
+  const bool gouraud = p.gouraud && !same_colour(v, n);
+  const SpanFn span = choose_span(p, gouraud);
+  const SpanConst constant = constant_for(p, v[0]->color);
+  SpanStep step;
+  FixedPlane pu, pv, pr, pg, pb, pa;
+  if (p.texels) {
+    // Whole pages can be dropped from the coordinates, since the page repeats.
+    const double page_u = std::floor(f[0]->tu), page_v = std::floor(f[0]->tv);
+    const double us[3] = {(f[0]->tu - page_u) * 256, (f[1]->tu - page_u) * 256, (f[2]->tu - page_u) * 256};
+    const double vs[3] = {(f[0]->tv - page_v) * 256, (f[1]->tv - page_v) * 256, (f[2]->tv - page_v) * 256};
+    pu = fixed_plane(plane_of(f, det, us), row0);
+    pv = fixed_plane(plane_of(f, det, vs), row0);
+    step.du = static_cast<std::uint32_t>(pu.dx);
+    step.dv = static_cast<std::uint32_t>(pv.dx);
+  }
+  if (gouraud) {
+    FixedPlane* planes[4] = {&pa, &pr, &pg, &pb};
+    std::int32_t* steps[4] = {&step.da, &step.dr, &step.dg, &step.db};
+    for (int c = 0; c < 4; ++c) {
+      const int shift = 24 - 8 * c;
+      const double k[3] = {channel_factor(f[0]->color, shift), channel_factor(f[1]->color, shift),
+                           channel_factor(f[2]->color, shift)};
+      Plane plane = plane_of(f, det, k);
+      plane.base += 0.5;  // rounds the factor to the nearest step when the loop drops the fraction
+      *planes[c] = fixed_plane(plane, row0);
+      *steps[c] = static_cast<std::int32_t>(planes[c]->dx);
+    }
+  }
+
+  // The active pair of edges changes only where a row passes a vertex.
+  const Edge* left_edge = nullptr;
+  const Edge* right_edge = nullptr;
+  std::int64_t left = 0, right = 0;
+  int next_change = row0;
+  for (int row = row0; row < row1; ++row) {
+    const double yc = row + 0.5;
+    if (row >= next_change) {
+      left_edge = right_edge = nullptr;
+      double until = y_max;
+      for (int i = 0; i < edge_count; ++i) {
+        const Edge& e = edges[i];
+        if (e.active_at(yc)) {
+          until = std::min(until, e.y_bottom);
+          if (!left_edge) {
+            left_edge = &e;
+          } else {
+            right_edge = &e;
+          }
+        } else if (e.y_top > yc) {
+          until = std::min(until, e.y_top);
+        }
+      }
+      next_change = ceil_small(std::clamp(until, -1.0, height + 1) - 0.5);
+      if (!right_edge) {
+        left_edge = nullptr;
+        continue;
+      }
+      left = left_edge->x_at_row(row);
+      right = right_edge->x_at_row(row);
+      if (left > right || (left == right && left_edge->slope > right_edge->slope)) {
+        std::swap(left_edge, right_edge);
+        std::swap(left, right);
+      }
+    } else if (left_edge) {
+      left += left_edge->step;
+      right += right_edge->step;
+    }
+    if (!left_edge) continue;
+    const int x0 = first_centre(left, t.clip_width);
+    const int x1 = first_centre(right, t.clip_width);
+    if (x0 >= x1) continue;
+    const int dr = row - row0;
+    SpanStart start;
+    if (p.texels) {
+      start.u = static_cast<std::uint32_t>(pu.at(x0, dr));
+      start.v = static_cast<std::uint32_t>(pv.at(x0, dr));
+    }
+    if (gouraud) {
+      start.r = colour_start(pr.at(x0, dr));
+      start.g = colour_start(pg.at(x0, dr));
+      start.b = colour_start(pb.at(x0, dr));
+      start.a = colour_start(pa.at(x0, dr));
+    }
+    span(s.row(row) + x0, x1 - x0, start, step, constant);
+  }
+}
+
+// One pixel with the colour and texture coordinates given.
+void plot(const Target& t, const Pipeline& p, int x, int y, std::uint32_t argb, double tu, double tv) {
+  if (x < 0 || y < 0 || x >= t.clip_width || y >= t.clip_height) return;
+  SpanStart start;
+  if (p.texels) {
+    start.u = to_fixed_wrapping((tu - std::floor(tu)) * 256);
+    start.v = to_fixed_wrapping((tv - std::floor(tv)) * 256);
+  }
+  choose_span(p, false)(t.surface->row(y) + x, 1, start, SpanStep{}, constant_for(p, argb));
+}
+
+std::uint32_t mix_colour(std::uint32_t a, std::uint32_t b, double f) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const double ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+    out |= static_cast<std::uint32_t>(ca + (cb - ca) * f + 0.5) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b,
+                   const QuadVertex& c) {
+  if (!t.surface || !usable(a) || !usable(b) || !usable(c)) return;
+  const double det = det_of(a, b, c);
+  if (det == 0 || culled(p.cull, det)) return;
+  const QuadVertex* v[3] = {&a, &b, &c};
+  fill_convex(t, p, v, 3, v, det);
+}
+
+void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
+  if (!t.surface) return;
+  for (int i = 0; i < 4; ++i)
+    if (!usable(q[i])) return;
+  const double d012 = det_of(q[0], q[1], q[2]), d023 = det_of(q[0], q[2], q[3]);
+  const double d123 = det_of(q[1], q[2], q[3]), d301 = det_of(q[3], q[0], q[1]);
+  const bool convex = (d012 > 0 && d023 > 0 && d123 > 0 && d301 > 0) ||
+                      (d012 < 0 && d023 < 0 && d123 < 0 && d301 < 0);
+  if (convex) {
+    // One polygon when the plane through 0, 1, 2 also gives vertex 3's attributes, as it does for
+    // every rectangle and parallelogram sprite; otherwise each triangle has its own planes.
+    const QuadVertex* v[4] = {&q[0], &q[1], &q[2], &q[3]};
+    const QuadVertex* f[3] = {&q[0], &q[1], &q[2]};
+    bool affine = true;
+    if (p.texels) {
+      const double us[3] = {q[0].tu * 256.0, q[1].tu * 256.0, q[2].tu * 256.0};
+      const double vs[3] = {q[0].tv * 256.0, q[1].tv * 256.0, q[2].tv * 256.0};
+      affine = std::fabs(plane_of(f, d012, us).at(q[3].sx, q[3].sy) - q[3].tu * 256.0) < 1e-3 &&
+               std::fabs(plane_of(f, d012, vs).at(q[3].sx, q[3].sy) - q[3].tv * 256.0) < 1e-3;
+    }
+    if (affine && p.gouraud && !same_colour(v, 4)) {
+      for (int shift = 0; shift < 32 && affine; shift += 8) {
+        const double k[3] = {channel_factor(q[0].color, shift), channel_factor(q[1].color, shift),
+                             channel_factor(q[2].color, shift)};
+        affine = std::fabs(plane_of(f, d012, k).at(q[3].sx, q[3].sy) - channel_factor(q[3].color, shift)) < 0.25;
+      }
+    }
+    if (affine) {
+      if (culled(p.cull, d012)) return;
+      fill_convex(t, p, v, 4, f, d012);
+      return;
+    }
+  }
+  fill_triangle(t, p, q[0], q[1], q[2]);
+  fill_triangle(t, p, q[0], q[2], q[3]);
+}
+
+void draw_line(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b) {
+  if (!t.surface || !usable(a) || !usable(b)) return;
+  const double dx = static_cast<double>(b.sx) - a.sx, dy = static_cast<double>(b.sy) - a.sy;
+  const bool x_major = std::fabs(dx) >= std::fabs(dy);
+  const double from = x_major ? a.sx : a.sy, to = x_major ? b.sx : b.sy, length = x_major ? dx : dy;
+  const int first = floor_small(from), last = floor_small(to);
+  if (first == last) return;
+  const int limit = x_major ? t.clip_width : t.clip_height;
+  // The pixels from first towards last, last itself left out, that lie inside the clip.
+  int lo = first < last ? first : last + 1;
+  int hi = first < last ? last - 1 : first;
+  lo = std::max(lo, 0);
+  hi = std::min(hi, limit - 1);
+  const bool same = a.color == b.color;
+  for (int m = lo; m <= hi; ++m) {
+    const double f = std::clamp((m + 0.5 - from) / length, 0.0, 1.0);
+    const double minor = x_major ? a.sy + f * dy : a.sx + f * dx;
+    const int n = floor_small(minor);
+    const std::uint32_t colour = same ? a.color : mix_colour(a.color, b.color, f);
+    const double tu = a.tu + (static_cast<double>(b.tu) - a.tu) * f;
+    const double tv = a.tv + (static_cast<double>(b.tv) - a.tv) * f;
+    if (x_major) {
+      plot(t, p, m, n, colour, tu, tv);
+    } else {
+      plot(t, p, n, m, colour, tu, tv);
+    }
+  }
+}
+
+void draw_point(const Target& t, const Pipeline& p, const QuadVertex& v) {
+  if (!t.surface || !usable(v)) return;
+  plot(t, p, floor_small(v.sx), floor_small(v.sy), v.color, v.tu, v.tv);
+}
+
+}  // namespace nova::raster

@@ -1,0 +1,44 @@
+// The software rasterizer behind the drawing model: filled triangles and convex quads, lines and
+// points of pre-transformed vertices onto an RGB565 surface.
+#pragma once
+#include <cstdint>
+
+#include "render/draw.h"
+#include "render/surface.h"
+
+namespace nova::raster {
+
+enum class Cull { None, Clockwise, CounterClockwise };
+enum class BlendKind { Opaque, Add, Alpha, Black };
+
+// The drawing behaviour that the device's render states add up to.
+struct Pipeline {
+  const std::uint16_t* texels = nullptr;  // a 256 x 256 page; null draws the vertex colour
+  bool linear = false;                    // bilinear magnification
+  bool colour_key = false;                // black texels are not drawn
+  BlendKind blend = BlendKind::Opaque;
+  bool gouraud = true;  // false: the first vertex's colour over the whole primitive
+  Cull cull = Cull::None;
+};
+
+// Where pixels go: the surface, clipped to its top-left clip_width x clip_height.
+struct Target {
+  Surface* surface = nullptr;
+  int clip_width = 0;
+  int clip_height = 0;
+};
+
+// Pixel centres sit at half-integer positions: pixel (x, y) covers [x, x + 1) x [y, y + 1), and
+// a primitive covers the pixels whose centres lie inside it, with the top-left rule for centres
+// on an edge. Texel (i, j) of a page is centred at ((i + 0.5) / 256, (j + 0.5) / 256).
+void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b,
+                   const QuadVertex& c);
+// Four vertices as the fan (0, 1, 2), (0, 2, 3); a convex quad whose attributes are affine is
+// filled as one polygon, which covers the same pixels as its two triangles.
+void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* v);
+// The pixels from the one holding a to the one holding b, that last pixel left out, so a closed
+// strip of lines draws each corner once.
+void draw_line(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b);
+void draw_point(const Target& t, const Pipeline& p, const QuadVertex& v);
+
+}  // namespace nova::raster

@@ -1,0 +1,232 @@
+// The nine effect files: canonical PCM WAV, each normalised, click-free and shaped like what it is.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "audio_assets.h"
+#include "sound_effects.h"
+#include "sound_wav.h"
+
+namespace nova::assets {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path fresh_dir(const std::string& tag) {
+  const fs::path p = fs::temp_directory_path() / ("nova_sound_" + tag + "_" + std::to_string(getpid()));
+  fs::remove_all(p);
+  return p;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t u32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+std::uint16_t u16(const std::string& b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                    (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+// The sample data of a canonical 44-byte-header WAV, after checking every header field.
+std::vector<std::int16_t> canonical_samples(const std::string& b, const std::string& name) {
+  std::vector<std::int16_t> out;
+  EXPECT_GE(b.size(), 44u) << name;
+  if (b.size() < 44) return out;
+  EXPECT_EQ(b.substr(0, 4), "RIFF") << name;
+  EXPECT_EQ(u32(b, 4), b.size() - 8) << name;
+  EXPECT_EQ(b.substr(8, 8), "WAVEfmt ") << name;
+  EXPECT_EQ(u32(b, 16), 16u) << name;
+  EXPECT_EQ(u16(b, 20), 1) << name << " PCM";
+  EXPECT_EQ(u16(b, 22), 1) << name << " mono";
+  EXPECT_EQ(u32(b, 24), 22050u) << name;
+  EXPECT_EQ(u32(b, 28), 44100u) << name;
+  EXPECT_EQ(u16(b, 32), 2) << name;
+  EXPECT_EQ(u16(b, 34), 16) << name;
+  EXPECT_EQ(b.substr(36, 4), "data") << name;
+  EXPECT_EQ(u32(b, 40), b.size() - 44) << name;
+  for (std::size_t i = 44; i + 1 < b.size(); i += 2) out.push_back(static_cast<std::int16_t>(u16(b, i)));
+  return out;
+}
+
+double rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+  double sum = 0.0;
+  for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return std::sqrt(sum / static_cast<double>(std::max<std::size_t>(to - from, 1))) / 32768.0;
+}
+
+class SoundFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(fresh_dir("files"));
+    written_ = write_sounds(dir_->string());
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*dir_);
+    delete dir_;
+  }
+  static std::vector<std::int16_t> load(const std::string& name) {
+    return canonical_samples(slurp(*dir_ / "SOUND" / name), name);
+  }
+  static fs::path* dir_;
+  static bool written_;
+};
+fs::path* SoundFiles::dir_ = nullptr;
+bool SoundFiles::written_ = false;
+
+TEST_F(SoundFiles, NineEffectsUnderTheGamesNamesInChannelOrder) {
+  ASSERT_TRUE(written_);
+  const char* expected[] = {"shot.wav", "damege.wav", "baku.wav", "bakub.wav", "panch.wav",
+                            "bomb.wav", "blood.wav",  "boss.wav", "hand.wav"};
+  ASSERT_EQ(SOUND_EFFECTS.size(), std::size(expected));
+  for (std::size_t i = 0; i < SOUND_EFFECTS.size(); ++i) {
+    EXPECT_STREQ(SOUND_EFFECTS[i].file_name, expected[i]);
+    EXPECT_TRUE(fs::is_regular_file(*dir_ / "SOUND" / expected[i])) << expected[i];
+  }
+  std::size_t files = 0;
+  for (const auto& e : fs::directory_iterator(*dir_ / "SOUND")) files += e.is_regular_file();
+  EXPECT_EQ(files, 9u);
+}
+
+// How the loudness runs over the length: a hit is loudest at once and dies away; a sustained
+// sound (the rising bomb, the roar, the passing arm) carries on through its middle; eating is a
+// sequence of separate bites. Lengths are at the files' own 22050 Hz.
+enum class Shape { HIT, SUSTAINED, SEQUENCE };
+
+struct Expected {
+  const char* name;
+  double min_seconds, max_seconds;
+  Shape shape;
+};
+
+const Expected EXPECTED[] = {
+    {"shot.wav", 0.08, 0.2, Shape::HIT},  // retriggered every 15 frames: over by then
+    {"damege.wav", 0.2, 0.6, Shape::HIT},     {"baku.wav", 0.3, 0.6, Shape::HIT},
+    {"bakub.wav", 0.6, 1.5, Shape::HIT},      {"panch.wav", 0.1, 0.3, Shape::HIT},
+    {"bomb.wav", 0.8, 2.0, Shape::SUSTAINED}, {"blood.wav", 0.25, 0.7, Shape::SEQUENCE},
+    {"boss.wav", 1.2, 3.0, Shape::SUSTAINED}, {"hand.wav", 0.4, 1.0, Shape::SUSTAINED},
+};
+
+TEST_F(SoundFiles, EachIsNormalisedClickFreeAndShapedLikeItsEvent) {
+  ASSERT_TRUE(written_);
+  for (const Expected& e : EXPECTED) {
+    SCOPED_TRACE(e.name);
+    const auto s = load(e.name);
+    ASSERT_GE(s.size(), 100u);
+    const double seconds = static_cast<double>(s.size()) / 22050.0;
+    EXPECT_GE(seconds, e.min_seconds);
+    EXPECT_LE(seconds, e.max_seconds);
+
+    int peak = 0;
+    for (std::int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GE(peak, 32767 / 2) << "too quiet";
+    EXPECT_LT(peak, 32700) << "at full scale: clipped";
+
+    // A restart or the end of the sample must not click.
+    EXPECT_LE(std::abs(s.front()), 64);
+    EXPECT_LE(std::abs(s.back()), 64);
+
+    // Loudness of each tenth of the length, relative to the loudest tenth.
+    const std::size_t tenth = s.size() / 10;
+    double level[10], top = 0.0;
+    for (std::size_t k = 0; k < 10; ++k) top = std::max(top, level[k] = rms(s, k * tenth, (k + 1) * tenth));
+    for (double& l : level) l /= top;
+    EXPECT_LT(level[9], 0.5) << "does not die away";
+    switch (e.shape) {
+      case Shape::HIT:
+        EXPECT_EQ(level[0], 1.0) << "a hit is loudest at its start";
+        break;
+      case Shape::SUSTAINED:
+        EXPECT_GE(std::min(level[4], level[5]), 0.5) << "fades before its middle";
+        break;
+      case Shape::SEQUENCE: {
+        int gaps = 0;  // a quiet tenth between two louder ones
+        for (std::size_t k = 1; k + 1 < 10; ++k)
+          gaps += level[k] < 0.25 && level[k - 1] > 2 * level[k] && level[k + 1] > 2 * level[k];
+        EXPECT_GE(gaps, 1) << "the bites run together";
+        break;
+      }
+    }
+  }
+}
+
+TEST_F(SoundFiles, ExplosionStaysShortAtTheGamesPlaybackRates) {
+  ASSERT_TRUE(written_);
+  const auto s = load("baku.wav");
+  // The explosion channel plays at 25000 Hz and more and restarts with every kill.
+  EXPECT_LT(static_cast<double>(s.size()) / 25000.0, 0.6);
+}
+
+TEST_F(SoundFiles, ShotPitchFalls) {
+  ASSERT_TRUE(written_);
+  const auto s = load("shot.wav");
+  auto crossings = [&](std::size_t from, std::size_t to) {
+    int n = 0;
+    for (std::size_t i = from + 1; i < to; ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+    return n;
+  };
+  const std::size_t ms20 = 22050 / 50;
+  EXPECT_GT(crossings(0, ms20), 2 * crossings(3 * ms20, 4 * ms20));
+}
+
+TEST(SoundWriter, TwoRunsGiveIdenticalBytes) {
+  const fs::path a = fresh_dir("det_a"), b = fresh_dir("det_b");
+  ASSERT_TRUE(write_sounds(a.string()));
+  ASSERT_TRUE(write_sounds(b.string()));
+  for (const SoundEffect& e : SOUND_EFFECTS) {
+    const std::string first = slurp(a / "SOUND" / e.file_name);
+    EXPECT_FALSE(first.empty()) << e.file_name;
+    EXPECT_EQ(first, slurp(b / "SOUND" / e.file_name)) << e.file_name;
+  }
+  EXPECT_EQ(fallback_source_text(), fallback_source_text());
+  fs::remove_all(a);
+  fs::remove_all(b);
+}
+
+TEST(SoundWriter, FallbackSourceIsRewrittenOnlyWhenItChanges) {
+  const fs::path dir = fresh_dir("fallback");
+  const fs::path file = dir / "generated" / "fallback_sounds.cpp";
+  ASSERT_TRUE(write_fallback_source(file.string()));
+  EXPECT_EQ(slurp(file), fallback_source_text());
+
+  const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(file, old_time);
+  ASSERT_TRUE(write_fallback_source(file.string()));
+  EXPECT_EQ(fs::last_write_time(file), old_time) << "an unchanged source was touched";
+
+  std::ofstream(file, std::ios::app) << "// damaged\n";
+  ASSERT_TRUE(write_fallback_source(file.string()));
+  EXPECT_EQ(slurp(file), fallback_source_text());
+  fs::remove_all(dir);
+}
+
+TEST(SoundWriter, ReportsAFolderItCannotCreate) {
+  const fs::path blocker = fresh_dir("blocked");
+  std::ofstream(blocker) << "a file where the folder should go";
+  EXPECT_FALSE(write_sounds(blocker.string()));
+  EXPECT_FALSE(write_fallback_source((blocker / "fallback.cpp").string()));
+  fs::remove_all(blocker);
+}
+
+TEST(SoundWriter, WavImageOfNoSamplesIsAValidEmptyFile) {
+  const std::string image = wav_image({});
+  EXPECT_EQ(image.size(), 44u);
+  EXPECT_TRUE(canonical_samples(image, "empty").empty());
+}
+
+}  // namespace
+}  // namespace nova::assets

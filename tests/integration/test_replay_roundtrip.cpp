@@ -1,0 +1,199 @@
+// Recorded games played back as the attract demo reproduce every play frame's world hash.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+
+namespace nova {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FrameHash {
+  long frame = 0;
+  long stage_clock = 0;
+  std::string hash;
+  bool operator==(const FrameHash&) const = default;
+};
+
+// A folder of its own per run, with the generated pictures and sounds when they exist.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::string pattern = (fs::temp_directory_path() / "nova-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+    for (const char* sub : {"graph", "SOUND"}) {
+      const fs::path data = fs::path(NOVA_DATA_DIR) / sub;
+      std::error_code ignored;
+      if (fs::exists(data)) fs::create_directory_symlink(data, path_ / sub, ignored);
+    }
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs the game in folder with the arguments, without a shell; returns its exit status.
+int run_game(const RunFolder& folder, std::vector<std::string> args) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
+    std::vector<char*> argv{const_cast<char*>(NOVA_GAME_BINARY)};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
+    ::execv(NOVA_GAME_BINARY, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<FrameHash> read_hashes(const fs::path& file) {
+  std::vector<FrameHash> lines;
+  std::ifstream in(file);
+  FrameHash h;
+  while (in >> h.frame >> h.stage_clock >> h.hash) lines.push_back(h);
+  return lines;
+}
+
+void write_text(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+struct Script {
+  const char* name;
+  std::int32_t seed;
+  long frames;
+  std::string keys;
+};
+
+// Moves and fires about, with all buttons, holds and quick taps.
+std::string varied_script() {
+  return "2 up,c\n60 up,left,c\n200 left,c,x\n201 left,c\n400 right,x\n401 right\n600 down,z\n"
+         "601 down\n800 c,s\n900 -\n901 c\n902 -\n903 c\n1200 up,right,c,x,z,s\n1500 -\n";
+}
+
+// A change in every frame from frame 2 on: more changes than the log can hold.
+std::string toggling_script(long last) {
+  std::string keys;
+  for (long f = 2; f <= last; ++f) keys += std::to_string(f) + (f % 2 == 0 ? " c,left\n" : " -\n");
+  return keys;
+}
+
+// The frame in which the replay is first unlike its recording, or 0.
+long first_difference(const std::vector<FrameHash>& recorded, const std::vector<FrameHash>& played,
+                      long offset) {
+  for (const FrameHash& r : recorded) {
+    if (r.frame < 2) continue;  // the title frame before the game
+    const std::size_t at = static_cast<std::size_t>(r.frame + offset - 1);
+    if (at >= played.size()) return r.frame;
+    FrameHash p = played[at];
+    p.frame -= offset;
+    if (!(p == r)) return r.frame;
+  }
+  return 0;
+}
+
+class ReplayRoundTrip : public ::testing::Test {
+ protected:
+  // Records the script's game; returns the hash of every frame.
+  std::vector<FrameHash> record(const Script& s) {
+    write_text(recording / "keys.txt", s.keys);
+    EXPECT_EQ(run_game(recording, {"--headless", "--play", "--seed", std::to_string(s.seed),
+                                   "--inputs", "keys.txt", "--frames", std::to_string(s.frames),
+                                   "--save-replay", "r.dat", "--hash-every", "hashes.txt"}),
+              0);
+    return read_hashes(recording / "hashes.txt");
+  }
+  std::vector<FrameHash> play_back(long frames) {
+    fs::copy_file(recording / "r.dat", playback / "r.dat", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(run_game(playback, {"--headless", "--demo", "r.dat", "--frames",
+                                  std::to_string(frames), "--hash-every", "hashes.txt"}),
+              0);
+    return read_hashes(playback / "hashes.txt");
+  }
+  // The saved game as "rd2.dat", loaded with F5 on the title; returns the frame hashes and the
+  // first play frame.
+  std::vector<FrameHash> play_back_by_f5(long frames, long& first_play) {
+    fs::copy_file(recording / "r.dat", playback / "rd2.dat", fs::copy_options::overwrite_existing);
+    write_text(playback / "keys.txt", "1 f5\n2 -\n");
+    EXPECT_EQ(run_game(playback, {"--headless", "--inputs", "keys.txt", "--frames",
+                                  std::to_string(frames + 199), "--hash-every", "hashes.txt"}),
+              0);
+    std::vector<FrameHash> played = read_hashes(playback / "hashes.txt");
+    first_play = 0;
+    for (const FrameHash& h : played)
+      if (!first_play && h.stage_clock == 1) first_play = h.frame;
+    return played;
+  }
+
+  RunFolder recording, playback;
+};
+
+TEST_F(ReplayRoundTrip, EveryPlayFrameMatchesItsRecording) {
+  const Script scripts[] = {
+      {"varied", 12345, 1500, varied_script()},
+      {"seed zero, late start", 0, 1000, "300 right,c\n700 x\n900 -\n"},
+      {"nine-digit seed", 987654321, 800, "2 s\n3 -\n4 z\n5 c,x\n500 left\n"},
+  };
+  for (const Script& s : scripts) {
+    const std::vector<FrameHash> recorded = record(s);
+    ASSERT_EQ(recorded.size(), static_cast<std::size_t>(s.frames)) << s.name;
+    ASSERT_EQ(recorded[1].stage_clock, 1) << s.name;  // play began in frame 2
+    EXPECT_EQ(first_difference(recorded, play_back(s.frames), 0), 0) << s.name;
+    if (&s != &scripts[0]) continue;
+    // F5 on the title loads the same game and starts it 200 frames later.
+    long first_play = 0;
+    const std::vector<FrameHash> played = play_back_by_f5(s.frames, first_play);
+    EXPECT_EQ(first_play, 201);  // title_counter 6300 in frame 1, the demo's set-up in 201
+    EXPECT_EQ(first_difference(recorded, played, first_play - 2), 0);
+  }
+}
+
+TEST_F(ReplayRoundTrip, AGameWithMoreChangesThanTheLogMatchesUpToTheLastRecordedOne) {
+  // One change per frame from frame 2: the 4000th is recorded in frame 4001, the 4001st in
+  // frame 4002 is not, and the demo keeps the last recorded state from there on.
+  const Script s{"toggling", 4242, 4010, toggling_script(4010)};
+  const std::vector<FrameHash> recorded = record(s);
+  EXPECT_EQ(first_difference(recorded, play_back(s.frames), 0), 4002);
+}
+
+TEST_F(ReplayRoundTrip, AFileThatIsNoReplayStartsNoDemo) {
+  write_text(playback / "r.dat", "not a replay");
+  ASSERT_EQ(run_game(playback, {"--headless", "--demo", "r.dat", "--frames", "50", "--hash-every",
+                                "hashes.txt"}),
+            0);
+  for (const FrameHash& h : read_hashes(playback / "hashes.txt")) EXPECT_EQ(h.stage_clock, 0);
+}
+
+TEST(ReplaySeedOption, SeedsKeepToTheNineCharactersOfTheHeader) {
+  struct Case {
+    const char* value;
+    ParseResult result;
+  } cases[] = {{"999999999", PARSE_RUN}, {"-99999999", PARSE_RUN}, {"0", PARSE_RUN},
+               {"1000000000", PARSE_ERROR}, {"-100000000", PARSE_ERROR}};
+  for (const Case& c : cases) {
+    Options o;
+    std::string message;
+    std::string a0 = "nova", a1 = "--seed", a2 = c.value;
+    char* argv[] = {a0.data(), a1.data(), a2.data()};
+    EXPECT_EQ(parse_options(3, argv, o, message), c.result) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace nova

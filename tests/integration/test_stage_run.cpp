@@ -1,0 +1,133 @@
+// The stage in scripted headless games: the first fighter's road from the timeline to its shot,
+// a fighter shot down, and the whole early stage repeatable from its seed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDir = fs::temp_directory_path() / "nova_stage_run";
+
+// Plays with the key script, a state dump after each frame in `dumps`; returns the output.
+std::string play(const std::string& keys, int frames, const std::vector<int>& dumps) {
+  fs::create_directories(kDir);
+  std::ofstream(kDir / "keys.txt") << keys;
+  std::string cmd = "cd '" + kDir.string() +
+                    "' && '" NOVA_GAME_BINARY
+                    "' --headless --play --seed 12345 --inputs keys.txt --hash --frames " +
+                    std::to_string(frames);
+  for (int f : dumps) {
+    fs::remove(kDir / ("s" + std::to_string(f) + ".json"));
+    cmd += " --state " + std::to_string(f) + ":s" + std::to_string(f) + ".json";
+  }
+  cmd += " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf;
+  while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+  pclose(p);
+  return out;
+}
+
+std::string dump(int frame) {
+  std::ifstream in(kDir / ("s" + std::to_string(frame) + ".json"));
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The text of the array that follows `"key": [` (empty when the key is missing).
+std::string pool(const std::string& json, const std::string& key) {
+  const std::size_t begin = json.find("\"" + key + "\": [");
+  if (begin == std::string::npos) return {};
+  int depth = 0;
+  for (std::size_t i = json.find('[', begin); i < json.size(); ++i) {
+    if (json[i] == '[') ++depth;
+    if (json[i] == ']' && --depth == 0) return json.substr(begin, i - begin + 1);
+  }
+  return {};
+}
+
+int records(const std::string& array) {
+  int n = 0;
+  for (std::size_t p = array.find("\"slot\""); p != std::string::npos;
+       p = array.find("\"slot\"", p + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+double number(const std::string& text, const std::string& field) {
+  const std::size_t f = text.find("\"" + field + "\": ");
+  if (f == std::string::npos) return -1e9;
+  return std::strtod(text.c_str() + f + field.size() + 4, nullptr);
+}
+
+// Frame f of the run is StageClock f - 1: the event of frame 1100 runs in frame 1101, where the
+// fighter also makes its first move; it fires in its 75th frame of life, frame 1175.
+TEST(StageRun, FirstFighterComesDownAndFiresItsKindBullet) {
+  play("1 -\n", 1175, {1100, 1101, 1174, 1175});
+  EXPECT_EQ(number(dump(1100), "TimelineCursor"), 0);
+  EXPECT_EQ(records(pool(dump(1100), "ENEMY_FIGHTER")), 0);
+
+  const std::string spawned = dump(1101);
+  EXPECT_EQ(number(spawned, "TimelineCursor"), 1);
+  const std::string fighter = pool(spawned, "ENEMY_FIGHTER");
+  ASSERT_EQ(records(fighter), 1) << spawned;
+  EXPECT_EQ(number(fighter, "slot"), 0);
+  EXPECT_NEAR(number(fighter, "x"), 160, 0.01);
+  EXPECT_FLOAT_EQ(number(fighter, "y"), -32 + 1.2f);  // moved once, straight down
+  EXPECT_EQ(number(fighter, "heading"), 180);
+  EXPECT_EQ(number(fighter, "hit_points"), 15);
+
+  EXPECT_EQ(records(pool(dump(1174), "KindBullet")), 0);
+  const std::string fired = dump(1175);
+  EXPECT_EQ(number(pool(fired, "ENEMY_FIGHTER"), "fire_clock"), 75);
+  const std::string bullet = pool(fired, "KindBullet");
+  ASSERT_EQ(records(bullet), 1) << fired;
+  EXPECT_EQ(number(bullet, "kind"), 1);
+  EXPECT_EQ(number(bullet, "hit_points"), 7);
+}
+
+// The ship holds fire from its hand-over on: the first fighters die in front of it, each for
+// 100 points with an explosion and ten bits of debris.
+TEST(StageRun, FightersShotDownScoreAndExplode) {
+  std::vector<int> frames;
+  for (int f = 1101; f <= 1200; ++f) frames.push_back(f);
+  play("1 -\n700 c\n", 1200, frames);
+  int kill_frame = 0;
+  for (int f : frames) {
+    if (number(dump(f), "Score") > 0) {
+      kill_frame = f;
+      break;
+    }
+  }
+  ASSERT_GT(kill_frame, 0) << "no fighter was shot down";
+  const std::string json = dump(kill_frame);
+  EXPECT_EQ(number(json, "Score"), 100);
+  const std::string explosions = pool(json, "Explosion");
+  ASSERT_EQ(records(explosions), 1);
+  EXPECT_EQ(number(explosions, "size"), 30);
+  EXPECT_EQ(records(pool(json, "Debris")), 10);
+}
+
+TEST(StageRun, TheStageIsRepeatableFromItsSeed) {
+  const std::string keys = "1 -\n700 c\n1500 c,left\n1700 c,right\n2100 c\n";
+  const std::string a = play(keys, 3500, {});
+  const std::string b = play(keys, 3500, {});
+  EXPECT_NE(a.find("frame=3500 stage_clock=3499 "), std::string::npos) << a;
+  EXPECT_EQ(a, b);
+}
+
+}  // namespace

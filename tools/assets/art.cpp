@@ -1,0 +1,43 @@
+// Shared look of the painters: helpers that are not templates.
+#include "art.h"
+
+#include "sprites.h"
+
+namespace nova::assets {
+
+Canvas around(const Canvas& cv, Vec2 c, float r) {
+  Canvas out = cv;
+  const Vec2 pc = cv.to_pixel(c);
+  const float pr = r * cv.scale + 2;
+  out.clip = intersect(cv.clip, {static_cast<int>(std::floor(pc.x - pr)), static_cast<int>(std::floor(pc.y - pr)),
+                                 static_cast<int>(std::ceil(pc.x + pr)) + 1, static_cast<int>(std::ceil(pc.y + pr)) + 1});
+  return out;
+}
+
+void lamp(const Canvas& cv, Vec2 c, float r, Rgb colour, float halo) {
+  fill(around(cv, c, r), [&](Vec2 p) { return sd_circle(p, c, r); }, [&](const Frag& f) {
+    const float t = clamp01(length(f.p - c) / r);
+    return Paint{mix(Rgb{1, 1, 1} * 0.9f + colour * 0.2f, colour, t * t)};
+  });
+  if (halo > 0) glow(cv, c, r * halo, colour * 0.6f, 2.0f);
+}
+
+}  // namespace nova::assets
+
+namespace nova::assets {
+
+void key_glow(Image& img, Rect r, float threshold) {
+  r = intersect(r, img.bounds());
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const Rgb c = img.get(x, y);
+      if (std::max({c.r, c.g, c.b}) < threshold) {
+        img.set(x, y, {});
+        img.clear_solid(x, y);
+      } else {
+        img.mark_solid(x, y);
+      }
+    }
+}
+
+}  // namespace nova::assets

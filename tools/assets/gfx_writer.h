@@ -1,0 +1,22 @@
+// The game's picture file (.gfx): a 24-bit bottom-up bitmap stamped "MM", pixels from byte 54.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nova::assets {
+
+struct RgbPicture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;  // top row first, 3 bytes per pixel
+};
+
+std::vector<std::uint8_t> encode_gfx(const RgbPicture& pic);
+// Reads the layout encode_gfx writes (either signature); nullopt when the bytes do not hold one.
+std::optional<RgbPicture> decode_gfx(const std::vector<std::uint8_t>& bytes);
+
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::optional<std::vector<std::uint8_t>> read_file(const std::string& path);
+
+}  // namespace nova::assets

@@ -1,0 +1,91 @@
+// "title.mid": a calm night-sky piece in D minor, 32 bars at 76 beats a minute (about 100 s).
+#include "music_pieces.h"
+#include "music_score.h"
+
+namespace nova::assets {
+
+namespace {
+
+constexpr double TEMPO = 76.0;
+constexpr int BARS = 32;
+
+// Eight bars each; the A progression ends on A7, which leads back to its own first bar and to
+// the top of the piece when it loops.
+const char* const PROGRESSION_A = "Dm9 Bbmaj7 Fmaj7 C Dm9 Bbmaj7 Gm7 A7";
+const char* const PROGRESSION_B = "Gm7 Am7 Bbmaj7 C Gm7 Am7 Bbmaj7 A7";
+
+const char* const MELODY_A =
+    "a4:6 d5:2 e5:4 f5:4 | d5:12 c5:4 | a4:6 c5:2 f5:4 e5:4 | g5:8 e5:4 c5:4 |"
+    " f5:6 e5:2 d5:4 a5:4 | f5:8 d5:4 bb4:4 | d5:6 c5:2 bb4:4 g4:4 | e5:4 c#5:4 a4:8";
+const char* const MELODY_B =
+    "bb4:4 d5:4 f5:6 g5:2 | e5:12 c5:4 | d5:4 f5:4 a5:6 g5:2 | g5:8 e5:8 |"
+    " f5:4 d5:4 bb4:6 d5:2 | c5:4 e5:4 a5:8 | a5:6 g5:2 f5:4 d5:4 | e5:8 c#5:4 e5:4";
+const char* const STRINGS_B = "f4:16 e4:16 d4:16 e4:16 d4:16 c4:16 d4:8 f4:8 e4:16";
+
+struct Band {
+  MidiTrack pad{"Warm pad"}, celesta{"Celesta"}, bass{"Fretless bass"}, flute{"Flute"}, strings{"Slow strings"},
+      drums{"Brushes"};
+  Voice pad_v{&pad, 0, 84}, celesta_v{&celesta, 1, 80}, bass_v{&bass, 2, 92}, flute_v{&flute, 3, 98},
+      strings_v{&strings, 4, 80};
+};
+
+// Pads, the celesta's arpeggio and (from the second section on) the bass over eight bars.
+void accompany(Band& band, int first_bar, const char* chords, const char* arpeggio, bool with_bass) {
+  const auto symbols = progression(chords);
+  for (int i = 0; i < 8; ++i) {
+    const std::uint32_t at = bars(first_bar + i);
+    band.pad_v.hold(at, bars(1), chord_from(symbols[i], 50));
+    band.celesta_v.steps(at, chord_from(symbols[i], 69), arpeggio);
+    if (with_bass)
+      band.bass_v.steps(at, chord_from(symbols[i], 28), i == 7 ? "1-------3---2---" : "1-------3-----8-");
+  }
+}
+
+void brushes(Band& band, int first_bar, int count, bool last_bar_open) {
+  for (int b = first_bar; b < first_bar + count; ++b) {
+    const bool open = last_bar_open && b == first_bar + count - 1;
+    drum_line(band.drums, bars(b), 1, RIDE, open ? "x...x...x......." : "x...x...x...x...", 64);
+    drum_line(band.drums, bars(b), 1, PEDAL_HAT, "..o...o...o...o.", 56);
+    drum_line(band.drums, bars(b), 1, KICK, open ? "x..............." : "x.........x.....", 70);
+    drum_line(band.drums, bars(b), 1, SIDE_STICK, open ? "....x..........." : "....x.......x...", 54);
+  }
+}
+
+}  // namespace
+
+std::string compose_title() {
+  MidiTrack conductor("Title");
+  conductor.tempo(0, TEMPO);
+  conductor.time_signature(0, 4, 4);
+  Band band;
+  setup_channel(band.pad, 0, 89, 112, 64, 100);
+  setup_channel(band.celesta, 1, 8, 106, 86, 110);
+  setup_channel(band.bass, 2, 35, 116, 60, 60);
+  setup_channel(band.flute, 3, 73, 118, 50, 90);
+  setup_channel(band.strings, 4, 49, 108, 78, 100);
+  setup_channel(band.drums, MIDI_DRUMS, 40, 100, 64, 70);
+
+  // Intro: pads and a slow arpeggio, the sky before anything moves.
+  accompany(band, 0, PROGRESSION_A, "1--3--5-4--3--2-", false);
+  // The flute's theme over the bass.
+  accompany(band, 8, PROGRESSION_A, "1-2-3-4-5-4-3-2-", true);
+  band.flute_v.melody(bars(8), MELODY_A);
+  // Second theme, strings underneath, brushes enter.
+  accompany(band, 16, PROGRESSION_B, "1-3-5-3-4-3-2-3-", true);
+  band.flute_v.melody(bars(16), MELODY_B);
+  band.strings_v.melody(bars(16), STRINGS_B);
+  drum_line(band.drums, bars(16), 1, CRASH, "x...............", 60);
+  brushes(band, 16, 8, false);
+  // The theme again, strings doubling it an octave down; the last bar thins out into the intro.
+  accompany(band, 24, PROGRESSION_A, "1-2-3-4-5-4-3-2-", true);
+  band.flute_v.melody(bars(24), MELODY_A);
+  Voice strings_low = band.strings_v;
+  strings_low.transpose = -12;
+  strings_low.melody(bars(24), MELODY_A);
+  brushes(band, 24, 8, true);
+
+  return midi_file({conductor, band.pad, band.celesta, band.bass, band.flute, band.strings, band.drums},
+                   bars(BARS));
+}
+
+}  // namespace nova::assets

@@ -1,0 +1,246 @@
+// The nine sound effects of the game, each a recipe of the effect synthesizer.
+#include "sound_effects.h"
+
+#include <cmath>
+
+#include "sound_synth.h"
+
+namespace nova::assets {
+
+const std::array<SoundEffect, 9> SOUND_EFFECTS = {{
+    {"shot.wav", render_shot},
+    {"damege.wav", render_damage},  // the game's own spelling
+    {"baku.wav", render_explosion},
+    {"bakub.wav", render_heavy_explosion},
+    {"panch.wav", render_punch},
+    {"bomb.wav", render_bomb},
+    {"blood.wav", render_eating},
+    {"boss.wav", render_boss_roar},
+    {"hand.wav", render_arm_swing},
+}};
+
+namespace {
+
+// A short low sine whose pitch drops: the body blow under explosions and punches.
+double thump(Oscillator& osc, double t, double from_hz, double to_hz, double glide, double tc) {
+  return osc.sine(sweep(t, glide, from_hz, to_hz)) * attack_decay(t, 0.002, tc);
+}
+
+// Sparse random clicks whose density falls over `span` seconds: debris and crackle.
+double crackle(Noise& noise, double t, double span, double density) {
+  if (t >= span) return 0.0;
+  const double chance = density * (1.0 - t / span) / SOUND_RATE;
+  if ((noise.white() + 1.0) * 0.5 >= chance) return 0.0;
+  return noise.white() > 0.0 ? 1.0 : -1.0;
+}
+
+}  // namespace
+
+// The player's three-way volley, fired every 15 frames and rewound on each: a bright zap whose
+// pitch falls fast, over before the next volley comes.
+std::vector<std::int16_t> render_shot() {
+  Samples s = make_samples(0.16);
+  Noise noise(0x5A07u);
+  Oscillator lead, sub, sparkle;
+  StateVariableFilter tone;
+  OnePole click;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    const double hz = sweep(t, 0.11, 1500.0, 210.0);
+    double v = 0.55 * lead.square(hz, 0.3) + 0.35 * sub.saw(hz * 0.5 * 1.01);
+    v += 0.25 * sparkle.sine(hz * 2.0) * decay(t, 0.012);
+    v = tone.process(v, sweep(t, 0.14, 7000.0, 1200.0), 0.3).low;
+    v *= attack_decay(t, 0.0015, 0.04);
+    v += 0.5 * click.highpass(noise.white(), 2500.0) * decay(t, 0.004);
+    s[i] = soft_clip(1.4 * v);
+  }
+  finish(s, 0.62);  // it plays all the time, so it sits below the other effects
+  return to_pcm16(s);
+}
+
+// The ship is hit: a crunch, a stuttering detuned buzz sliding down, and a low knock.
+std::vector<std::int16_t> render_damage() {
+  Samples s = make_samples(0.42);
+  Noise noise(0xDA4Eu);
+  Oscillator a, b, gate, knock;
+  StateVariableFilter crunch, body;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    const double hz = sweep(t, 0.36, 430.0, 95.0);
+    double buzz = a.square(hz, 0.5) + b.square(hz * 1.06, 0.4);
+    buzz *= 0.65 + 0.35 * gate.square(30.0, 0.5);
+    buzz = body.process(buzz, sweep(t, 0.4, 3800.0, 600.0), 0.45).low;
+    buzz *= attack_decay(t, 0.002, 0.13);
+    const double hit = crunch.process(noise.white(), 900.0, 0.55).band * decay(t, 0.05);
+    s[i] = soft_clip(1.8 * (0.5 * buzz + 1.1 * hit)) + 0.9 * thump(knock, t, 140.0, 45.0, 0.12, 0.07);
+  }
+  finish(s, 0.86);
+  return to_pcm16(s);
+}
+
+// An enemy blows up. The game plays it at 25000-35000 Hz (faster than it was made) and restarts
+// it often, so the blast is front-loaded and short: a noise burst whose lowpass closes, crackle,
+// and a falling thump.
+std::vector<std::int16_t> render_explosion() {
+  Samples s = make_samples(0.55);
+  Noise noise(0xBA4Bu);
+  Oscillator boom;
+  StateVariableFilter roar, sparks;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    double v = roar.process(noise.white(), sweep(t, 0.42, 5500.0, 220.0), 0.25).low;
+    v *= attack_decay(t, 0.002, 0.15);
+    v += 0.5 * sparks.process(crackle(noise, t, 0.35, 900.0), 2600.0, 0.4).band;
+    v += 0.95 * thump(boom, t, 115.0, 38.0, 0.25, 0.1);
+    s[i] = soft_clip(1.6 * v);
+  }
+  finish(s, 0.9);
+  return to_pcm16(s);
+}
+
+// The blast ring of a large enemy: deeper and longer than the common explosion, with a second
+// swell of rumble after the first crack.
+std::vector<std::int16_t> render_heavy_explosion() {
+  Samples s = make_samples(1.1);
+  Noise noise(0xBA4B2u);
+  Oscillator boom;
+  StateVariableFilter roar, sparks;
+  OnePole rumble_lp, rumble_lp2;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    double v = roar.process(noise.white(), sweep(t, 0.9, 4000.0, 110.0), 0.3).low;
+    v *= attack_decay(t, 0.003, 0.3);
+    const double rumble = rumble_lp2.lowpass(rumble_lp.lowpass(noise.white(), 220.0), 160.0);
+    v += 9.0 * rumble * attack_decay(t, 0.08, 0.45);
+    v += 0.45 * sparks.process(crackle(noise, t, 0.7, 700.0), 2000.0, 0.45).band;
+    v += 1.1 * thump(boom, t, 85.0, 27.0, 0.5, 0.25);
+    s[i] = soft_clip(1.8 * v);
+  }
+  finish(s, 0.92);
+  return to_pcm16(s);
+}
+
+// The hand lands a blow: a dull thump with a slap on top, over in a fifth of a second.
+std::vector<std::int16_t> render_punch() {
+  Samples s = make_samples(0.22);
+  Noise noise(0x9A4Cu);
+  Oscillator body, slap;
+  StateVariableFilter smack;
+  OnePole click;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    double v = thump(body, t, 180.0, 55.0, 0.09, 0.05);
+    v += 0.5 * slap.triangle(sweep(t, 0.05, 280.0, 120.0)) * decay(t, 0.025);
+    v += 0.8 * smack.process(noise.white(), 1500.0, 0.35).band * decay(t, 0.018);
+    v += 0.4 * click.highpass(noise.white(), 3000.0) * decay(t, 0.003);
+    s[i] = soft_clip(2.0 * v);
+  }
+  finish(s, 0.9);
+  return to_pcm16(s);
+}
+
+// The bomb leaves the ship: a launch boom, then a glowing body rising away, a swelling whoosh
+// and a detuned tone both climbing.
+std::vector<std::int16_t> render_bomb() {
+  Samples s = make_samples(1.5);
+  Noise noise(0xB0B1u);
+  Oscillator boom, tone_a, tone_b, shimmer;
+  StateVariableFilter whoosh, tone_filter;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    const double swell = ramp(t, 0.0, 0.25, 0.0, 1.0) * ramp(t, 0.8, 1.5, 1.0, 0.0);
+    double air = whoosh.process(noise.white(), sweep(t, 1.3, 250.0, 3200.0), 0.6).band;
+    const double hz = sweep(t, 1.4, 110.0, 440.0);
+    double tone = tone_a.saw(hz) + tone_b.saw(hz * 1.012);
+    tone = tone_filter.process(tone, sweep(t, 1.4, 700.0, 4000.0), 0.2).low;
+    tone *= 1.0 + 0.25 * shimmer.sine(7.0);
+    double v = swell * (0.9 * air + 0.35 * tone);
+    v += 1.1 * thump(boom, t, 95.0, 40.0, 0.3, 0.15);
+    s[i] = soft_clip(1.5 * v);
+  }
+  finish(s, 0.88);
+  return to_pcm16(s);
+}
+
+// An item is eaten: two crunchy bites and a gulp that glides down through a wet resonance.
+std::vector<std::int16_t> render_eating() {
+  Samples s = make_samples(0.5);
+  Noise noise(0xB100Du);
+  Oscillator gulp;
+  StateVariableFilter bite, wet;
+  constexpr double bites[] = {0.0, 0.13};
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    double crunch_env = 0.0, tick_v = 0.0;
+    for (double start : bites) {
+      if (t < start) continue;
+      const double u = t - start;
+      crunch_env += attack_decay(u, 0.002, 0.028);
+      tick_v += std::sin(2.0 * PI * (200.0 - 600.0 * u) * u) * decay(u, 0.03);
+    }
+    double v = 0.9 * bite.process(noise.white(), 2300.0, 0.55).band * crunch_env;
+    v += 0.5 * tick_v;
+    const double g = t - 0.26;
+    if (g >= 0.0) {
+      const double hz = sweep(g, 0.13, 380.0, 140.0);
+      const double env = attack_decay(g, 0.01, 0.07);
+      v += 0.9 * gulp.sine(hz) * env;
+      v += 1.2 * wet.process(noise.white(), hz * 2.2, 0.85).band * env;
+    }
+    s[i] = soft_clip(1.6 * v);
+  }
+  finish(s, 0.86);
+  return to_pcm16(s);
+}
+
+// The boss roars as it spreads its arms: a growling stack of low saws through two moving vowel
+// formants, with breath noise, a slow rise and a long fall.
+std::vector<std::int16_t> render_boss_roar() {
+  Samples s = make_samples(2.2);
+  Noise noise(0xB055u);
+  constexpr double detune[] = {1.0, 1.007, 0.993, 2.004, 0.5};
+  Oscillator voices[5], growl;
+  StateVariableFilter f1, f2, breath;
+  OnePole wobble, dark1, dark2;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    const double base = t < 0.4 ? ramp(t, 0.0, 0.4, 66.0, 78.0) : sweep(t - 0.4, 1.8, 78.0, 46.0);
+    const double hz = base * (1.0 + 0.35 * wobble.lowpass(noise.white(), 6.0));
+    double raw = 0.0;
+    for (int k = 0; k < 5; ++k) raw += voices[k].saw(hz * detune[k]);
+    raw *= 0.55 + 0.45 * growl.sine(21.0 + 4.0 * std::sin(2.0 * PI * 0.7 * t));
+    const double vowel = ramp(t, 0.3, 2.0, 0.0, 1.0);
+    double v = f1.process(raw, 650.0 - 250.0 * vowel, 0.75).band;
+    v += 0.7 * f2.process(raw, 1150.0 - 400.0 * vowel, 0.75).band;
+    v += 0.15 * raw;
+    v += 0.35 * breath.process(noise.white(), 1400.0, 0.3).band;
+    const double env = ramp(t, 0.0, 0.28, 0.0, 1.0) * ramp(t, 1.3, 2.2, 1.0, 0.0);
+    // The saturation's upper harmonics would hiss; the throat keeps only the lower ones.
+    s[i] = dark2.lowpass(dark1.lowpass(soft_clip(2.2 * v * env), 3200.0), 3200.0);
+  }
+  finish(s, 0.92);
+  return to_pcm16(s);
+}
+
+// A boss arm sweeps past: a band of air that rises and falls as it passes, over a heavy
+// metallic groan.
+std::vector<std::int16_t> render_arm_swing() {
+  Samples s = make_samples(0.75);
+  Noise noise(0x4A4Du);
+  Oscillator groan;
+  StateVariableFilter air, body, metal;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    const double pass = t < 0.3 ? sweep(t, 0.3, 300.0, 1800.0) : sweep(t - 0.3, 0.45, 1800.0, 380.0);
+    const double env =
+        std::pow(std::sin(PI * std::min(t / 0.75, 1.0)), 1.5) * (t < 0.3 ? ramp(t, 0.0, 0.3, 0.4, 1.0) : 1.0);
+    const double w = noise.white();
+    double v = air.process(w, pass, 0.6).band + 0.6 * body.process(w, pass * 0.4, 0.1).low;
+    v += 0.3 * metal.process(groan.saw(52.0 + 10.0 * t), 420.0, 0.5).low;
+    s[i] = soft_clip(1.5 * v * env);
+  }
+  finish(s, 0.88);
+  return to_pcm16(s);
+}
+
+}  // namespace nova::assets
