@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -290,7 +291,12 @@ void run(benchmark::State& state, R& r, F part) {
 NOVA_PARTS(ours, Ours, ours)
 NOVA_PARTS(sdl, Sdl, sdl)
 
-#define NOVA_REGISTER(fn) BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true)
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Medians of 9 runs (and the fastest run, which is the least disturbed by other work).
+#define NOVA_REGISTER(fn)                                                                          \
+  BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true) \
+      ->ComputeStatistics("min", fastest)
 NOVA_REGISTER(ours_frame);
 NOVA_REGISTER(sdl_frame);
 NOVA_REGISTER(ours_clear);

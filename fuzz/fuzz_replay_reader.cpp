@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static nova::ReplayFile file;
   nova::parse_replay(data, size, file);
-  (void)nova::device_from_marks(file.mark_a, file.mark_b);
+  (void)nova::device_from_marks(file.DeviceMarkA, file.DeviceMarkB);
   // Play the log back as the demo would, from the first record to past the last.
   nova::ReplayLog.records = file.records;
   nova::attract_demo = 1;

@@ -206,8 +206,17 @@ class FluidMusic final : public MusicSynth {
     // The large General MIDI font loads only the samples of the programs a piece selects.
     const bool large = font.find("FluidR3_GM") != std::string::npos;
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", large ? 1 : 0);
+    // The budget of the audio thread (a few per cent of one core next to a game at 260 frames
+    // per second): most voices of the pieces are release tails of drums and plucks, which are
+    // the ones a full synthesizer gives up first; chorus is barely heard under the effects;
+    // linear interpolation costs a third less than the default.
+    fluid_settings_setint(settings_, "synth.polyphony", 64);
+    fluid_settings_setint(settings_, "synth.chorus.active", 0);
     synth_ = new_fluid_synth(settings_);
-    if (synth_ && fluid_synth_sfload(synth_, font.c_str(), 1) != FLUID_FAILED) return true;
+    if (synth_ && fluid_synth_sfload(synth_, font.c_str(), 1) != FLUID_FAILED) {
+      fluid_synth_set_interp_method(synth_, -1, FLUID_INTERP_LINEAR);
+      return true;
+    }
     if (synth_) delete_fluid_synth(synth_);
     delete_fluid_settings(settings_);
     synth_ = nullptr;

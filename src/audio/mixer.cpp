@@ -140,16 +140,47 @@ void Mixer::mix(float* out, int frames, float gain) {
     if (voices_[c].playing) mix_voice(c, out, frames, gain);
 }
 
+namespace {
+
+// Adds `run` frames interpolated between neighbours that both lie inside the sample.
+void mix_run(const float* d, int channels, std::uint64_t& position, std::uint64_t step, float gl, float gr,
+             float* out, int run) {
+  constexpr float kFraction = 1.0f / 4294967296.0f;
+  if (channels == 1) {
+    for (int i = 0; i < run; ++i) {
+      const auto index = static_cast<std::uint32_t>(position >> 32);
+      const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
+      const float x = d[index] + (d[index + 1] - d[index]) * t;
+      out[2 * i] += x * gl;
+      out[2 * i + 1] += x * gr;
+      position += step;
+    }
+  } else {
+    for (int i = 0; i < run; ++i) {
+      const auto index = static_cast<std::uint32_t>(position >> 32);
+      const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
+      const float* a = d + 2 * index;
+      out[2 * i] += (a[0] + (a[2] - a[0]) * t) * gl;
+      out[2 * i + 1] += (a[1] + (a[3] - a[1]) * t) * gr;
+      position += step;
+    }
+  }
+}
+
+}  // namespace
+
 // Linear interpolation between neighbouring frames; past the last frame a one-shot voice fades
 // towards silence and a looping one towards its first frame.
 void Mixer::mix_voice(int channel, float* out, int frames, float gain) {
   Voice& v = voices_[channel];
   const SoundSample& s = *v.sample;
   const std::uint64_t end = static_cast<std::uint64_t>(s.length) << 32;
+  const std::uint64_t last = static_cast<std::uint64_t>(s.length - 1) << 32;  // from here no next frame
   const float gl = v.gains.left * gain;
   const float gr = v.gains.right * gain;
   const float* d = s.frames.data();
-  for (int i = 0; i < frames; ++i) {
+  int i = 0;
+  while (i < frames) {
     if (v.position >= end) {
       if (!v.looping) {
         // The end of a one-shot: stopped, back at the start, and reported as stopped unless
@@ -162,23 +193,24 @@ void Mixer::mix_voice(int channel, float* out, int frames, float gain) {
       }
       v.position %= end;
     }
-    const auto index = static_cast<std::uint32_t>(v.position >> 32);
+    if (v.position < last) {
+      const std::uint64_t until_last = (last - v.position + v.step - 1) / v.step;
+      const int run = static_cast<int>(std::min<std::uint64_t>(until_last, static_cast<std::uint64_t>(frames - i)));
+      mix_run(d, s.channels, v.position, v.step, gl, gr, out + 2 * i, run);
+      i += run;
+      continue;
+    }
+    // Between the last frame and the end.
     const float t = static_cast<float>(v.position & (kOne - 1)) * (1.0f / 4294967296.0f);
-    const std::uint32_t next = index + 1 < s.length ? index + 1 : 0;
-    const bool has_next = index + 1 < s.length || v.looping;
-    if (s.channels == 1) {
-      const float a = d[index];
-      const float b = has_next ? d[next] : 0.0f;
-      const float x = a + (b - a) * t;
-      out[2 * i] += x * gl;
-      out[2 * i + 1] += x * gr;
-    } else {
-      const float al = d[2 * index], ar = d[2 * index + 1];
-      const float bl = has_next ? d[2 * next] : 0.0f, br = has_next ? d[2 * next + 1] : 0.0f;
-      out[2 * i] += (al + (bl - al) * t) * gl;
-      out[2 * i + 1] += (ar + (br - ar) * t) * gr;
+    const std::uint32_t index = s.length - 1;
+    for (int k = 0; k < 2; ++k) {
+      const int from = s.channels == 2 ? k : 0;
+      const float a = d[s.channels * index + static_cast<std::uint32_t>(from)];
+      const float b = v.looping ? d[from] : 0.0f;
+      out[2 * i + k] += (a + (b - a) * t) * (k == 0 ? gl : gr);
     }
     v.position += v.step;
+    ++i;
   }
 }
 

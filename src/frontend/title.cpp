@@ -47,14 +47,21 @@ constexpr std::uint32_t white_alpha(int a) {
   return ((static_cast<std::uint32_t>(a) & 0xFF) << 24) | 0xFFFFFF;
 }
 
+void set_corner(QuadVertex& v, float x, float y, float u, float tv, std::uint32_t colour) {
+  v.sx = x;
+  v.sy = y;
+  v.tu = u;
+  v.tv = tv;
+  v.color = colour;
+}
+
+// Corners in the batch's order: top-left, top-right, bottom-right, bottom-left.
 void draw_rect_quad(float left, float top, float right, float bottom, const UvRect& uv,
                     std::uint32_t colour) {
-  QuadVertex* v = QuadBatch;
-  v[0].sx = left, v[0].sy = top, v[0].tu = uv.left, v[0].tv = uv.top;
-  v[1].sx = right, v[1].sy = top, v[1].tu = uv.right, v[1].tv = uv.top;
-  v[2].sx = right, v[2].sy = bottom, v[2].tu = uv.right, v[2].tv = uv.bottom;
-  v[3].sx = left, v[3].sy = bottom, v[3].tu = uv.left, v[3].tv = uv.bottom;
-  for (int k = 0; k < 4; ++k) v[k].color = colour;
+  set_corner(QuadBatch[0], left, top, uv.left, uv.top, colour);
+  set_corner(QuadBatch[1], right, top, uv.right, uv.top, colour);
+  set_corner(QuadBatch[2], right, bottom, uv.right, uv.bottom, colour);
+  set_corner(QuadBatch[3], left, bottom, uv.left, uv.bottom, colour);
   draw_quad();
 }
 

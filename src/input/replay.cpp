@@ -108,8 +108,8 @@ void parse_replay_from(Bytes bytes, ReplayFile& out) {
   out.marks_read = in.number(INT_MIN, INT_MAX, 0, a) && in.literal(',') &&
                    in.number(INT_MIN, INT_MAX, 0, b) && in.literal(',');
   if (out.marks_read) {
-    out.mark_a = static_cast<long>(a);
-    out.mark_b = static_cast<long>(b);
+    out.DeviceMarkA = static_cast<long>(a);
+    out.DeviceMarkB = static_cast<long>(b);
     if (in.padded_number(INT32_MIN, INT32_MAX, 9, seed)) out.seed = static_cast<std::int32_t>(seed);
   }
   // The first record that cannot be read ends the log: it and every later slot stay clear.
@@ -131,7 +131,7 @@ void load_replay_file(std::FILE* file, int source) {
   ReplaySeed = loaded.seed;
   ReplayLog.records = loaded.records;
   const ReplayDevice device = loaded.marks_read
-                                  ? device_from_marks(loaded.mark_a, loaded.mark_b)
+                                  ? device_from_marks(loaded.DeviceMarkA, loaded.DeviceMarkB)
                                   : ReplayDevice::Unknown;
   if (device == ReplayDevice::Unknown) {
     replay_available = 0;
@@ -176,13 +176,13 @@ void parse_replay(const std::uint8_t* data, std::size_t size, ReplayFile& out) {
   parse_replay_from(MemoryBytes{data, size}, out);
 }
 
-std::string format_replay(long mark_a, long mark_b, std::int32_t seed,
+std::string format_replay(long DeviceMarkA, long DeviceMarkB, std::int32_t seed,
                           const std::array<ReplayRecord, REPLAY_CAPACITY>& records) {
   std::string bytes;
   bytes.reserve(64 + records.size() * 13);
   char text[64];
-  bytes.append(text, static_cast<std::size_t>(
-                         std::snprintf(text, sizeof text, "%ld,%ld,%9d", mark_a, mark_b, seed)));
+  const int header = std::snprintf(text, sizeof text, "%ld,%ld,%9d", DeviceMarkA, DeviceMarkB, seed);
+  bytes.append(text, static_cast<std::size_t>(header));
   for (const ReplayRecord& r : records) {
     bytes.append(text, static_cast<std::size_t>(
                            std::snprintf(text, sizeof text, "%ld", static_cast<long>(r.time))));

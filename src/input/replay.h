@@ -52,8 +52,8 @@ void save_replay_to(const char* path);
 // their commas could not be read.
 struct ReplayFile {
   bool marks_read = false;
-  long mark_a = 0;
-  long mark_b = 0;
+  long DeviceMarkA = 0;
+  long DeviceMarkB = 0;
   std::int32_t seed = 0;
   std::array<ReplayRecord, REPLAY_CAPACITY> records{};
 };
@@ -61,7 +61,7 @@ struct ReplayFile {
 void parse_replay(std::FILE* file, ReplayFile& out);
 void parse_replay(const std::uint8_t* data, std::size_t size, ReplayFile& out);
 // The bytes save_replay writes for the log, the seed and the marks.
-std::string format_replay(long mark_a, long mark_b, std::int32_t seed,
+std::string format_replay(long DeviceMarkA, long DeviceMarkB, std::int32_t seed,
                           const std::array<ReplayRecord, REPLAY_CAPACITY>& records);
 
 // The world part of the log (index and held controls; the records themselves are not: a

@@ -12,6 +12,7 @@ namespace nova::raster {
 // plain integers per pixel; only the colour arithmetic runs eight lanes wide.
 typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
 typedef std::int16_t i16x8 __attribute__((vector_size(16)));
+typedef std::uint32_t u32x4 __attribute__((vector_size(16)));
 
 enum class TexMode { Flat, Nearest, Linear };
 
@@ -71,6 +72,24 @@ NOVA_SPAN_INLINE u16x8 load(const std::uint16_t* p) {
   return v;
 }
 
+// Texel i in the low half, its right neighbour (wrapping within the row) in the high half.
+NOVA_SPAN_INLINE std::uint32_t texel_pair(const std::uint16_t* texels, std::uint32_t i) {
+  if ((i & 255) == 255) return texels[i] | static_cast<std::uint32_t>(texels[i - 255]) << 16;
+  std::uint32_t pair;
+  std::memcpy(&pair, texels + i, sizeof pair);
+  return pair;
+}
+
+// The high 16 bits of each 32-bit lane of a, then of b.
+NOVA_SPAN_INLINE u16x8 high_halves(u32x4 a, u32x4 b) {
+  return __builtin_shuffle((u16x8)a, (u16x8)b, u16x8{1, 3, 5, 7, 9, 11, 13, 15});
+}
+
+// The low 16 bits of each 32-bit lane of a, then of b.
+NOVA_SPAN_INLINE u16x8 low_halves(u32x4 a, u32x4 b) {
+  return __builtin_shuffle((u16x8)a, (u16x8)b, u16x8{0, 2, 4, 6, 8, 10, 12, 14});
+}
+
 NOVA_SPAN_INLINE u16x8 red(u16x8 p) { return p >> 11; }
 NOVA_SPAN_INLINE u16x8 green(u16x8 p) { return (p >> 5) & 63; }
 NOVA_SPAN_INLINE u16x8 blue(u16x8 p) { return p & 31; }
@@ -88,53 +107,59 @@ NOVA_SPAN_INLINE std::uint16_t factor_of(std::int32_t fixed) {
   return static_cast<std::uint16_t>(k < 0 ? 0 : k > 256 ? 256 : k);
 }
 
-// What the fetch step leaves for eight pixels.
+// What the fetch step leaves for eight pixels, built lane by lane in registers (going through
+// memory would stall on every group: eight small stores cannot feed one wide load).
 struct Fetched {
-  alignas(16) std::uint16_t t00[8], t10[8], t01[8], t11[8];  // texels (nearest: t00 only)
-  alignas(16) std::uint16_t fx[8], fy[8];                    // bilinear weights of the right / lower texels
-  alignas(16) std::uint16_t kr[8], kg[8], kb[8], ka[8];      // Gouraud colour factors
+  u16x8 t00;                 // the texel (nearest)
+  u32x4 pairs0[2], pairs1[2];  // bilinear: texel and right neighbour, in the row and the one below
+  u16x8 t10, t01, t11;
+  u16x8 fx, fy;              // bilinear weights of the right and the lower texels
+  u16x8 kr, kg, kb, ka;      // Gouraud colour factors
 };
 
-// Walks n pixels from the span's current position, leaving lanes past n as zero texels.
 template <TexMode T, bool Gouraud>
-NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, int n, std::uint32_t& u, std::uint32_t& v,
-                            const SpanStep& step, std::int32_t* colour, Fetched& f) {
-  for (int k = 0; k < 8; ++k) {
-    if (k < n) {
-      if constexpr (T == TexMode::Nearest) {
-        f.t00[k] = texels[((v >> 8) & 0xFF00) | ((u >> 16) & 255)];
-      } else if constexpr (T == TexMode::Linear) {
-        // Texel centres sit at half-texel positions; the weights are the 8-bit fractions beyond.
-        const std::uint32_t us = u - 32768, vs = v - 32768;
-        const std::uint32_t x0 = (us >> 16) & 255, x1 = (x0 + 1) & 255;
-        const std::uint32_t y0 = (vs >> 8) & 0xFF00, y1 = (y0 + 256) & 0xFF00;
-        f.t00[k] = texels[y0 | x0];
-        f.t10[k] = texels[y0 | x1];
-        f.t01[k] = texels[y1 | x0];
-        f.t11[k] = texels[y1 | x1];
-        f.fx[k] = static_cast<std::uint16_t>((us >> 8) & 255);
-        f.fy[k] = static_cast<std::uint16_t>((vs >> 8) & 255);
-      }
-      if constexpr (Gouraud) {
-        f.kr[k] = factor_of(colour[0]);
-        f.kg[k] = factor_of(colour[1]);
-        f.kb[k] = factor_of(colour[2]);
-        f.ka[k] = factor_of(colour[3]);
-        // Wrapping adds: only a sliver thinner than a pixel could leave the range, and the
-        // factor is clamped anyway.
-        colour[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[0]) + static_cast<std::uint32_t>(step.dr));
-        colour[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[1]) + static_cast<std::uint32_t>(step.dg));
-        colour[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[2]) + static_cast<std::uint32_t>(step.db));
-        colour[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[3]) + static_cast<std::uint32_t>(step.da));
-      }
-      u += step.du;
-      v += step.dv;
-    } else {
-      f.t00[k] = f.t10[k] = f.t01[k] = f.t11[k] = 0;
-      f.fx[k] = f.fy[k] = 0;
-      f.kr[k] = f.kg[k] = f.kb[k] = f.ka[k] = 0;
-    }
+NOVA_SPAN_INLINE void fetch_one(const std::uint16_t* texels, int k, std::uint32_t& u, std::uint32_t& v,
+                                const SpanStep& step, std::int32_t* colour, Fetched& f) {
+  if constexpr (T == TexMode::Nearest) {
+    f.t00[k] = texels[((v >> 8) & 0xFF00) | ((u >> 16) & 255)];
+  } else if constexpr (T == TexMode::Linear) {
+    // u and v are already moved back by half a texel (texel centres sit at half-texel
+    // positions), so the four texels are the one under (u, v), its right neighbour and the two
+    // below: one 32-bit read per row, unless the pair wraps round the page's right edge.
+    const std::uint32_t i0 = ((v >> 8) & 0xFF00) | ((u >> 16) & 255);
+    const std::uint32_t i1 = (i0 + 256) & 0xFFFF;
+    f.pairs0[k >> 2][k & 3] = texel_pair(texels, i0);
+    f.pairs1[k >> 2][k & 3] = texel_pair(texels, i1);
   }
+  if constexpr (Gouraud) {
+    f.kr[k] = factor_of(colour[0]);
+    f.kg[k] = factor_of(colour[1]);
+    f.kb[k] = factor_of(colour[2]);
+    f.ka[k] = factor_of(colour[3]);
+    // Wrapping adds: only a sliver thinner than a pixel could leave the range, and the factor
+    // is clamped anyway.
+    colour[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[0]) + static_cast<std::uint32_t>(step.dr));
+    colour[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[1]) + static_cast<std::uint32_t>(step.dg));
+    colour[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[2]) + static_cast<std::uint32_t>(step.db));
+    colour[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[3]) + static_cast<std::uint32_t>(step.da));
+  }
+  u += step.du;
+  v += step.dv;
+}
+
+// Walks eight pixels from the span's current position. Lanes past the span's end are fetched
+// too (texture addresses always wrap inside the page) and masked off later.
+template <TexMode T, bool Gouraud>
+NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
+                            std::int32_t* colour, Fetched& f) {
+  fetch_one<T, Gouraud>(texels, 0, u, v, step, colour, f);
+  fetch_one<T, Gouraud>(texels, 1, u, v, step, colour, f);
+  fetch_one<T, Gouraud>(texels, 2, u, v, step, colour, f);
+  fetch_one<T, Gouraud>(texels, 3, u, v, step, colour, f);
+  fetch_one<T, Gouraud>(texels, 4, u, v, step, colour, f);
+  fetch_one<T, Gouraud>(texels, 5, u, v, step, colour, f);
+  fetch_one<T, Gouraud>(texels, 6, u, v, step, colour, f);
+  fetch_one<T, Gouraud>(texels, 7, u, v, step, colour, f);
 }
 
 // Eight texels as 5-6-5 channels (scaled up by 8, 4, 8 after bilinear filtering, which keeps the
@@ -161,12 +186,13 @@ NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
     t.r = splat(31), t.g = splat(63), t.b = splat(31);
     t.visible = splat(0xFFFF);
   } else if constexpr (T == TexMode::Nearest) {
-    const u16x8 p = load(f.t00);
+    const u16x8 p = f.t00;
     t.r = red(p), t.g = green(p), t.b = blue(p);
     t.visible = Key ? (u16x8)(p != 0) : splat(0xFFFF);
   } else {
-    u16x8 p00 = load(f.t00), p10 = load(f.t10), p01 = load(f.t01), p11 = load(f.t11);
-    const u16x8 fx = load(f.fx), fy = load(f.fy);
+    u16x8 p00 = low_halves(f.pairs0[0], f.pairs0[1]), p10 = high_halves(f.pairs0[0], f.pairs0[1]);
+    u16x8 p01 = low_halves(f.pairs1[0], f.pairs1[1]), p11 = high_halves(f.pairs1[0], f.pairs1[1]);
+    const u16x8 fx = f.fx, fy = f.fy;
     u16x8 k00{}, k10{}, k01{}, k11{}, top_any{}, bottom_any{};
     if constexpr (Key) {
       // A keyed texel is transparent: it takes its row partner's colour so that it adds no
@@ -219,68 +245,99 @@ NOVA_SPAN_INLINE u16x8 add_saturate(u16x8 d, u16x8 s, int top) {
 
 }  // namespace detail
 
-// Draw count pixels from dst on; pixels past the end are never read or written.
+// One group of eight pixels at dst, of which the lanes in `lanes` are the span's to draw.
 template <TexMode T, bool Key, bool Gouraud, BlendKind B>
-void draw_span(std::uint16_t* dst, int count, const SpanStart& start, const SpanStep& step,
+[[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16x8 lanes, const std::uint16_t* texels,
+                                              std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
+                                              std::int32_t* colour, const u16x8* constant, const u32x4* steps) {
+  using namespace detail;
+  Fetched f{};
+  if constexpr (T == TexMode::Linear) {
+    // The weights are the 8-bit fractions of the positions, eight lanes at once.
+    const u32x4 u0 = u + steps[0], u1 = u + steps[1], v0 = v + steps[2], v1 = v + steps[3];
+    f.fx = low_halves((u0 >> 8) & 255, (u1 >> 8) & 255);
+    f.fy = low_halves((v0 >> 8) & 255, (v1 >> 8) & 255);
+  }
+  fetch<T, Gouraud>(texels, u, v, step, colour, f);
+  const Texels t = sample<T, Key>(f);
+  const u16x8 mask = t.visible & lanes;
+  if (!any(mask)) return;
+
+  const u16x8 old = load(dst);
+  u16x8 mr, mg, mb, keep;
+  if constexpr (Gouraud) {
+    if constexpr (B == BlendKind::Opaque) {
+      mr = f.kr, mg = f.kg, mb = f.kb;
+    } else {
+      // (k * ka + 128) >> 8 with k * ka up to 65536: halve both to stay in 16 bits.
+      const u16x8 ka = f.ka >> 1;
+      mr = ((f.kr >> 1) * ka + 32) >> 6;
+      mg = ((f.kg >> 1) * ka + 32) >> 6;
+      mb = ((f.kb >> 1) * ka + 32) >> 6;
+    }
+    keep = splat(256) - f.ka;
+  } else {
+    mr = constant[0], mg = constant[1], mb = constant[2], keep = constant[3];
+  }
+  // Source terms in channel units times 256; + 128 rounds the final step.
+  constexpr int rb = kRedBlueScale<T>, gs = kGreenScale<T>;
+  const u16x8 sr = (t.r * mr) >> rb, sg = (t.g * mg) >> gs, sb = (t.b * mb) >> rb;
+  const u16x8 half = splat(128);
+  u16x8 out;
+  if constexpr (B == BlendKind::Black) {
+    out = splat(0);
+  } else if constexpr (B == BlendKind::Opaque) {
+    out = pack565((sr + half) >> 8, (sg + half) >> 8, (sb + half) >> 8);
+  } else if constexpr (B == BlendKind::Add) {
+    out = pack565(add_saturate(red(old), (sr + half) >> 8, 31), add_saturate(green(old), (sg + half) >> 8, 63),
+                  add_saturate(blue(old), (sb + half) >> 8, 31));
+  } else {
+    out = pack565((sr + red(old) * keep + half) >> 8, (sg + green(old) * keep + half) >> 8,
+                  (sb + blue(old) * keep + half) >> 8);
+  }
+  const u16x8 result = select(mask, out, old);
+  std::memcpy(dst, &result, sizeof result);
+}
+
+// Draw count pixels from dst on; pixels outside the span are never changed.
+template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+void draw_span(std::uint16_t* __restrict dst, int count, const SpanStart& start, const SpanStep& step_in,
                const SpanConst& c) {
   using namespace detail;
-  std::uint32_t u = start.u, v = start.v;
-  std::int32_t colour[4] = {start.r, start.g, start.b, start.a};
+  // Local copies: the destination could otherwise alias them and force reloads.
+  const SpanStep step = step_in;
+  const std::uint16_t* const texels = c.texels;
+  const u16x8 constant[4] = {splat(c.mr), splat(c.mg), splat(c.mb), splat(c.keep)};
+  const u16x8 all = splat(0xFFFF);
   const u16x8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
-  Fetched f;
-  for (int i = 0; i < count; i += 8) {
-    const int n = count - i < 8 ? count - i : 8;
-    fetch<T, Gouraud>(c.texels, n, u, v, step, colour, f);
-    const Texels t = sample<T, Key>(f);
-    u16x8 mask = t.visible;
-    if (n < 8) mask &= (u16x8)(lane < splat(n));
-    if (!any(mask)) continue;
-
-    u16x8 old{};
-    if (n == 8) {
-      old = load(dst + i);
-    } else {
-      std::memcpy(&old, dst + i, static_cast<std::size_t>(n) * 2);
-    }
-    u16x8 mr, mg, mb, keep;
-    if constexpr (Gouraud) {
-      const u16x8 ka = load(f.ka);
-      const u16x8 kr = load(f.kr), kg = load(f.kg), kb = load(f.kb);
-      if constexpr (B == BlendKind::Opaque) {
-        mr = kr, mg = kg, mb = kb;
-      } else {
-        // (k * ka + 128) >> 8 with k * ka up to 65536: halve both to stay in 16 bits.
-        mr = ((kr >> 1) * (ka >> 1) + 32) >> 6;
-        mg = ((kg >> 1) * (ka >> 1) + 32) >> 6;
-        mb = ((kb >> 1) * (ka >> 1) + 32) >> 6;
-      }
-      keep = splat(256) - ka;
-    } else {
-      mr = splat(c.mr), mg = splat(c.mg), mb = splat(c.mb), keep = splat(c.keep);
-    }
-    // Source terms in channel units times 256; + 128 rounds the final step.
-    constexpr int rb = kRedBlueScale<T>, gs = kGreenScale<T>;
-    const u16x8 sr = (t.r * mr) >> rb, sg = (t.g * mg) >> gs, sb = (t.b * mb) >> rb;
-    const u16x8 half = splat(128);
-    u16x8 out;
-    if constexpr (B == BlendKind::Black) {
-      out = splat(0);
-    } else if constexpr (B == BlendKind::Opaque) {
-      out = pack565((sr + half) >> 8, (sg + half) >> 8, (sb + half) >> 8);
-    } else if constexpr (B == BlendKind::Add) {
-      out = pack565(add_saturate(red(old), (sr + half) >> 8, 31), add_saturate(green(old), (sg + half) >> 8, 63),
-                    add_saturate(blue(old), (sb + half) >> 8, 31));
-    } else {
-      out = pack565((sr + red(old) * keep + half) >> 8, (sg + green(old) * keep + half) >> 8,
-                    (sb + blue(old) * keep + half) >> 8);
-    }
-    const u16x8 result = select(mask, out, old);
-    if (n == 8) {
-      std::memcpy(dst + i, &result, sizeof result);
-    } else {
-      std::memcpy(dst + i, &result, static_cast<std::size_t>(n) * 2);
-    }
+  const std::uint32_t shift = T == TexMode::Linear ? 32768 : 0;  // half a texel, for bilinear
+  const std::uint32_t u_start = start.u - shift, v_start = start.v - shift;
+  std::uint32_t u = u_start, v = v_start;
+  const u32x4 low = {0, 1, 2, 3}, high = {4, 5, 6, 7};
+  const u32x4 steps[4] = {low * step.du, high * step.du, low * step.dv, high * step.dv};
+  std::int32_t colour[4] = {start.r, start.g, start.b, start.a};
+  int i = 0;
+  for (; i + 8 <= count; i += 8)
+    draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, colour, constant, steps);
+  if (i == count) return;
+  if (count >= 8) {
+    // The last eight pixels of the span, of which only those not drawn yet.
+    const std::uint32_t back = static_cast<std::uint32_t>(count - 8);
+    u = u_start + back * step.du;
+    v = v_start + back * step.dv;
+    colour[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.r) + back * static_cast<std::uint32_t>(step.dr));
+    colour[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.g) + back * static_cast<std::uint32_t>(step.dg));
+    colour[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.b) + back * static_cast<std::uint32_t>(step.db));
+    colour[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.a) + back * static_cast<std::uint32_t>(step.da));
+    const u16x8 fresh = (u16x8)(lane >= splat(i - (count - 8)));
+    draw_group<T, Key, Gouraud, B>(dst + count - 8, fresh, texels, u, v, step, colour, constant, steps);
+    return;
   }
+  // A span shorter than a group goes through a small buffer.
+  std::uint16_t buffer[8] = {};
+  std::memcpy(buffer, dst, static_cast<std::size_t>(count) * 2);
+  draw_group<T, Key, Gouraud, B>(buffer, (u16x8)(lane < splat(count)), texels, u, v, step, colour, constant, steps);
+  std::memcpy(dst, buffer, static_cast<std::size_t>(count) * 2);
 }
 
 }  // namespace nova::raster

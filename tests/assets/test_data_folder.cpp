@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <unistd.h>
 
 #include "cells.h"
+#include "data_folder.h"
 #include "gfz_writer.h"
 #include "painted.h"
 #include "pictures.h"
@@ -41,7 +43,7 @@ protected:
   static void SetUpTestSuite() {
     first_ = new fs::path(fresh_dir("a"));
     std::string error;
-    ok_ = write_pictures(first_->string(), true, error);
+    ok_ = write_data_folder(first_->string(), true, error);
     ASSERT_TRUE(ok_) << error;
   }
   static void TearDownTestSuite() {
@@ -85,10 +87,10 @@ TEST_F(DataFolder, ConvertedPicturesAreTheLaunchersConversion) {
 TEST_F(DataFolder, SecondRunGivesIdenticalBytes) {
   const fs::path second = fresh_dir("b");
   std::string error;
-  ASSERT_TRUE(write_pictures(second.string(), true, error)) << error;
+  ASSERT_TRUE(write_data_folder(second.string(), true, error)) << error;
   const auto a = hashes(*first_), b = hashes(second);
   fs::remove_all(second);
-  EXPECT_EQ(a.size(), picture_list().size() + 21);
+  EXPECT_GE(a.size(), picture_list().size() + 21);  // pictures, shipped JPEGs, sounds, music, pages
   EXPECT_EQ(a, b);
 }
 
@@ -104,9 +106,15 @@ TEST_F(DataFolder, PlainRunShipsTheConvertiblePicturesOnlyAsJpeg) {
 }
 
 TEST(DataFolderErrors, UnwritableFolderIsReportedNotCrashed) {
-  std::string error;
-  EXPECT_FALSE(write_pictures("/proc/nova-cannot-exist", true, error));
-  EXPECT_FALSE(error.empty());
+  // A plain file where the folder should be, and a folder under it.
+  const fs::path blocker = fresh_dir("blocker");
+  { std::ofstream(blocker.string()) << "x"; }
+  for (const fs::path& target : {blocker, blocker / "sub"}) {
+    std::string error;
+    EXPECT_FALSE(write_data_folder(target.string(), true, error)) << target;
+    EXPECT_FALSE(error.empty());
+  }
+  fs::remove_all(blocker);
 }
 
 // Median over the columns of the colour step between row ya of picture a and row yb of b:

@@ -87,10 +87,12 @@ std::string varied_script() {
          "601 down\n800 c,s\n900 -\n901 c\n902 -\n903 c\n1200 up,right,c,x,z,s\n1500 -\n";
 }
 
-// A change in every frame from frame 2 on: more changes than the log can hold.
+// A change in every frame from frame 2 on: more changes than the log can hold. The ship keeps
+// to the bottom edge, where it lives through the whole run (a lost ship would end the demo).
 std::string toggling_script(long last) {
   std::string keys;
-  for (long f = 2; f <= last; ++f) keys += std::to_string(f) + (f % 2 == 0 ? " c,left\n" : " -\n");
+  for (long f = 2; f <= last; ++f)
+    keys += std::to_string(f) + (f % 2 == 0 ? " c,down\n" : " down\n");
   return keys;
 }
 

@@ -298,22 +298,31 @@ void paint_ground(Image& img, const Cell& c) {
 }
 
 void paint_far_object(Image& img, const Cell& c) {
-  // Deep below the chasm: the fortress's engine, a ring of lights in blue haze. Stretched by the
-  // game to 450 x 210, so it is painted smooth.
+  // Deep below the chasm: the fortress's engine, a ring of lights in blue haze that fades into
+  // the dark at the picture's borders (black is transparent, so no edge shows). Stretched by
+  // the game to 450 x 210, so it is painted smooth.
   const Canvas cv = cell_cv(img, c);
   paint_all(cv, [](Vec2 p) {
     const Vec2 q{(p.x - 128) / 128, (p.y - 64) / 64};
     const float haze = 0.5f + 0.5f * fbm(p.x / 24, p.y / 24, 700, 4);
-    Rgb col = mix(hex(0x081828), hex(0x1A3A58), haze) * (1 - 0.5f * clamp01(length(q)));
+    Rgb col = mix(hex(0x081828), hex(0x1A3A58), haze);
     const float ring = length(Vec2{q.x, q.y * 1.9f});
     const float body = std::fabs(ring - 0.55f);
     if (body < 0.09f) col = mix(hex(0x3A4A60), hex(0x8098B0), clamp01(1 - q.y)) * (1 - body * 6);
+    // Girders from the ring out to the chasm walls.
+    for (int i = 0; i < 6; ++i) {
+      const float a = (i + 0.5f) * PI_F / 3;
+      const Vec2 dir{std::cos(a), std::sin(a) / 1.9f};
+      const float d = sd_segment(q, dir * 0.6f, dir * 1.6f);
+      if (d < 0.02f) col = mix(col, hex(0x304050), 0.8f);
+    }
     col = col + hex(0x40C0FF) * (std::exp(-std::pow((ring - 0.55f) / 0.025f, 2.0f)) * 0.8f);
     const float ang = std::atan2(q.y * 1.9f, q.x);
     if (std::fabs(ring - 0.55f) < 0.05f && std::fmod(ang * 24 / PI_F + 48, 2) < 0.4f) col = col + CITY_LIGHT * 0.9f;
     col = col + hex(0x60E0FF) * (std::exp(-ring * ring * 30) * 0.9f);  // the core far below
-    return Rgb{std::max(col.r, 0.05f), std::max(col.g, 0.05f), std::max(col.b, 0.07f)};
-  }, true);
+    const float edge = smoothstep(0, 0.25f, std::min({1 - std::fabs(q.x), 1 - std::fabs(q.y)}));
+    return col * edge;
+  }, false);
 }
 
 }  // namespace nova::assets

@@ -71,7 +71,7 @@ void ship_with_hand(Image& img, Rect clip, Vec2 ship, float s, Vec2 hand, float 
   const Vec2 dir = hand - ship;
   for (int i = 1; i <= 9; ++i) {
     const Vec2 p = ship + dir * (i / 10.0f);
-    const Canvas cv = placed(img, clip, p, 16, 16, s * 0.6f, 0);
+    const Canvas cv = placed(img, clip, p, 16, 16, s * 0.42f, 0);
     metal_part(cv, [](Vec2 q) { return std::fabs(sd_ellipse(q, {8, 8}, 5.2f, 6.2f)) - 1.7f; },
                Metal{hex(0xD0D8E4), 1.4f, 0.9f, 0.7f, 0.7f});
   }
@@ -127,7 +127,7 @@ void paint_title_picture(Image& img, const Cell& c) {
   sub.bottom = hex(0xFF9840);
   sub.glow = hex(0xFF5010) * 0.5f;
   draw_text(img, {10, 142, 310, 166}, "NIGHT FRONT", sub);
-  ship_with_hand(img, page, {118, 236}, 2.2f, {214, 186}, 1.3f);
+  ship_with_hand(img, page, {118, 236}, 2.2f, {214, 186}, 1.6f);
   // The right half continues the scene for the wider window.
   ship_with_hand(img, page, {470, 300}, 1.6f, {540, 220}, 1.0f);
   (void)c;

@@ -7,7 +7,7 @@
 
 #include "audio_assets.h"
 #include "contact_sheet.h"
-#include "pictures.h"
+#include "data_folder.h"
 
 namespace {
 
@@ -41,10 +41,5 @@ int main(int argc, char** argv) {
   } else if (argc != 2 || argv[1][0] == '-') {
     return usage();
   }
-  const std::string outdir = argv[arg];
-  if (!write_pictures(outdir, prepared, error)) return fail(error);
-  if (!write_sounds(outdir)) return fail("cannot write the sound effects");
-  if (!write_music(outdir)) return fail("cannot write the music");
-  if (!write_manual(outdir)) return fail("cannot write the manual");
-  return 0;
+  return write_data_folder(argv[arg], prepared, error) ? 0 : fail(error);
 }

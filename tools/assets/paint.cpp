@@ -79,8 +79,8 @@ Rgb shade_metal(const Metal& m, const Frag& f, float scale) {
   const float lambert = std::max(0.0f, nx * lx + ny * ly + nz * inv * lz);
   // Specular: reflect the light about the normal, viewer straight above.
   const float rz = 2 * lambert * (nz * inv) - lz;
-  const float spec = std::pow(std::max(0.0f, rz), 18.0f) * m.shine;
-  Rgb c = m.base * (0.35f + 0.85f * lambert) + Rgb{1, 1, 1} * spec;
+  const float highlight = std::pow(std::max(0.0f, rz), 18.0f) * m.shine;
+  Rgb c = m.base * (0.35f + 0.85f * lambert) + Rgb{1, 1, 1} * highlight;
   const float rim_t = 1 - smoothstep(0, m.rim_width, inside * scale);
   return mix(c, c * (1 - m.rim), rim_t);
 }

@@ -144,8 +144,8 @@ void paint_boss_portrait(Image& img, const Cell& c) {
   // The boss taking shape over the scene: a violet haze and the whole machine, arms spread.
   const Canvas cv = cell_cv(img, c);
   add_light(cv, [](Vec2 p) {
-    const float r = length((p - Vec2{96, 120}) * Vec2{1 / 90.0f, 1 / 120.0f}.x * 1.0f);
-    return BOSS_CORE * (0.28f * std::exp(-r * r * 2.5f));
+    const float u = (p.x - 96) / 96, v = (p.y - 110) / 120;
+    return BOSS_CORE * (0.28f * std::exp(-(u * u + v * v) * 3.5f));
   });
   draw_boss(img, c.rect, {static_cast<float>(c.rect.left) + 96, static_cast<float>(c.rect.top) + 70}, 0.42f, 1.0f);
 }

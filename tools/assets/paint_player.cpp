@@ -104,8 +104,8 @@ void paint_flame(Image& img, const Cell& c) {
   const float len = c.frame ? 21.0f : 24.0f;
   add_light(cv, [&](Vec2 p) {
     Rgb sum;
-    for (float x : {14.4f, 17.6f}) sum = sum + jet(p, x, 6.5f, len, 2.6f, 11 + c.frame * 7 + (x > 16), hex(0xF0F8FF), PLASMA * 0.8f);
-    return sum + jet(p, 16, 6, len * 0.7f, 4.5f, 5 + c.frame, hex(0x90B8FF), hex(0x3050C0)) * 0.5f;
+    for (float x : {14.4f, 17.6f}) sum = sum + jet(p, x, 6.5f, len, 3.3f, 11 + c.frame * 7 + (x > 16), hex(0xF0F8FF), PLASMA * 0.9f);
+    return sum + jet(p, 16, 5, len * 0.85f, 7.5f, 5 + c.frame, hex(0x90B8FF), hex(0x2848C0)) * 0.75f;
   });
 }
 
