@@ -210,7 +210,7 @@ class FluidMusic final : public MusicSynth {
     // per second): most voices of the pieces are release tails of drums and plucks, which are
     // the ones a full synthesizer gives up first; chorus is barely heard under the effects;
     // linear interpolation costs a third less than the default.
-    fluid_settings_setint(settings_, "synth.polyphony", 64);
+    fluid_settings_setint(settings_, "synth.polyphony", 48);
     fluid_settings_setint(settings_, "synth.chorus.active", 0);
     synth_ = new_fluid_synth(settings_);
     if (synth_ && fluid_synth_sfload(synth_, font.c_str(), 1) != FLUID_FAILED) {

@@ -3,6 +3,8 @@
 
 namespace nova {
 
+class StateWriter;
+
 enum SoundChannelName {
   SOUND_SHOT = 0,
   SOUND_DAMAGE = 1,
@@ -46,5 +48,9 @@ int sound_pan(float x);
 // The gameplay idiom: read the status, tune (frequency or 0, pan), then rewind a playing
 // channel or start a stopped one. Callers test sound_enabled and their visibility first.
 void trigger_sound(int channel, int frequency, int pan);
+
+// sound_enabled, music_open and the loaded channels, for the session part of the state dump
+// (sound is not part of the world: a replay reproduces it only where a device exists).
+void dump_audio_state(StateWriter& w);
 
 }  // namespace nova

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "audio/sound.h"
 #include "core/modes.h"
 #include "core/pacing.h"
 #include "core/random.h"
@@ -183,6 +184,7 @@ static void dump_session(StateWriter& w) {
   dump_replay_session(w);
   dump_game_data_state(w);
   dump_title_state(w);
+  dump_audio_state(w);
   w.field("HighScore", HighScore);  // from the score file; the attract demo leaves it alone
 }
 

@@ -216,6 +216,7 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
     pv = fixed_plane(plane_of(f, det, vs), row0);
     step.du = static_cast<std::uint32_t>(pu.dx);
     step.dv = static_cast<std::uint32_t>(pv.dx);
+    step.set_lanes();
   }
   if (gouraud) {
     FixedPlane* planes[4] = {&pa, &pr, &pg, &pb};

@@ -12,7 +12,6 @@ namespace nova::raster {
 // plain integers per pixel; only the colour arithmetic runs eight lanes wide.
 typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
 typedef std::int16_t i16x8 __attribute__((vector_size(16)));
-typedef std::uint32_t u32x4 __attribute__((vector_size(16)));
 
 enum class TexMode { Flat, Nearest, Linear };
 
@@ -25,9 +24,19 @@ struct SpanStart {
   std::uint32_t u = 0, v = 0;             // texel units, 16.16 fixed point, wrapping like the page
   std::int32_t r = 0, g = 0, b = 0, a = 0;  // Gouraud colour factors, 16.16 (0..256)
 };
+typedef std::uint32_t u32x4 __attribute__((vector_size(16)));
+
 struct SpanStep {
   std::uint32_t du = 0, dv = 0;
   std::int32_t dr = 0, dg = 0, db = 0, da = 0;
+  // Offsets of pixels 0..3 and 4..7 of a group from its first pixel, in u and in v.
+  u32x4 lanes[4] = {};
+  void set_lanes() {
+    for (std::uint32_t k = 0; k < 4; ++k) {
+      lanes[0][k] = k * du, lanes[1][k] = (k + 4) * du;
+      lanes[2][k] = k * dv, lanes[3][k] = (k + 4) * dv;
+    }
+  }
 };
 
 // What stays fixed over a whole primitive.
@@ -72,22 +81,14 @@ NOVA_SPAN_INLINE u16x8 load(const std::uint16_t* p) {
   return v;
 }
 
-// Texel i in the low half, its right neighbour (wrapping within the row) in the high half.
-NOVA_SPAN_INLINE std::uint32_t texel_pair(const std::uint16_t* texels, std::uint32_t i) {
-  if ((i & 255) == 255) return texels[i] | static_cast<std::uint32_t>(texels[i - 255]) << 16;
-  std::uint32_t pair;
-  std::memcpy(&pair, texels + i, sizeof pair);
-  return pair;
-}
-
-// The high 16 bits of each 32-bit lane of a, then of b.
-NOVA_SPAN_INLINE u16x8 high_halves(u32x4 a, u32x4 b) {
-  return __builtin_shuffle((u16x8)a, (u16x8)b, u16x8{1, 3, 5, 7, 9, 11, 13, 15});
-}
-
-// The low 16 bits of each 32-bit lane of a, then of b.
+// Eight small values (below 32768) from the 32-bit lanes of a, then of b.
 NOVA_SPAN_INLINE u16x8 low_halves(u32x4 a, u32x4 b) {
+#if defined(__SSE2__)
+  typedef int v4si __attribute__((vector_size(16)));
+  return (u16x8)__builtin_ia32_packssdw128((v4si)a, (v4si)b);
+#else
   return __builtin_shuffle((u16x8)a, (u16x8)b, u16x8{0, 2, 4, 6, 8, 10, 12, 14});
+#endif
 }
 
 NOVA_SPAN_INLINE u16x8 red(u16x8 p) { return p >> 11; }
@@ -110,56 +111,61 @@ NOVA_SPAN_INLINE std::uint16_t factor_of(std::int32_t fixed) {
 // What the fetch step leaves for eight pixels, built lane by lane in registers (going through
 // memory would stall on every group: eight small stores cannot feed one wide load).
 struct Fetched {
-  u16x8 t00;                 // the texel (nearest)
-  u32x4 pairs0[2], pairs1[2];  // bilinear: texel and right neighbour, in the row and the one below
-  u16x8 t10, t01, t11;
+  u16x8 t00, t10, t01, t11;  // texels (nearest: t00 only)
   u16x8 fx, fy;              // bilinear weights of the right and the lower texels
   u16x8 kr, kg, kb, ka;      // Gouraud colour factors
 };
 
-template <TexMode T, bool Gouraud>
-NOVA_SPAN_INLINE void fetch_one(const std::uint16_t* texels, int k, std::uint32_t& u, std::uint32_t& v,
-                                const SpanStep& step, std::int32_t* colour, Fetched& f) {
-  if constexpr (T == TexMode::Nearest) {
-    f.t00[k] = texels[((v >> 8) & 0xFF00) | ((u >> 16) & 255)];
-  } else if constexpr (T == TexMode::Linear) {
-    // u and v are already moved back by half a texel (texel centres sit at half-texel
-    // positions), so the four texels are the one under (u, v), its right neighbour and the two
-    // below: one 32-bit read per row, unless the pair wraps round the page's right edge.
-    const std::uint32_t i0 = ((v >> 8) & 0xFF00) | ((u >> 16) & 255);
-    const std::uint32_t i1 = (i0 + 256) & 0xFFFF;
-    f.pairs0[k >> 2][k & 3] = texel_pair(texels, i0);
-    f.pairs1[k >> 2][k & 3] = texel_pair(texels, i1);
-  }
-  if constexpr (Gouraud) {
-    f.kr[k] = factor_of(colour[0]);
-    f.kg[k] = factor_of(colour[1]);
-    f.kb[k] = factor_of(colour[2]);
-    f.ka[k] = factor_of(colour[3]);
-    // Wrapping adds: only a sliver thinner than a pixel could leave the range, and the factor
-    // is clamped anyway.
-    colour[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[0]) + static_cast<std::uint32_t>(step.dr));
-    colour[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[1]) + static_cast<std::uint32_t>(step.dg));
-    colour[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[2]) + static_cast<std::uint32_t>(step.db));
-    colour[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[3]) + static_cast<std::uint32_t>(step.da));
-  }
-  u += step.du;
-  v += step.dv;
+// The Gouraud factors of one pixel, then a step to the right.
+NOVA_SPAN_INLINE void colour_lane(int k, const SpanStep& step, std::int32_t* colour, Fetched& f) {
+  f.kr[k] = factor_of(colour[0]);
+  f.kg[k] = factor_of(colour[1]);
+  f.kb[k] = factor_of(colour[2]);
+  f.ka[k] = factor_of(colour[3]);
+  // Wrapping adds: only a sliver thinner than a pixel could leave the range, and the factor is
+  // clamped anyway.
+  colour[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[0]) + static_cast<std::uint32_t>(step.dr));
+  colour[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[1]) + static_cast<std::uint32_t>(step.dg));
+  colour[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[2]) + static_cast<std::uint32_t>(step.db));
+  colour[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[3]) + static_cast<std::uint32_t>(step.da));
 }
 
-// Walks eight pixels from the span's current position. Lanes past the span's end are fetched
-// too (texture addresses always wrap inside the page) and masked off later.
+NOVA_SPAN_INLINE u16x8 gather(const std::uint16_t* texels, u16x8 index) {
+  return u16x8{texels[index[0]], texels[index[1]], texels[index[2]], texels[index[3]],
+               texels[index[4]], texels[index[5]], texels[index[6]], texels[index[7]]};
+}
+
+// Eight pixels from the span's current position (u, v), which then moves on by eight. Texel
+// addresses are worked out eight lanes at a time (they fit in 16 bits, and the page wraps with
+// them); lanes past the span's end are fetched too and masked off later.
 template <TexMode T, bool Gouraud>
 NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
                             std::int32_t* colour, Fetched& f) {
-  fetch_one<T, Gouraud>(texels, 0, u, v, step, colour, f);
-  fetch_one<T, Gouraud>(texels, 1, u, v, step, colour, f);
-  fetch_one<T, Gouraud>(texels, 2, u, v, step, colour, f);
-  fetch_one<T, Gouraud>(texels, 3, u, v, step, colour, f);
-  fetch_one<T, Gouraud>(texels, 4, u, v, step, colour, f);
-  fetch_one<T, Gouraud>(texels, 5, u, v, step, colour, f);
-  fetch_one<T, Gouraud>(texels, 6, u, v, step, colour, f);
-  fetch_one<T, Gouraud>(texels, 7, u, v, step, colour, f);
+  if constexpr (T != TexMode::Flat) {
+    const u32x4 u0 = u + step.lanes[0], u1 = u + step.lanes[1];
+    const u32x4 v0 = v + step.lanes[2], v1 = v + step.lanes[3];
+    const u16x8 column = low_halves((u0 >> 16) & 255, (u1 >> 16) & 255);
+    const u16x8 row = low_halves((v0 >> 16) & 255, (v1 >> 16) & 255) << 8;
+    if constexpr (T == TexMode::Nearest) {
+      f.t00 = gather(texels, row | column);
+    } else {
+      // u and v are already moved back by half a texel (texel centres sit at half-texel
+      // positions): the texel under (u, v), its right neighbour (wrapping within the row), and
+      // the two below; the weights are the 8-bit fractions.
+      const u16x8 i00 = row | column, i10 = row | ((column + 1) & 255);
+      f.t00 = gather(texels, i00);
+      f.t10 = gather(texels, i10);
+      f.t01 = gather(texels, i00 + 256);
+      f.t11 = gather(texels, i10 + 256);
+      f.fx = low_halves((u0 >> 8) & 255, (u1 >> 8) & 255);
+      f.fy = low_halves((v0 >> 8) & 255, (v1 >> 8) & 255);
+    }
+    u += step.du * 8;
+    v += step.dv * 8;
+  }
+  if constexpr (Gouraud) {
+    for (int k = 0; k < 8; ++k) colour_lane(k, step, colour, f);
+  }
 }
 
 // Eight texels as 5-6-5 channels (scaled up by 8, 4, 8 after bilinear filtering, which keeps the
@@ -190,32 +196,21 @@ NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
     t.r = red(p), t.g = green(p), t.b = blue(p);
     t.visible = Key ? (u16x8)(p != 0) : splat(0xFFFF);
   } else {
-    u16x8 p00 = low_halves(f.pairs0[0], f.pairs0[1]), p10 = high_halves(f.pairs0[0], f.pairs0[1]);
-    u16x8 p01 = low_halves(f.pairs1[0], f.pairs1[1]), p11 = high_halves(f.pairs1[0], f.pairs1[1]);
+    u16x8 p00 = f.t00, p10 = f.t10, p01 = f.t01, p11 = f.t11;
     const u16x8 fx = f.fx, fy = f.fy;
-    u16x8 k00{}, k10{}, k01{}, k11{}, top_any{}, bottom_any{};
+    u16x8 k00{}, k10{}, k01{}, k11{};
     if constexpr (Key) {
       // A keyed texel is transparent: it takes its row partner's colour so that it adds no
-      // black, and a row without any visible texel takes the other row's colour.
+      // black, and a row without any visible texel takes the other row's colours.
       k00 = (u16x8)(p00 != 0);
       k10 = (u16x8)(p10 != 0);
       k01 = (u16x8)(p01 != 0);
       k11 = (u16x8)(p11 != 0);
       const u16x8 a = select(k00, p00, p10), b = select(k10, p10, p00);
       const u16x8 c = select(k01, p01, p11), d = select(k11, p11, p01);
-      p00 = a, p10 = b, p01 = c, p11 = d;
-      top_any = k00 | k10;
-      bottom_any = k01 | k11;
-    }
-    // Along the rows first, keeping 3 (green 2) bits of fraction, then between the rows.
-    u16x8 tr = lerp(red(p00), red(p10), fx, 5), br = lerp(red(p01), red(p11), fx, 5);
-    u16x8 tg = lerp(green(p00), green(p10), fx, 6), bg = lerp(green(p01), green(p11), fx, 6);
-    u16x8 tb = lerp(blue(p00), blue(p10), fx, 5), bb = lerp(blue(p01), blue(p11), fx, 5);
-    if constexpr (Key) {
-      const u16x8 r0 = select(top_any, tr, br), r1 = select(bottom_any, br, tr);
-      const u16x8 g0 = select(top_any, tg, bg), g1 = select(bottom_any, bg, tg);
-      const u16x8 b0 = select(top_any, tb, bb), b1 = select(bottom_any, bb, tb);
-      tr = r0, br = r1, tg = g0, bg = g1, tb = b0, bb = b1;
+      const u16x8 top_any = k00 | k10, bottom_any = k01 | k11;
+      p00 = select(top_any, a, c), p10 = select(top_any, b, d);
+      p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
       // Drawn where at least half of the filter weight lies on visible texels.
       const u16x8 full = splat(256);
       const u16x8 cover_top = (k00 & (full - fx)) + (k10 & fx);
@@ -225,6 +220,10 @@ NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
     } else {
       t.visible = splat(0xFFFF);
     }
+    // Along the rows first, keeping 3 (green 2) bits of fraction, then between the rows.
+    const u16x8 tr = lerp(red(p00), red(p10), fx, 5), br = lerp(red(p01), red(p11), fx, 5);
+    const u16x8 tg = lerp(green(p00), green(p10), fx, 6), bg = lerp(green(p01), green(p11), fx, 6);
+    const u16x8 tb = lerp(blue(p00), blue(p10), fx, 5), bb = lerp(blue(p01), blue(p11), fx, 5);
     t.r = lerp(tr, br, fy, 8);
     t.g = lerp(tg, bg, fy, 8);
     t.b = lerp(tb, bb, fy, 8);
@@ -249,15 +248,9 @@ NOVA_SPAN_INLINE u16x8 add_saturate(u16x8 d, u16x8 s, int top) {
 template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 [[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16x8 lanes, const std::uint16_t* texels,
                                               std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
-                                              std::int32_t* colour, const u16x8* constant, const u32x4* steps) {
+                                              std::int32_t* colour, const u16x8* constant) {
   using namespace detail;
   Fetched f{};
-  if constexpr (T == TexMode::Linear) {
-    // The weights are the 8-bit fractions of the positions, eight lanes at once.
-    const u32x4 u0 = u + steps[0], u1 = u + steps[1], v0 = v + steps[2], v1 = v + steps[3];
-    f.fx = low_halves((u0 >> 8) & 255, (u1 >> 8) & 255);
-    f.fy = low_halves((v0 >> 8) & 255, (v1 >> 8) & 255);
-  }
   fetch<T, Gouraud>(texels, u, v, step, colour, f);
   const Texels t = sample<T, Key>(f);
   const u16x8 mask = t.visible & lanes;
@@ -313,12 +306,10 @@ void draw_span(std::uint16_t* __restrict dst, int count, const SpanStart& start,
   const std::uint32_t shift = T == TexMode::Linear ? 32768 : 0;  // half a texel, for bilinear
   const std::uint32_t u_start = start.u - shift, v_start = start.v - shift;
   std::uint32_t u = u_start, v = v_start;
-  const u32x4 low = {0, 1, 2, 3}, high = {4, 5, 6, 7};
-  const u32x4 steps[4] = {low * step.du, high * step.du, low * step.dv, high * step.dv};
   std::int32_t colour[4] = {start.r, start.g, start.b, start.a};
   int i = 0;
   for (; i + 8 <= count; i += 8)
-    draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, colour, constant, steps);
+    draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, colour, constant);
   if (i == count) return;
   if (count >= 8) {
     // The last eight pixels of the span, of which only those not drawn yet.
@@ -330,13 +321,13 @@ void draw_span(std::uint16_t* __restrict dst, int count, const SpanStart& start,
     colour[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.b) + back * static_cast<std::uint32_t>(step.db));
     colour[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.a) + back * static_cast<std::uint32_t>(step.da));
     const u16x8 fresh = (u16x8)(lane >= splat(i - (count - 8)));
-    draw_group<T, Key, Gouraud, B>(dst + count - 8, fresh, texels, u, v, step, colour, constant, steps);
+    draw_group<T, Key, Gouraud, B>(dst + count - 8, fresh, texels, u, v, step, colour, constant);
     return;
   }
   // A span shorter than a group goes through a small buffer.
   std::uint16_t buffer[8] = {};
   std::memcpy(buffer, dst, static_cast<std::size_t>(count) * 2);
-  draw_group<T, Key, Gouraud, B>(buffer, (u16x8)(lane < splat(count)), texels, u, v, step, colour, constant, steps);
+  draw_group<T, Key, Gouraud, B>(buffer, (u16x8)(lane < splat(count)), texels, u, v, step, colour, constant);
   std::memcpy(dst, buffer, static_cast<std::size_t>(count) * 2);
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "audio/sound.h"
 #include "game/player/player_ops.h"
@@ -12,7 +13,7 @@
 namespace nova {
 namespace {
 
-class Damage : public ::testing::Test {
+class ShipDamage : public ::testing::Test {
  protected:
   void SetUp() override { test::reset_loss_world(); }
 };
@@ -50,7 +51,7 @@ std::vector<BulletPool> bullet_pools() {
 
 // The ship at (160, 400) has the bullet box 154..166 x 392..408 (half-open). A bullet whose
 // box only touches it from the right or from below passes; one pixel closer it hits.
-TEST_F(Damage, EveryBulletPoolUsesItsHalfSize) {
+TEST_F(ShipDamage, EveryBulletPoolUsesItsHalfSize) {
   for (const BulletPool& pool : bullet_pools()) {
     SCOPED_TRACE(pool.name);
     struct Probe {
@@ -76,7 +77,7 @@ TEST_F(Damage, EveryBulletPoolUsesItsHalfSize) {
 
 // The hurt flag is looked at once per frame, so every overlapping bullet costs 3; a hit that
 // leaves no life starts no flash and bursts debris at the ship instead.
-TEST_F(Damage, EveryOverlappingBulletCostsThree) {
+TEST_F(ShipDamage, EveryOverlappingBulletCostsThree) {
   struct Case {
     int life, bullets;
     int want_life, want_hurt, want_debris;
@@ -105,7 +106,7 @@ TEST_F(Damage, EveryOverlappingBulletCostsThree) {
 }
 
 // While hurt, bombing or already lost, bullets and bodies pass through and stay.
-TEST_F(Damage, NoHitWhileHurtBombingOrLost) {
+TEST_F(ShipDamage, NoHitWhileHurtBombingOrLost) {
   struct Case {
     const char* name;
     int hurt, bomb, life;
@@ -133,7 +134,7 @@ TEST_F(Damage, NoHitWhileHurtBombingOrLost) {
   }
 }
 
-TEST_F(Damage, HomingBombExplodesWithItsDriftOnTheShip) {
+TEST_F(ShipDamage, HomingBombExplodesWithItsDriftOnTheShip) {
   HomingBomb[2] = {1, 0.5f, 1.5f, 158.0f, 404.0f, 1, 20};
   player_hit_by_bullets();
   EXPECT_EQ(HomingBomb[2].active, 0);
@@ -183,7 +184,7 @@ Enemy& place_enemy(EnemyType type, int slot, float x, float y, int age) {
 
 // The ship's body box at (160, 400) is 156..164 x 394..406: each pool's box just touching it
 // from the right or below passes, one pixel closer it rams.
-TEST_F(Damage, EveryRammablePoolUsesItsHalfSizeAndAgeGate) {
+TEST_F(ShipDamage, EveryRammablePoolUsesItsHalfSizeAndAgeGate) {
   for (const RamPool& pool : kRamPools) {
     SCOPED_TRACE(pool.name);
     struct Probe {
@@ -210,7 +211,7 @@ TEST_F(Damage, EveryRammablePoolUsesItsHalfSizeAndAgeGate) {
   }
 }
 
-TEST_F(Damage, PoolsThatCannotRamPassThrough) {
+TEST_F(ShipDamage, PoolsThatCannotRamPassThrough) {
   for (EnemyType type :
        {ENEMY_GROUND_GUN, ENEMY_POD_SHIP, ENEMY_DRIFTER, ENEMY_SPIN_TURRET, ENEMY_BURST_POD}) {
     const Enemy& e = place_enemy(type, 0, 160, 400, 1000);
@@ -222,7 +223,7 @@ TEST_F(Damage, PoolsThatCannotRamPassThrough) {
 
 // The enemy is destroyed with its explosion and debris, but its score is not given; every
 // enemy touching in the same frame rams, and a ram that ends the game bursts the ship too.
-TEST_F(Damage, RammingDestroysWithoutScore) {
+TEST_F(ShipDamage, RammingDestroysWithoutScore) {
   Score = 1000;
   const Enemy& fighter = place_enemy(ENEMY_FIGHTER, 4, 150, 400, 1000);
   const Enemy& hunter = place_enemy(ENEMY_HUNTER, 0, 170, 404, 1000);
@@ -249,7 +250,7 @@ TEST_F(Damage, RammingDestroysWithoutScore) {
   EXPECT_EQ(Debris[10].y, 400.0f);
 }
 
-TEST_F(Damage, TouchReturnsTheRecordUnchangedWhenItMisses) {
+TEST_F(ShipDamage, TouchReturnsTheRecordUnchangedWhenItMisses) {
   Enemy e;
   e.active = 1;
   e.hit_points = 9;
@@ -265,10 +266,10 @@ TEST_F(Damage, TouchReturnsTheRecordUnchangedWhenItMisses) {
   EXPECT_EQ(Player.life, 10);
 }
 
-class DamageSound : public Damage {
+class ShipDamageSound : public ShipDamage {
  protected:
   void SetUp() override {
-    Damage::SetUp();
+    ShipDamage::SetUp();
     sound_enabled = init_sound_mixer();
     ASSERT_EQ(load_sound(SOUND_DAMAGE, "SOUND\\damege.wav"), 1);
   }
@@ -278,7 +279,7 @@ class DamageSound : public Damage {
   }
 };
 
-TEST_F(DamageSound, HitSoundsPannedByTheShip) {
+TEST_F(ShipDamageSound, HitSoundsPannedByTheShip) {
   Player.x = 32;
   RoundBullet[0] = {1, 0, 0, 32, 400, 0};
   player_hit_by_bullets();
