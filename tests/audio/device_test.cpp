@@ -69,7 +69,7 @@ TEST_F(DeviceTest, DummyDevicePlaysOutAndReleases) {
   sound_enabled = init_direct_sound();
   ASSERT_EQ(sound_enabled, 1);
   EXPECT_TRUE(platform::audio_device_open());
-  const std::string path = ::testing::TempDir() + "device_dummy.wav";
+  const std::string path = test::temp_path("device_dummy.wav");
   ASSERT_EQ(load_ramp(5, path), 1);
   trigger_sound(5, 0, sound_pan(40.0f));
   EXPECT_EQ(sound_playing(5), 1);
@@ -84,13 +84,13 @@ TEST_F(DeviceTest, DummyDevicePlaysOutAndReleases) {
 // The disk driver writes the stream the callback produced: the ramp appears in it whole,
 // sample for sample, at the level of the final mix.
 TEST_F(DeviceTest, DiskDriverCapturesTheMix) {
-  const std::string capture = ::testing::TempDir() + "device_capture.raw";
+  const std::string capture = test::temp_path("device_capture.raw");
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
   ::setenv("SDL_DISKAUDIODELAY", "0", 1);
   sound_enabled = init_direct_sound();
   if (!sound_enabled) GTEST_SKIP() << "this SDL has no disk audio driver";
-  const std::string path = ::testing::TempDir() + "device_disk.wav";
+  const std::string path = test::temp_path("device_disk.wav");
   ASSERT_EQ(load_ramp(0, path), 1);
   trigger_sound(0, 0, 0);
   wait_until_stopped(0);

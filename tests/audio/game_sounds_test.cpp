@@ -22,7 +22,7 @@ class ExplosionSoundTest : public ::testing::Test {
   void SetUp() override {
     attract_demo = 0;
     sound_enabled = init_sound_mixer();
-    path_ = ::testing::TempDir() + "explosion_sound.wav";
+    path_ = test::temp_path("explosion_sound.wav");
     test::write_file(path_, test::simple_wave(test::Format{}, test::pcm16(test::ramp(kLength, 4))));
     ASSERT_EQ(load_sound(SOUND_BAKU, path_.c_str()), 1);
   }

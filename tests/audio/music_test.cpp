@@ -15,6 +15,7 @@
 #include "audio/music_synth.h"
 #include "audio/sound.h"
 #include "platform/platform.h"
+#include "wave_bytes.h"
 
 namespace nova {
 namespace {
@@ -115,7 +116,7 @@ Bytes small_midi(bool with_note) {
   }
   Bytes b = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
              static_cast<unsigned char>(track.size())};
-  b.insert(b.end(), track.begin(), track.end());
+  for (unsigned char c : track) b.push_back(c);
   return b;
 }
 
@@ -143,7 +144,7 @@ class FluidMusicTest : public ::testing::Test {
     if (!music_synth_built_in()) GTEST_SKIP() << "built without FluidSynth";
     if (!soundfont_available()) GTEST_SKIP() << "no soundfont installed";
     set_music_synth(nullptr);
-    dir_ = ::testing::TempDir() + "nova_music_test/";
+    dir_ = test::temp_path("music/");
     std::filesystem::create_directories(dir_);
     drain_events();
   }

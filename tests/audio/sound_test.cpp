@@ -25,7 +25,7 @@ class SoundTest : public ::testing::Test {
   void SetUp() override {
     attract_demo = 0;
     sound_enabled = init_sound_mixer();
-    dir_ = ::testing::TempDir() + "nova_sound_test/";
+    dir_ = test::temp_path("sound/");
     std::filesystem::create_directories(dir_ + "SOUND");
   }
   void TearDown() override {

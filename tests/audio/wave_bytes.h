@@ -1,7 +1,10 @@
 // Builders of WAV bytes for the audio tests: well-formed files, and the pieces to damage them.
 #pragma once
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -88,6 +91,14 @@ inline std::vector<std::int16_t> sine(int frames, double hz, int rate, double le
     s[static_cast<std::size_t>(k)] =
         static_cast<std::int16_t>(std::lrint(level * 32767.0 * std::sin(2.0 * M_PI * hz * k / rate)));
   return s;
+}
+
+// A path in the temporary folder of this process alone: several builds run these tests at once.
+inline std::string temp_path(const std::string& name) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string base = dir && *dir ? dir : "/tmp";
+  if (base.back() != '/') base += '/';
+  return base + "nova_audio_" + std::to_string(::getpid()) + "_" + name;
 }
 
 inline void write_file(const std::string& path, const Bytes& b) {

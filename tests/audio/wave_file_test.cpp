@@ -138,14 +138,14 @@ TEST(WaveReader, SurvivesEveryTruncationAndHeaderByte) {
 }
 
 TEST(WaveReader, ReadsFilesAndRefusesMissingOnes) {
-  const std::string path = ::testing::TempDir() + "wave_reader_file.wav";
+  const std::string path = test::temp_path("wave_reader_file.wav");
   test::write_file(path, test::simple_wave(Format{}, kData));
   WaveSound w;
   EXPECT_TRUE(read_wave_file(path, w));
   EXPECT_EQ(w.data, kData);
   std::remove(path.c_str());
   EXPECT_FALSE(read_wave_file(path, w));
-  EXPECT_FALSE(read_wave_file(::testing::TempDir(), w));  // a folder is no file
+  EXPECT_FALSE(read_wave_file("/tmp", w));  // a folder is no file
 }
 
 TEST(WaveImage, TakesTheCanonicalLayout) {

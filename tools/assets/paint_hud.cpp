@@ -183,9 +183,11 @@ void paint_game_over(Image& img, const Cell& c) {
   draw_text(img, inset(c.rect, 2, 4), rescued ? "MISSION\nCOMPLETE" : "GAME\nOVER", st);
 }
 
+// The prompt pulses over the whited-out playfield, so it sits on a dark plate of its own.
 void paint_continue_prompt(Image& img, const Cell& c) {
+  plate(img, c.rect, hex(0x141C30), hex(0x7090C0), 4);
   TextStyle st = style(Font::Condensed, 10, hex(0xFFFFFF), hex(0xA0D0FF), 1);
-  draw_text(img, inset(c.rect, 1, 1), "C: TITLE\nS: SAVE REPLAY", st);
+  draw_text(img, inset(c.rect, 2, 2), "C: TITLE\nS: SAVE REPLAY", st);
 }
 
 void paint_monitor_line(Image& img, const Cell& c) {
