@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -19,9 +20,12 @@ struct GameRun {
   std::string out;
 };
 
-// Runs the game with a shell command line in a scratch folder; stderr joins stdout.
+// One scratch folder per test process: ctest runs the tests of this file side by side.
+fs::path scratch() { return fs::temp_directory_path() / ("nova_cli_test_" + std::to_string(::getpid())); }
+
+// Runs the game with a shell command line in the scratch folder; stderr joins stdout.
 GameRun run_game(const std::string& args, const std::string& env = "") {
-  const fs::path dir = fs::temp_directory_path() / "nova_cli_test";
+  const fs::path dir = scratch();
   fs::create_directories(dir);
   const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" NOVA_GAME_BINARY "' " +
                           args + " 2>&1";
@@ -51,7 +55,7 @@ TEST(CommandLine, HeadlessPlayIsRepeatable) {
 }
 
 TEST(CommandLine, StateDumpAfterAFrame) {
-  const fs::path file = fs::temp_directory_path() / "nova_cli_test" / "s.json";
+  const fs::path file = scratch() / "s.json";
   fs::remove(file);
   const GameRun r = run_game("--headless --play --frames 600 --state 500:s.json");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -66,7 +70,7 @@ TEST(CommandLine, StateDumpAfterAFrame) {
 }
 
 TEST(CommandLine, LimiterKeysFromAScript) {
-  const fs::path dir = fs::temp_directory_path() / "nova_cli_test";
+  const fs::path dir = scratch();
   std::ofstream(dir / "keys.txt") << "2 f12\n3 -\n4 f12\n5 -\n6 f11\n7 -\n";
   const GameRun r = run_game("--headless --frames 8 --inputs keys.txt --state 8:s.json");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -80,7 +84,7 @@ TEST(CommandLine, RefusalsAndTheirStatus) {
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.out.find("--bogus"), std::string::npos);
 
-  const fs::path dir = fs::temp_directory_path() / "nova_cli_test";
+  const fs::path dir = scratch();
   std::ofstream(dir / "bad.txt") << "1 c\n2 jump\n";
   const GameRun bad_script = run_game("--headless --inputs bad.txt");
   EXPECT_EQ(bad_script.status, 2);

@@ -1,6 +1,7 @@
 // The ship in scripted headless games: the fly-in, the hand-over at 625, the firing rhythm, the
 // fan of the side shots and the box the ship stays in, read from the state dumps.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -15,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDir = fs::temp_directory_path() / "nova_player_flight";
+// One folder per test process: ctest runs the tests of this file side by side.
+const fs::path kDir = fs::temp_directory_path() / ("nova_player_flight_" + std::to_string(::getpid()));
 
 // Plays `frames` frames with the key script and a state dump after each frame in `dumps`.
 bool play(const std::string& keys, int frames, const std::vector<int>& dumps) {

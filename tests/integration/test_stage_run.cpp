@@ -1,6 +1,7 @@
 // The stage in scripted headless games: the first fighter's road from the timeline to its shot,
 // a fighter shot down, and the whole early stage repeatable from its seed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -16,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDir = fs::temp_directory_path() / "nova_stage_run";
+// One folder per test process: ctest runs the tests of this file side by side.
+const fs::path kDir = fs::temp_directory_path() / ("nova_stage_run_" + std::to_string(::getpid()));
 
 // Plays with the key script, a state dump after each frame in `dumps`; returns the output.
 std::string play(const std::string& keys, int frames, const std::vector<int>& dumps) {
