@@ -21,7 +21,11 @@ struct GameRun {
 };
 
 // One scratch folder per test process: ctest runs the tests of this file side by side.
-fs::path scratch() { return fs::temp_directory_path() / ("nova_cli_test_" + std::to_string(::getpid())); }
+fs::path scratch() {
+  const fs::path dir = fs::temp_directory_path() / ("nova_cli_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
 
 // Runs the game with a shell command line in the scratch folder; stderr joins stdout.
 GameRun run_game(const std::string& args, const std::string& env = "") {
