@@ -14,6 +14,7 @@
 #include "render/blit.h"
 #include "render/display.h"
 #include "render/draw.h"
+#include "render/raster.h"
 
 namespace {
 
@@ -271,6 +272,24 @@ void run(benchmark::State& state, R& r, F part) {
   }
 }
 
+// The whole frame through each family of span loops (the default one is ours_frame).
+void frame_with(benchmark::State& s, raster::SpanPath path) {
+  const raster::SpanPath before = raster::span_path();
+  if (!raster::use_span_path(path)) {
+    s.SkipWithError("this processor cannot run these span loops");
+    return;
+  }
+  Ours& r = ours();
+  for (auto _ : s) {
+    r.frame();
+    benchmark::ClobberMemory();
+  }
+  raster::use_span_path(before);
+}
+void ours_frame_vector_loops(benchmark::State& s) { frame_with(s, raster::SpanPath::Vector); }
+void ours_frame_avx2_loops(benchmark::State& s) { frame_with(s, raster::SpanPath::Avx2); }
+void ours_frame_reference_loops(benchmark::State& s) { frame_with(s, raster::SpanPath::Reference); }
+
 #define NOVA_PARTS(NAME, R, GET)                                                                 \
   void NAME##_frame(benchmark::State& s) {                                                       \
     R& r = GET();                                                                                \
@@ -299,6 +318,9 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
       ->ComputeStatistics("min", fastest)
 NOVA_REGISTER(ours_frame);
 NOVA_REGISTER(sdl_frame);
+NOVA_REGISTER(ours_frame_vector_loops);
+NOVA_REGISTER(ours_frame_avx2_loops);
+NOVA_REGISTER(ours_frame_reference_loops);
 NOVA_REGISTER(ours_clear);
 NOVA_REGISTER(sdl_clear);
 NOVA_REGISTER(ours_page_copies);

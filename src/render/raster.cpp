@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/span_kernels.h"
+#include "render/span_reference.h"
 
 namespace nova::raster {
 
@@ -20,29 +21,41 @@ constexpr double kWrapLimit = 2147483520.0;
 constexpr std::int64_t kColourLimit = std::int64_t{1} << 26;
 constexpr std::int64_t kStepLimit = std::int64_t{1} << 24;
 
-using SpanFn = void (*)(std::uint16_t*, int, const SpanStart&, const SpanStep&, const SpanConst&);
-
-template <TexMode T, bool Key, bool Gouraud>
-SpanFn span_for(BlendKind b) {
-  switch (b) {
-    case BlendKind::Opaque: return &draw_span<T, Key, Gouraud, BlendKind::Opaque>;
-    case BlendKind::Add: return &draw_span<T, Key, Gouraud, BlendKind::Add>;
-    case BlendKind::Alpha: return &draw_span<T, Key, Gouraud, BlendKind::Alpha>;
-    case BlendKind::Black: break;
+struct VectorLoops {
+  template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+  static SpanFn get() {
+    return &draw_span<T, Key, Gouraud, B>;
   }
-  return &draw_span<T, Key, Gouraud, BlendKind::Black>;
+};
+struct ReferenceLoops {
+  template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+  static SpanFn get() {
+    return &reference_span<T, Key, Gouraud, B>;
+  }
+};
+
+bool has_avx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+#else
+  return false;
+#endif
 }
 
-template <TexMode T>
-SpanFn span_for(bool key, bool gouraud, BlendKind b) {
-  if (key) return gouraud ? span_for<T, true, true>(b) : span_for<T, true, false>(b);
-  return gouraud ? span_for<T, false, true>(b) : span_for<T, false, false>(b);
-}
+SpanPath best_path() { return has_avx2() ? SpanPath::Avx2 : SpanPath::Vector; }
+SpanPath current_path = best_path();
 
 SpanFn choose_span(const Pipeline& p, bool gouraud) {
-  if (!p.texels) return span_for<TexMode::Flat>(false, gouraud, p.blend);
-  if (p.linear) return span_for<TexMode::Linear>(p.colour_key, gouraud, p.blend);
-  return span_for<TexMode::Nearest>(p.colour_key, gouraud, p.blend);
+  const TexMode t = !p.texels ? TexMode::Flat : p.linear ? TexMode::Linear : TexMode::Nearest;
+  switch (current_path) {
+    case SpanPath::Reference: return select_span<ReferenceLoops>(t, p.colour_key, gouraud, p.blend);
+#if defined(__x86_64__) || defined(__i386__)
+    case SpanPath::Avx2: return avx2_span(t, p.colour_key, gouraud, p.blend);
+#endif
+    default: break;
+  }
+  return select_span<VectorLoops>(t, p.colour_key, gouraud, p.blend);
 }
 
 SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
@@ -311,6 +324,14 @@ std::uint32_t mix_colour(std::uint32_t a, std::uint32_t b, double f) {
 }
 
 }  // namespace
+
+bool use_span_path(SpanPath path) {
+  if (path == SpanPath::Avx2 && !has_avx2()) return false;
+  current_path = path;
+  return true;
+}
+
+SpanPath span_path() { return current_path; }
 
 void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b,
                    const QuadVertex& c) {

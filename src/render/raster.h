@@ -28,6 +28,13 @@ struct Target {
   int clip_height = 0;
 };
 
+// The span loops that draw: eight pixels at a time in vector lanes (Vector, built for any
+// processor), the same loops built for AVX2 (the default where the processor has it), or the
+// plain one-pixel-at-a-time loops they match bit for bit (Reference).
+enum class SpanPath { Reference, Vector, Avx2 };
+bool use_span_path(SpanPath path);  // false, and nothing changes, if this processor cannot run it
+SpanPath span_path();
+
 // Pixel centres sit at half-integer positions: pixel (x, y) covers [x, x + 1) x [y, y + 1), and
 // a primitive covers the pixels whose centres lie inside it, with the top-left rule for centres
 // on an edge. Texel (i, j) of a page is centred at ((i + 0.5) / 256, (j + 0.5) / 256).

@@ -103,6 +103,12 @@ NOVA_SPAN_INLINE bool any(u16x8 mask) {
   return (half[0] | half[1]) != 0;
 }
 
+NOVA_SPAN_INLINE bool all(u16x8 mask) {
+  std::uint64_t half[2];
+  std::memcpy(half, &mask, sizeof half);
+  return (half[0] & half[1]) == ~std::uint64_t{0};
+}
+
 NOVA_SPAN_INLINE std::uint16_t factor_of(std::int32_t fixed) {
   const std::int32_t k = fixed >> 16;
   return static_cast<std::uint16_t>(k < 0 ? 0 : k > 256 ? 256 : k);
@@ -200,12 +206,15 @@ NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
     const u16x8 fx = f.fx, fy = f.fy;
     u16x8 k00{}, k10{}, k01{}, k11{};
     if constexpr (Key) {
-      // A keyed texel is transparent: it takes its row partner's colour so that it adds no
-      // black, and a row without any visible texel takes the other row's colours.
       k00 = (u16x8)(p00 != 0);
       k10 = (u16x8)(p10 != 0);
       k01 = (u16x8)(p01 != 0);
       k11 = (u16x8)(p11 != 0);
+    }
+    if (Key && !all(k00 & k10 & k01 & k11)) {
+      // A keyed texel is transparent: it takes its row partner's colour so that it adds no
+      // black, and a row without any visible texel takes the other row's colours. (Inside a
+      // sprite all four texels are visible, which needs none of this: the group is drawn whole.)
       const u16x8 a = select(k00, p00, p10), b = select(k10, p10, p00);
       const u16x8 c = select(k01, p01, p11), d = select(k11, p11, p01);
       const u16x8 top_any = k00 | k10, bottom_any = k01 | k11;
@@ -252,6 +261,10 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   using namespace detail;
   Fetched f{};
   fetch<T, Gouraud>(texels, u, v, step, colour, f);
+  if constexpr (T == TexMode::Linear && Key) {
+    // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
+    if (!any((f.t00 | f.t10 | f.t01 | f.t11) & lanes)) return;
+  }
   const Texels t = sample<T, Key>(f);
   const u16x8 mask = t.visible & lanes;
   if (!any(mask)) return;
@@ -292,8 +305,12 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   std::memcpy(dst, &result, sizeof result);
 }
 
+// Which instruction set a span loop is compiled for: the loops are the same source, built once
+// for any x86-64 (or other) processor and once more for AVX2 in a file of its own.
+enum class Isa { Portable, Avx2 };
+
 // Draw count pixels from dst on; pixels outside the span are never changed.
-template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+template <TexMode T, bool Key, bool Gouraud, BlendKind B, Isa I = Isa::Portable>
 void draw_span(std::uint16_t* __restrict dst, int count, const SpanStart& start, const SpanStep& step_in,
                const SpanConst& c) {
   using namespace detail;
@@ -330,5 +347,43 @@ void draw_span(std::uint16_t* __restrict dst, int count, const SpanStart& start,
   draw_group<T, Key, Gouraud, B>(buffer, (u16x8)(lane < splat(count)), texels, u, v, step, colour, constant);
   std::memcpy(dst, buffer, static_cast<std::size_t>(count) * 2);
 }
+
+using SpanFn = void (*)(std::uint16_t*, int, const SpanStart&, const SpanStep&, const SpanConst&);
+
+// The span loop for one combination of sampling, colour key, colour source and blend, from a
+// family of loops: Loops::get<T, Key, Gouraud, B>() names one of them.
+template <class Loops, TexMode T, bool Key, bool Gouraud>
+SpanFn select_span(BlendKind b) {
+  switch (b) {
+    case BlendKind::Opaque: return Loops::template get<T, Key, Gouraud, BlendKind::Opaque>();
+    case BlendKind::Add: return Loops::template get<T, Key, Gouraud, BlendKind::Add>();
+    case BlendKind::Alpha: return Loops::template get<T, Key, Gouraud, BlendKind::Alpha>();
+    case BlendKind::Black: break;
+  }
+  return Loops::template get<T, Key, Gouraud, BlendKind::Black>();
+}
+
+template <class Loops, TexMode T>
+SpanFn select_span(bool key, bool gouraud, BlendKind b) {
+  if (key) return gouraud ? select_span<Loops, T, true, true>(b) : select_span<Loops, T, true, false>(b);
+  return gouraud ? select_span<Loops, T, false, true>(b) : select_span<Loops, T, false, false>(b);
+}
+
+// Untextured spans have no colour key.
+template <class Loops>
+SpanFn select_span(TexMode t, bool key, bool gouraud, BlendKind b) {
+  switch (t) {
+    case TexMode::Flat:
+      return gouraud ? select_span<Loops, TexMode::Flat, false, true>(b) : select_span<Loops, TexMode::Flat, false, false>(b);
+    case TexMode::Nearest: return select_span<Loops, TexMode::Nearest>(key, gouraud, b);
+    case TexMode::Linear: break;
+  }
+  return select_span<Loops, TexMode::Linear>(key, gouraud, b);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same loops built for AVX2 (span_avx2.cpp); only to be called where the processor has it.
+SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b);
+#endif
 
 }  // namespace nova::raster

@@ -1,0 +1,37 @@
+// The span loops compiled a second time for processors with AVX2, chosen at run time.
+#include <cstdint>
+#include <cstring>
+
+#include "render/raster.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// Only the loops below are built for AVX2; everything included above stays plain x86-64, so no
+// code that might run on an older processor comes from this file. The loops are instantiated
+// with Isa::Avx2, which keeps them apart from the portable ones of the same source.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#include "render/span_kernels.h"
+
+namespace nova::raster {
+
+namespace {
+
+struct Avx2Loops {
+  template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+  static SpanFn get() {
+    return &draw_span<T, Key, Gouraud, B, Isa::Avx2>;
+  }
+};
+
+}  // namespace
+
+SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b) {
+  return select_span<Avx2Loops>(t, key, gouraud, b);
+}
+
+}  // namespace nova::raster
+
+#pragma GCC pop_options
+
+#endif
