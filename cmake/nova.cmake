@@ -39,6 +39,8 @@ function(nova_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE nova_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Shared helpers of every test program: "support/world.h", "support/temp_folder.h", ...
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     NOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NOVA_BINARY_DIR="${PROJECT_BINARY_DIR}"
     NOVA_DATA_DIR="${NOVA_DATA_DIR}")

@@ -8,6 +8,8 @@
 #include "game/player/player.h"
 #include "platform/platform.h"
 #include "render/display.h"
+#include "support/title_screen.h"
+#include "support/world.h"
 
 namespace nova {
 namespace {
@@ -52,14 +54,9 @@ TEST(FrameCounters, PulseBouncesBetween0And254) {
 class Modes : public ::testing::Test {
  protected:
   void SetUp() override {
+    test::reset_world(1);
     platform::set_backend(platform::make_headless_backend({}));
-    create_direct_draw();
-    init_globals();
-    set_display_mode();
-    create_3d_device();
-    create_title_surface_set();
-    replay_available = 0;
-    title_autostart = 0;
+    test::open_title_screen();
   }
   void TearDown() override {
     release_display_objects();

@@ -5,7 +5,8 @@
 #include <regex>
 #include <string>
 
-#include "../input/temp_folder.h"
+#include "support/temp_folder.h"
+#include "support/world.h"
 #include "core/random.h"
 #include "frontend/game_data.h"
 #include "frontend/score_check.h"
@@ -14,18 +15,12 @@
 namespace nova {
 namespace {
 
-using testing_support::read_bytes;
-using testing_support::write_bytes;
+using test::read_bytes;
+using test::write_bytes;
 
 class GameData : public ::testing::Test {
  protected:
-  void SetUp() override {
-    HighScore = 0;
-    for (int& flag : CollectedItems) flag = 0;
-    ScoreSalt = 0;
-    ScoreCheck = 0;
-    seed_random(1);
-  }
+  void SetUp() override { test::reset_world(1); }
 
   void set_items(std::initializer_list<int> indices) {
     for (int& flag : CollectedItems) flag = 0;
@@ -42,7 +37,7 @@ class GameData : public ::testing::Test {
     return format_game_data(n);
   }
 
-  testing_support::TempFolder folder;
+  test::WorkInTempFolder folder;
 };
 
 TEST_F(GameData, SavedFileLoadsBackWithItsLayout) {
@@ -199,11 +194,11 @@ TEST_F(GameData, AFailedSaveKeepsThePreviousFile) {
   const std::string before = read_bytes("gamedata.dat");
   HighScore = 9000;
   {
-    testing_support::FileSizeLimit disk_full(10);
+    test::FileSizeLimit disk_full(10);
     save_game_data();
   }
   EXPECT_EQ(read_bytes("gamedata.dat"), before);
-  EXPECT_EQ(testing_support::folder_entries(), std::vector<std::string>{"gamedata.dat"});
+  EXPECT_EQ(test::folder_entries(), std::vector<std::string>{"gamedata.dat"});
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "render/blit.h"
 #include "render/display.h"
+#include "support/title_screen.h"
+#include "support/world.h"
 
 namespace nova {
 namespace {
@@ -50,19 +52,12 @@ class FakeBackend final : public platform::Backend {
 class Title : public ::testing::Test {
  protected:
   void SetUp() override {
+    test::reset_world(1);
     auto b = std::make_unique<FakeBackend>();
     fake = b.get();
     platform::set_backend(std::move(b));
-    create_direct_draw();
-    init_globals();
+    test::open_title_screen();
     init_pacing(48000);
-    set_display_mode();
-    create_3d_device();
-    create_title_surface_set();
-    replay_available = 0;
-    title_autostart = 0;
-    joystick_present = 0;
-    for (int& flag : CollectedItems) flag = 0;
   }
   void TearDown() override {
     release_display_objects();

@@ -5,6 +5,7 @@
 #include "input/controls.h"
 #include "platform/key_latch.h"
 #include "platform/platform.h"
+#include "support/world.h"
 
 namespace nova {
 namespace {
@@ -52,11 +53,8 @@ class Controls : public ::testing::Test {
     auto b = std::make_unique<FakeBackend>();
     fake = b.get();
     platform::set_backend(std::move(b));
-    joystick_present = 0;
-    joystick_used = 0;
+    test::reset_world(1);
     GameMode = MODE_PLAY;
-    attract_demo = 0;
-    ControlWord = ControlState{};
   }
   void TearDown() override {
     platform::set_backend(nullptr);

@@ -11,13 +11,14 @@
 #include "input/controls.h"
 #include "input/device_marks.h"
 #include "input/replay.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
+#include "support/world.h"
 
 namespace nova {
 namespace {
 
-using testing_support::read_bytes;
-using testing_support::write_bytes;
+using test::read_bytes;
+using test::write_bytes;
 
 ControlState controls(int sx, int sy, int fire, int hand, int bomb, int hand_down) {
   return ControlState{sx, sy, fire, hand, bomb, hand_down};
@@ -39,19 +40,8 @@ std::string header(long a, long b, const char* seed_field) {
 class Replay : public ::testing::Test {
  protected:
   void SetUp() override {
-    ReplayLog = ReplayLogState{};
-    replay_source = 0;
-    replay_available = 0;
-    ReplaySeed = 0;
-    joystick_used = 0;
-    set_demo_replay_path("");
-    StageClock = 0;
-    BossPhaseCounter = 0;
+    test::reset_world(1);
     GameMode = MODE_PLAY;
-    attract_demo = 0;
-    demo_interrupted = 0;
-    ControlWord = ControlState{};
-    seed_random(1);
   }
   void TearDown() override {
     GameMode = MODE_TITLE;
@@ -65,7 +55,7 @@ class Replay : public ::testing::Test {
     replay_step();
   }
 
-  testing_support::TempFolder folder;
+  test::WorkInTempFolder folder;
 };
 
 TEST_F(Replay, RecordingEncodesEveryDirectionAndButton) {
@@ -370,13 +360,13 @@ TEST_F(Replay, AFailedSaveKeepsThePreviousFile) {
   ASSERT_GT(before.size(), 4000u * 3);
   ReplaySeed = 32;
   {
-    testing_support::FileSizeLimit disk_full(1000);
+    test::FileSizeLimit disk_full(1000);
     save_replay();
   }
   EXPECT_EQ(read_bytes("rd2.dat"), before);
-  EXPECT_EQ(testing_support::folder_entries(), std::vector<std::string>{"rd2.dat"});
+  EXPECT_EQ(test::folder_entries(), std::vector<std::string>{"rd2.dat"});
   save_replay_to("no-such-folder/r.dat");  // silent
-  EXPECT_EQ(testing_support::folder_entries(), std::vector<std::string>{"rd2.dat"});
+  EXPECT_EQ(test::folder_entries(), std::vector<std::string>{"rd2.dat"});
 }
 
 }  // namespace

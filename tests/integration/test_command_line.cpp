@@ -1,53 +1,28 @@
 // The game's command line end to end: headless runs, their state dumps, and the refusals.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/run_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int status = -1;
-  std::string out;
-};
+using nova::test::GameRun;
+using nova::test::read_text;
 
-// One scratch folder per test process: ctest runs the tests of this file side by side.
 fs::path scratch() {
-  const fs::path dir = fs::temp_directory_path() / ("nova_cli_test_" + std::to_string(::getpid()));
+  const fs::path dir = nova::test::process_folder("nova_cli_test");
   fs::create_directories(dir);
   return dir;
 }
 
-// Runs the game with a shell command line in the scratch folder; stderr joins stdout.
+// Runs the game with a shell command line in the scratch folder.
 GameRun run_game(const std::string& args, const std::string& env = "") {
-  const fs::path dir = scratch();
-  fs::create_directories(dir);
-  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" NOVA_GAME_BINARY "' " +
-                          args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return nova::test::run_game_shell(scratch(), args, env);
 }
 
 TEST(CommandLine, HeadlessPlayIsRepeatable) {
@@ -63,14 +38,14 @@ TEST(CommandLine, StateDumpAfterAFrame) {
   fs::remove(file);
   const GameRun r = run_game("--headless --play --frames 600 --state 500:s.json");
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string json = read_file(file);
+  const std::string json = read_text(file);
   EXPECT_NE(json.find("\"StageClock\": 499"), std::string::npos);
   EXPECT_NE(json.find("\"GameMode\": 2"), std::string::npos);
   // Frame 1 is the title frame that confirms the start.
   const GameRun title = run_game("--headless --play --frames 1 --state 1:s.json");
   ASSERT_EQ(title.status, 0);
-  EXPECT_NE(read_file(file).find("\"GameMode\": 2"), std::string::npos);
-  EXPECT_NE(read_file(file).find("\"StageClock\": 0"), std::string::npos);
+  EXPECT_NE(read_text(file).find("\"GameMode\": 2"), std::string::npos);
+  EXPECT_NE(read_text(file).find("\"StageClock\": 0"), std::string::npos);
 }
 
 TEST(CommandLine, LimiterKeysFromAScript) {
@@ -78,7 +53,7 @@ TEST(CommandLine, LimiterKeysFromAScript) {
   std::ofstream(dir / "keys.txt") << "2 f12\n3 -\n4 f12\n5 -\n6 f11\n7 -\n";
   const GameRun r = run_game("--headless --frames 8 --inputs keys.txt --state 8:s.json");
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string json = read_file(dir / "s.json");
+  const std::string json = read_text(dir / "s.json");
   EXPECT_NE(json.find("\"frame_rate\": 161"), std::string::npos) << json;
   EXPECT_NE(json.find("\"limiter_display\": 1"), std::string::npos);
 }

@@ -1,8 +1,6 @@
 // A scripted headless game that loses the ship: the wreck, the game-over banner and prompt,
 // and the return to the title, which writes the score file and, with hand_down, the replay.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,58 +13,16 @@
 #include "frontend/game_data.h"
 #include "frontend/score_check.h"
 #include "input/replay.h"
+#include "support/run_game.h"
 
 namespace nova {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own per run, with the generated pictures and sounds when they exist.
-class RunFolder {
- public:
-  RunFolder() {
-    std::string pattern = (fs::temp_directory_path() / "nova-game-over-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-    for (const char* sub : {"graph", "SOUND"}) {
-      const fs::path data = fs::path(NOVA_DATA_DIR) / sub;
-      std::error_code ignored;
-      if (fs::exists(data)) fs::create_directory_symlink(data, path_ / sub, ignored);
-    }
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// Runs the game in the folder without a shell; returns its exit status.
-int run_game(const RunFolder& folder, std::vector<std::string> args) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(NOVA_GAME_BINARY)};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
-    ::execv(NOVA_GAME_BINARY, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::GameFolder;
+using test::read_text;
+using test::run_game;
 
 // The number after `"key": `, searched from the first `"within": ` when given.
 long number(const std::string& json, const std::string& key, const std::string& within = "") {
@@ -95,7 +51,7 @@ constexpr int kSeed = 24680;
 const std::string kFireOnly = "2 c\n";
 
 // The frame in which the ship was lost: the last one whose stage clock advanced.
-long loss_frame(const RunFolder& folder) {
+long loss_frame(const GameFolder& folder) {
   std::ifstream in(folder / "hashes.txt");
   long frame = 0, clock = 0, previous_clock = -1, previous_frame = 0;
   std::string hash;
@@ -108,7 +64,7 @@ long loss_frame(const RunFolder& folder) {
 }
 
 // The high score of a score file, read back by the game's own reader under a valid check.
-long saved_high_score(const RunFolder& folder) {
+long saved_high_score(const GameFolder& folder) {
   std::FILE* file = std::fopen((folder / "gamedata.dat").c_str(), "rb");
   if (!file) return -1;
   GameDataNumbers saved;
@@ -122,7 +78,7 @@ long saved_high_score(const RunFolder& folder) {
 TEST(GameOver, LostShipShowsTheScreenAndConfirmingReturnsToTheTitle) {
   // Fire held all along: it answers the prompt in the frame the world freezes, which leaves
   // the game without saving the replay.
-  RunFolder held;
+  GameFolder held{"nova-game-over"};
   std::ofstream(held / "keys.txt") << kFireOnly;
   ASSERT_EQ(run_game(held, {"--headless", "--play", "--seed", std::to_string(kSeed), "--inputs",
                             "keys.txt", "--frames", "6000", "--hash-every", "hashes.txt"}),
@@ -134,7 +90,7 @@ TEST(GameOver, LostShipShowsTheScreenAndConfirmingReturnsToTheTitle) {
   const long held_high_score = saved_high_score(held);
 
   // The same game, fire let go after the loss and hand_down pressed at the prompt.
-  RunFolder run;
+  GameFolder run{"nova-game-over"};
   std::ofstream(run / "keys.txt") << kFireOnly << d + 5 << " -\n"
                                   << d + 390 << " s\n"
                                   << d + 391 << " -\n";

@@ -1,46 +1,35 @@
 // The ship in scripted headless games: the fly-in, the hand-over at 625, the firing rhythm, the
 // fan of the side shots and the box the ship stays in, read from the state dumps.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/run_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One folder per test process: ctest runs the tests of this file side by side.
-const fs::path kDir = fs::temp_directory_path() / ("nova_player_flight_" + std::to_string(::getpid()));
+const fs::path kDir = nova::test::process_folder("nova_player_flight");
 
 // Plays `frames` frames with the key script and a state dump after each frame in `dumps`.
 bool play(const std::string& keys, int frames, const std::vector<int>& dumps) {
   fs::create_directories(kDir);
   std::ofstream(kDir / "keys.txt") << keys;
-  std::string cmd = "cd '" + kDir.string() + "' && '" NOVA_GAME_BINARY
-                    "' --headless --play --seed 12345 --inputs keys.txt --frames " +
-                    std::to_string(frames);
+  std::string args =
+      "--headless --play --seed 12345 --inputs keys.txt --frames " + std::to_string(frames);
   for (int f : dumps) {
     fs::remove(kDir / ("s" + std::to_string(f) + ".json"));
-    cmd += " --state " + std::to_string(f) + ":s" + std::to_string(f) + ".json";
+    args += " --state " + std::to_string(f) + ":s" + std::to_string(f) + ".json";
   }
-  cmd += " > /dev/null 2>&1";
-  const int raw = std::system(cmd.c_str());
-  return WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+  return nova::test::run_game_shell(kDir, args).status == 0;
 }
 
-std::string dump(int frame) {
-  std::ifstream in(kDir / ("s" + std::to_string(frame) + ".json"));
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string dump(int frame) { return nova::test::read_text(kDir / ("s" + std::to_string(frame) + ".json")); }
 
 // The number of `field` inside the object (or array) that follows `"key": ` in the dump.
 double number(const std::string& json, const std::string& key, const std::string& field) {

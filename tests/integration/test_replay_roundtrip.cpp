@@ -1,7 +1,5 @@
 // Recorded games played back as the attract demo reproduce every play frame's world hash.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +9,16 @@
 #include <vector>
 
 #include "core/app.h"
+#include "support/run_game.h"
 
 namespace nova {
 namespace {
 
 namespace fs = std::filesystem;
+
+using test::GameFolder;
+using test::run_game;
+using test::write_text;
 
 struct FrameHash {
   long frame = 0;
@@ -23,46 +26,6 @@ struct FrameHash {
   std::string hash;
   bool operator==(const FrameHash&) const = default;
 };
-
-// A folder of its own per run, with the generated pictures and sounds when they exist.
-class RunFolder {
- public:
-  RunFolder() {
-    std::string pattern = (fs::temp_directory_path() / "nova-replay-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-    for (const char* sub : {"graph", "SOUND"}) {
-      const fs::path data = fs::path(NOVA_DATA_DIR) / sub;
-      std::error_code ignored;
-      if (fs::exists(data)) fs::create_directory_symlink(data, path_ / sub, ignored);
-    }
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// Runs the game in folder with the arguments, without a shell; returns its exit status.
-int run_game(const RunFolder& folder, std::vector<std::string> args) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(NOVA_GAME_BINARY)};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
-    ::execv(NOVA_GAME_BINARY, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<FrameHash> read_hashes(const fs::path& file) {
   std::vector<FrameHash> lines;
@@ -72,7 +35,6 @@ std::vector<FrameHash> read_hashes(const fs::path& file) {
   return lines;
 }
 
-void write_text(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 struct Script {
   const char* name;
@@ -155,7 +117,7 @@ class ReplayRoundTrip : public ::testing::Test {
     return played;
   }
 
-  RunFolder recording, playback;
+  GameFolder recording{"nova-replay"}, playback{"nova-replay"};
 };
 
 TEST_F(ReplayRoundTrip, EveryPlayFrameMatchesItsRecording) {

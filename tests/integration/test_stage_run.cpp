@@ -1,53 +1,35 @@
 // The stage in scripted headless games: the first fighter's road from the timeline to its shot,
 // a fighter shot down, and the whole early stage repeatable from its seed.
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/run_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One folder per test process: ctest runs the tests of this file side by side.
-const fs::path kDir = fs::temp_directory_path() / ("nova_stage_run_" + std::to_string(::getpid()));
+const fs::path kDir = nova::test::process_folder("nova_stage_run");
 
 // Plays with the key script, a state dump after each frame in `dumps`; returns the output.
 std::string play(const std::string& keys, int frames, const std::vector<int>& dumps) {
   fs::create_directories(kDir);
   std::ofstream(kDir / "keys.txt") << keys;
-  std::string cmd = "cd '" + kDir.string() +
-                    "' && '" NOVA_GAME_BINARY
-                    "' --headless --play --seed 12345 --inputs keys.txt --hash --frames " +
-                    std::to_string(frames);
+  std::string args = "--headless --play --seed 12345 --inputs keys.txt --hash --frames " +
+                     std::to_string(frames);
   for (int f : dumps) {
     fs::remove(kDir / ("s" + std::to_string(f) + ".json"));
-    cmd += " --state " + std::to_string(f) + ":s" + std::to_string(f) + ".json";
+    args += " --state " + std::to_string(f) + ":s" + std::to_string(f) + ".json";
   }
-  cmd += " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-  pclose(p);
-  return out;
+  return nova::test::run_game_shell(kDir, args).out;
 }
 
-std::string dump(int frame) {
-  std::ifstream in(kDir / ("s" + std::to_string(frame) + ".json"));
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string dump(int frame) { return nova::test::read_text(kDir / ("s" + std::to_string(frame) + ".json")); }
 
 // The text of the array that follows `"key": [` (empty when the key is missing).
 std::string pool(const std::string& json, const std::string& key) {

@@ -21,13 +21,16 @@ struct Rng {
 };
 
 // A page of sprites with black gaps, hard edges and every channel in use, black along the
-// page's right column and bottom row so that wrapping neighbours matter.
-std::vector<std::uint16_t> make_page(Rng& rng) {
+// page's right column and bottom row so that wrapping neighbours matter. Without sprites it is
+// noise with a few black texels everywhere, the last column and row included, so that a texel
+// and its neighbour across the page's edge are both seen.
+std::vector<std::uint16_t> make_page(Rng& rng, bool sprites = true) {
   std::vector<std::uint16_t> page(256 * 256);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       const int cx = x % 32 - 16, cy = y % 32 - 16;
-      const bool black = cx * cx + cy * cy > 13 * 13 || x == 255 || y == 255 || rng.next() % 11 == 0;
+      const bool outside = sprites && (cx * cx + cy * cy > 13 * 13 || x == 255 || y == 255);
+      const bool black = outside || rng.next() % 11 == 0;
       page[y * 256 + x] = black ? 0 : static_cast<std::uint16_t>(rng.next() | 1);
     }
   return page;
@@ -56,13 +59,18 @@ const Combination kCombinations[] = {
 
 // A few hundred random quads (sprites at any angle and scale, some off the page's edges, some
 // off the target's) and points, drawn through the path given onto a noisy 96 x 80 picture.
-Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool gouraud) {
+Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool gouraud, bool sprites = true) {
   EXPECT_TRUE(raster::use_span_path(path));
   Rng rng{0x9E3779B9u};
-  static const std::vector<std::uint16_t> page = [] {
+  static const std::vector<std::uint16_t> sprite_page = [] {
     Rng r{12345};
     return make_page(r);
   }();
+  static const std::vector<std::uint16_t> noise_page = [] {
+    Rng r{54321};
+    return make_page(r, false);
+  }();
+  const std::vector<std::uint16_t>& page = sprites ? sprite_page : noise_page;
   Surface s(96, 80);
   for (std::uint16_t& p : s.pixels) p = static_cast<std::uint16_t>(rng.next());
   raster::Target t{&s, 90, 80};
@@ -94,7 +102,7 @@ Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool g
   return s;
 }
 
-TEST(SpanPaths, MatchTheReferenceLoopsPixelForPixel) {
+void expect_reference_pixels(bool sprites) {
   const raster::SpanPath before = raster::span_path();
   for (raster::SpanPath path : {raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
     if (!raster::use_span_path(path)) continue;  // AVX2 only where the processor has it
@@ -103,8 +111,8 @@ TEST(SpanPaths, MatchTheReferenceLoopsPixelForPixel) {
         for (bool gouraud : {false, true}) {
           SCOPED_TRACE(::testing::Message() << "path " << static_cast<int>(path) << ", " << c.name
                                             << (key ? ", keyed" : "") << (gouraud ? ", Gouraud" : ", one colour"));
-          const Surface want = draw_scene(raster::SpanPath::Reference, c, key, gouraud);
-          const Surface got = draw_scene(path, c, key, gouraud);
+          const Surface want = draw_scene(raster::SpanPath::Reference, c, key, gouraud, sprites);
+          const Surface got = draw_scene(path, c, key, gouraud, sprites);
           int wrong = 0;
           for (int y = 0; y < want.height; ++y)
             for (int x = 0; x < want.width; ++x)
@@ -116,6 +124,11 @@ TEST(SpanPaths, MatchTheReferenceLoopsPixelForPixel) {
   }
   raster::use_span_path(before);
 }
+
+TEST(SpanPaths, MatchTheReferenceLoopsPixelForPixel) { expect_reference_pixels(true); }
+
+// Neighbours are fetched in pairs away from the page's last column and row, one by one there.
+TEST(SpanPaths, MatchTheReferenceLoopsAcrossThePageEdges) { expect_reference_pixels(false); }
 
 }  // namespace
 }  // namespace nova::testing

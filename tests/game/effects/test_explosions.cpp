@@ -13,30 +13,18 @@
 #include "game/player/hand.h"
 #include "game/stage/enemy.h"
 #include "render/draw.h"
+#include "support/world.h"
 
 namespace nova {
 namespace {
 
 constexpr std::uint32_t SEED = 777;
 
-int draws_since(std::uint32_t start) {
-  std::uint32_t s = start;
-  for (int n = 0; n < 100000; ++n) {
-    if (s == random_state()) return n;
-    s = s * 214013u + 2531011u;
-  }
-  return -1;
-}
+using test::draws_since;
 
 class Explosions : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Explosion = {};
-    LargeExplosion = {};
-    Hand = HandState{};
-    FrameCounters = FrameCounterSet{};
-    seed_random(SEED);
-  }
+  void SetUp() override { test::reset_world(SEED); }
 };
 
 Enemy wreck(float x, float y, float vx, float vy, int hit_points) {

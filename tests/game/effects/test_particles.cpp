@@ -15,42 +15,21 @@
 #include "game/stage/stage_ops.h"
 #include "render/display.h"
 #include "render/draw.h"
+#include "support/world.h"
 
 namespace nova {
 namespace {
 
 constexpr std::uint32_t SEED = 4242;
 
-int draws_since(std::uint32_t start) {
-  std::uint32_t s = start;
-  for (int n = 0; n < 100000; ++n) {
-    if (s == random_state()) return n;
-    s = s * 214013u + 2531011u;
-  }
-  return -1;
-}
-
-template <typename Pool>
-int active_count(const Pool& pool) {
-  int n = 0;
-  for (const auto& p : pool) n += p.active;
-  return n;
-}
+using test::active_count;
+using test::draws_since;
 
 class Particles : public ::testing::Test {
  protected:
   void SetUp() override {
-    Spark = {};
-    Debris = {};
-    ShotSpark = {};
-    ItemBurst = {};
-    BossSpark = {};
-    Smoke = {};
-    Hand = HandState{};
-    FrameCounters = FrameCounterSet{};
-    colour_option = 1;
+    test::reset_world(SEED);
     BossTimer = 100;
-    seed_random(SEED);
   }
   void TearDown() override { Display = DisplayObjects{}; }
 };

@@ -8,7 +8,7 @@
 
 #include "audio/sound.h"
 #include "game/player/player_ops.h"
-#include "test_loss_world.h"
+#include "player_world.h"
 
 namespace nova {
 namespace {
@@ -97,7 +97,7 @@ TEST_F(ShipDamage, EveryOverlappingBulletCostsThree) {
     EXPECT_EQ(Player.life, c.want_life);
     EXPECT_EQ(Player.hurt, c.want_hurt);
     for (int b = 0; b < c.bullets; ++b) EXPECT_FALSE(pools[b].on(5 + b)) << b;
-    EXPECT_EQ(test::count_active(Debris), c.want_debris);
+    EXPECT_EQ(test::active_count(Debris), c.want_debris);
     if (c.want_debris) {
       EXPECT_EQ(Debris[0].x, 160.0f);
       EXPECT_EQ(Debris[0].y, 400.0f);
@@ -130,7 +130,7 @@ TEST_F(ShipDamage, NoHitWhileHurtBombingOrLost) {
     EXPECT_EQ(RoundBullet[0].active, 1);
     EXPECT_EQ(f.active, 1);
     EXPECT_EQ(f.hit_points, 5);
-    EXPECT_EQ(test::count_active(Explosion), 0);
+    EXPECT_EQ(test::active_count(Explosion), 0);
   }
 }
 
@@ -139,7 +139,7 @@ TEST_F(ShipDamage, HomingBombExplodesWithItsDriftOnTheShip) {
   player_hit_by_bullets();
   EXPECT_EQ(HomingBomb[2].active, 0);
   EXPECT_EQ(Player.life, 7);
-  ASSERT_EQ(test::count_active(Explosion), 1);
+  ASSERT_EQ(test::active_count(Explosion), 1);
   EXPECT_EQ(Explosion[0].x, 158.0f);
   EXPECT_EQ(Explosion[0].y, 404.0f);
   EXPECT_EQ(Explosion[0].drift_x, 0.5f);
@@ -232,11 +232,11 @@ TEST_F(ShipDamage, RammingDestroysWithoutScore) {
   EXPECT_EQ(Player.life, 4);
   EXPECT_EQ(fighter.active, 0);
   EXPECT_EQ(hunter.active, 0);
-  ASSERT_EQ(test::count_active(Explosion), 2);
+  ASSERT_EQ(test::active_count(Explosion), 2);
   EXPECT_EQ(Explosion[0].x, 150.0f);
   EXPECT_EQ(Explosion[0].size, 45);
   EXPECT_EQ(Explosion[1].x, 170.0f);
-  EXPECT_EQ(test::count_active(Debris), 20);  // 10 per enemy, none at the ship
+  EXPECT_EQ(test::active_count(Debris), 20);  // 10 per enemy, none at the ship
 
   test::reset_loss_world();
   Player.life = 2;
@@ -244,7 +244,7 @@ TEST_F(ShipDamage, RammingDestroysWithoutScore) {
   player_hit_by_enemies();
   EXPECT_EQ(Player.life, -1);
   EXPECT_EQ(Player.hurt, 0);
-  EXPECT_EQ(test::count_active(Debris), 30);
+  EXPECT_EQ(test::active_count(Debris), 30);
   EXPECT_EQ(Debris[9].x, 165.0f);
   EXPECT_EQ(Debris[10].x, 160.0f);  // the ship's burst after the enemy's
   EXPECT_EQ(Debris[10].y, 400.0f);

@@ -1,11 +1,11 @@
 // The loss sequence and the game-over screen: the wreck's random draws, its drift, the debris
 // burst, the freeze, the white-out, the banner, and what confirming the prompt saves and unlocks.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,8 @@
 #include "audio/music_synth.h"
 #include "game/player/player_ops.h"
 #include "render/draw.h"
-#include "test_loss_world.h"
+#include "player_world.h"
+#include "support/temp_folder.h"
 
 namespace nova {
 namespace {
@@ -117,10 +118,10 @@ TEST_F(Loss, TimerAndSpinAdvanceAndTheWorldFreezesAt380) {
 TEST_F(Loss, DebrisBurstsFromTheShipAtFrame30) {
   LossTimer = 28;
   update_player_loss();
-  EXPECT_EQ(test::count_on(WreckDebris), 0);
+  EXPECT_EQ(test::on_count(WreckDebris), 0);
   update_player_loss();
   ASSERT_EQ(LossTimer, 30);
-  EXPECT_EQ(test::count_on(WreckDebris), WRECK_SLOTS);
+  EXPECT_EQ(test::on_count(WreckDebris), WRECK_SLOTS);
   bool spread = false;
   for (const WreckParticle& d : WreckDebris) {
     const double speed = std::hypot(d.vx, d.vy);
@@ -135,9 +136,9 @@ TEST_F(Loss, DebrisBurstsFromTheShipAtFrame30) {
   // They burn out at age 250.
   for (WreckParticle& d : WreckDebris) d.age = 249;
   update_player_loss();
-  EXPECT_EQ(test::count_on(WreckDebris), WRECK_SLOTS);
+  EXPECT_EQ(test::on_count(WreckDebris), WRECK_SLOTS);
   update_player_loss();
-  EXPECT_EQ(test::count_on(WreckDebris), 0);
+  EXPECT_EQ(test::on_count(WreckDebris), 0);
 }
 
 // The additive white-out covers the playfield from frame 251 and is full white at 378.
@@ -193,11 +194,8 @@ class GameOver : public Loss {
  protected:
   void SetUp() override {
     Loss::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "nova-game-over-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    previous = fs::current_path();
-    fs::current_path(folder);
+    work.emplace("nova-game-over");
+    ASSERT_TRUE(work->made());
     LossTimer = 380;
     world_frozen = 1;
     StageClock = 2500;
@@ -208,15 +206,13 @@ class GameOver : public Loss {
     play_setup_pending = 1;
   }
   void TearDown() override {
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    work.reset();
     GameMode = MODE_PLAY;
     attract_demo = 0;
     Loss::TearDown();
   }
-  bool exists(const char* name) const { return fs::exists(folder / name); }
-  fs::path folder, previous;
+  bool exists(const char* name) const { return fs::exists(work->path() / name); }
+  std::optional<test::WorkInTempFolder> work;
 };
 
 TEST_F(GameOver, PromptWaitsForTheFreezeAndAButton) {
@@ -248,8 +244,8 @@ TEST_F(GameOver, ConfirmingReturnsToTheTitle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(folder / "gamedata.dat");
-    fs::remove(folder / "rd2.dat");
+    fs::remove(work->path() / "gamedata.dat");
+    fs::remove(work->path() / "rd2.dat");
     GameMode = MODE_PLAY;
     attract_demo = c.demo;
     boss_phase = 1;

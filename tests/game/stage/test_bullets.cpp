@@ -16,52 +16,27 @@
 #include "game/stage/bullets.h"
 #include "game/stage/stage_ops.h"
 #include "render/draw.h"
+#include "support/world.h"
 
 namespace nova {
 namespace {
 
 constexpr std::uint32_t SEED = 12345;
 
-// How many numbers the generator gave out since it stood at `start`.
-int draws_since(std::uint32_t start) {
-  std::uint32_t s = start;
-  for (int n = 0; n < 100000; ++n) {
-    if (s == random_state()) return n;
-    s = s * 214013u + 2531011u;
-  }
-  return -1;
-}
+using test::active_count;
+using test::draws_since;
 
 class Bullets : public ::testing::Test {
  protected:
   void SetUp() override {
-    RoundBullet = {};
-    PodBullet = {};
-    KindBullet = {};
-    CarrierBomb = {};
-    SpinningShot = {};
-    Spinner = {};
-    HomingBomb = {};
-    RisingShot = {};
-    Explosion = {};
-    ShotSpark = {};
-    for (PlayerShotVolley& v : PlayerShot) v = PlayerShotVolley{};
-    Player = PlayerState{};
+    test::reset_world(SEED);
     Player.x = 160;
     Player.y = 400;
-    FrameCounters = FrameCounterSet{};
     FrameCounters.cycle6 = 1;  // no picture step unless a test asks for one
     FrameCounters.cycle16 = 1;
-    seed_random(SEED);
   }
 };
 
-template <typename Pool>
-int active_count(const Pool& pool) {
-  int n = 0;
-  for (const auto& b : pool) n += b.active;
-  return n;
-}
 
 struct FamilyCase {
   const char* name;

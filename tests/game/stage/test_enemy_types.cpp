@@ -18,7 +18,7 @@ class EnemyTypes : public ::testing::Test {
 
   // One frame of one operation: the counters advance first, as in the play frame.
   static void step(void (*op)()) {
-    test::next_frame();
+    advance_frame_counters();
     op();
   }
 
@@ -157,7 +157,7 @@ TEST_F(EnemyTypes, LowFlierEntersWithoutFiringThenFires) {
   Enemy& f = spawn(ENEMY_LOW_FLIER, OP_LOW_FLIER, 100, 350, 0);
   int first_shot = 0;
   for (int frame = 1; frame <= 300; ++frame) {
-    test::next_frame();
+    advance_frame_counters();
     const int age = f.age;
     update_draw_low_fliers();
     EXPECT_EQ(f.age, age < 140 ? age : age + 1) << frame;

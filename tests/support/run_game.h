@@ -1,0 +1,97 @@
+// Running the game binary from the integration tests: in a folder of its own, with or without a
+// shell, collecting its exit status and what it printed.
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace nova::test {
+
+struct GameRun {
+  int status = -1;  // the exit status; -1 when the game could not be started or was killed
+  std::string out;  // stdout and stderr
+};
+
+// The temporary folder of `name` for this process (not made here): ctest runs the tests of one
+// file side by side, each in a process of its own, so they never share files.
+inline std::filesystem::path process_folder(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+}
+
+// Runs `env 'game' args` through the shell in dir; stderr joins stdout. args is shell text:
+// the tests write it themselves and may use quoting and redirection.
+inline GameRun run_game_shell(const std::filesystem::path& dir, const std::string& args,
+                              const std::string& env = "") {
+  std::filesystem::create_directories(dir);
+  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" NOVA_GAME_BINARY "' " +
+                          args + " 2>&1";
+  GameRun r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  const int raw = ::pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+// A temporary folder for one run, with the generated pictures and sounds linked in when they
+// exist.
+class GameFolder : public TempFolder {
+ public:
+  explicit GameFolder(const std::string& prefix) : TempFolder(prefix) {
+    if (!made()) return;
+    for (const char* sub : {"graph", "SOUND"}) {
+      const std::filesystem::path data = std::filesystem::path(NOVA_DATA_DIR) / sub;
+      std::error_code ignored;
+      if (std::filesystem::exists(data))
+        std::filesystem::create_directory_symlink(data, path() / sub, ignored);
+    }
+  }
+};
+
+// Runs the game in dir with the arguments as they stand, without a shell, its stdout dropped;
+// returns its exit status (-1 when it did not exit normally).
+inline int run_game(const std::filesystem::path& dir, std::vector<std::string> args) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::vector<char*> argv{const_cast<char*>(NOVA_GAME_BINARY)};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
+    ::execv(NOVA_GAME_BINARY, argv.data());
+    ::_exit(127);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline int run_game(const TempFolder& folder, std::vector<std::string> args) {
+  return run_game(folder.path(), std::move(args));
+}
+
+inline std::string read_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void write_text(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file) << text;
+}
+
+}  // namespace nova::test
