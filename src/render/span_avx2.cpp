@@ -11,6 +11,7 @@
 // with Isa::Avx2, which keeps them apart from the portable ones of the same source.
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#define NOVA_SPAN_AVX2 1
 #include "render/span_kernels.h"
 
 namespace nova::raster {

@@ -66,7 +66,16 @@ inline SpanConst constant_colour(const std::uint16_t* texels, std::uint32_t argb
   return c;
 }
 
+// The helpers and the group step differ by instruction set (span_avx2.cpp sets NOVA_SPAN_AVX2
+// before including this file), so each set has its own namespace and no definition is shared.
+#if defined(NOVA_SPAN_AVX2)
+#define NOVA_SPAN_ISA avx2
+#else
+#define NOVA_SPAN_ISA portable
+#endif
+
 namespace detail {
+inline namespace NOVA_SPAN_ISA {
 
 // Everything here must inline into the span loop.
 #define NOVA_SPAN_INLINE [[gnu::always_inline]] inline
@@ -95,6 +104,18 @@ NOVA_SPAN_INLINE u16x8 red(u16x8 p) { return p >> 11; }
 NOVA_SPAN_INLINE u16x8 green(u16x8 p) { return (p >> 5) & 63; }
 NOVA_SPAN_INLINE u16x8 blue(u16x8 p) { return p & 31; }
 
+// A select's mask is whole lanes of ones or zeros, so a byte blend gives the same answer as the
+// plain form; any() and all() test every bit (any() also sees texel values, not only masks).
+#if defined(__SSE4_1__) || defined(NOVA_SPAN_AVX2)
+typedef char i8x16 __attribute__((vector_size(16)));
+typedef long long i64x2 __attribute__((vector_size(16)));
+
+NOVA_SPAN_INLINE u16x8 select(u16x8 mask, u16x8 a, u16x8 b) {
+  return (u16x8)__builtin_ia32_pblendvb128((i8x16)b, (i8x16)a, (i8x16)mask);
+}
+NOVA_SPAN_INLINE bool any(u16x8 mask) { return !__builtin_ia32_ptestz128((i64x2)mask, (i64x2)mask); }
+NOVA_SPAN_INLINE bool all(u16x8 mask) { return __builtin_ia32_ptestc128((i64x2)mask, (i64x2)splat(0xFFFF)); }
+#else
 NOVA_SPAN_INLINE u16x8 select(u16x8 mask, u16x8 a, u16x8 b) { return (a & mask) | (b & ~mask); }
 
 NOVA_SPAN_INLINE bool any(u16x8 mask) {
@@ -108,6 +129,7 @@ NOVA_SPAN_INLINE bool all(u16x8 mask) {
   std::memcpy(half, &mask, sizeof half);
   return (half[0] & half[1]) == ~std::uint64_t{0};
 }
+#endif
 
 NOVA_SPAN_INLINE std::uint16_t factor_of(std::int32_t fixed) {
   const std::int32_t k = fixed >> 16;
@@ -141,6 +163,43 @@ NOVA_SPAN_INLINE u16x8 gather(const std::uint16_t* texels, u16x8 index) {
                texels[index[4]], texels[index[5]], texels[index[6]], texels[index[7]]};
 }
 
+// Two neighbouring texels of a row in one load, kept in memory order (the left one first).
+NOVA_SPAN_INLINE std::uint32_t pair(const std::uint16_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The first, or the second, texel of each pair in a, then in b (on x86, the low or the high half
+// of each 32-bit lane).
+NOVA_SPAN_INLINE u16x8 low_words(u32x4 a, u32x4 b) {
+#if defined(__SSE2__)
+  typedef int v4si __attribute__((vector_size(16)));
+  // Sign-extended from 16 bits, every half packs back unchanged.
+  return (u16x8)__builtin_ia32_packssdw128(((v4si)a << 16) >> 16, ((v4si)b << 16) >> 16);
+#else
+  return __builtin_shuffle((u16x8)a, (u16x8)b, u16x8{0, 2, 4, 6, 8, 10, 12, 14});
+#endif
+}
+NOVA_SPAN_INLINE u16x8 high_words(u32x4 a, u32x4 b) {
+#if defined(__SSE2__)
+  typedef int v4si __attribute__((vector_size(16)));
+  return (u16x8)__builtin_ia32_packssdw128((v4si)a >> 16, (v4si)b >> 16);
+#else
+  return __builtin_shuffle((u16x8)a, (u16x8)b, u16x8{1, 3, 5, 7, 9, 11, 13, 15});
+#endif
+}
+
+// Bits 8..23 of the 32-bit lanes of a, then of b.
+NOVA_SPAN_INLINE u16x8 middle_words(u32x4 a, u32x4 b) {
+#if defined(__SSE2__)
+  typedef int v4si __attribute__((vector_size(16)));
+  return (u16x8)__builtin_ia32_packssdw128(((v4si)a << 8) >> 16, ((v4si)b << 8) >> 16);
+#else
+  return low_words(a >> 8, b >> 8);
+#endif
+}
+
 // Eight pixels from the span's current position (u, v), which then moves on by eight. Texel
 // addresses are worked out eight lanes at a time (they fit in 16 bits, and the page wraps with
 // them); lanes past the span's end are fetched too and masked off later.
@@ -150,21 +209,39 @@ NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::
   if constexpr (T != TexMode::Flat) {
     const u32x4 u0 = u + step.lanes[0], u1 = u + step.lanes[1];
     const u32x4 v0 = v + step.lanes[2], v1 = v + step.lanes[3];
-    const u16x8 column = low_halves((u0 >> 16) & 255, (u1 >> 16) & 255);
-    const u16x8 row = low_halves((v0 >> 16) & 255, (v1 >> 16) & 255) << 8;
     if constexpr (T == TexMode::Nearest) {
+      const u16x8 column = low_halves((u0 >> 16) & 255, (u1 >> 16) & 255);
+      const u16x8 row = low_halves((v0 >> 16) & 255, (v1 >> 16) & 255) << 8;
       f.t00 = gather(texels, row | column);
     } else {
+      // Bits 8..23 of each coordinate: the texel's column (or row) above its 8-bit fraction.
+      const u16x8 su = middle_words(u0, u1), sv = middle_words(v0, v1);
+      const u16x8 column = su >> 8, row = sv & 0xFF00;
       // u and v are already moved back by half a texel (texel centres sit at half-texel
       // positions): the texel under (u, v), its right neighbour (wrapping within the row), and
       // the two below; the weights are the 8-bit fractions.
-      const u16x8 i00 = row | column, i10 = row | ((column + 1) & 255);
-      f.t00 = gather(texels, i00);
-      f.t10 = gather(texels, i10);
-      f.t01 = gather(texels, i00 + 256);
-      f.t11 = gather(texels, i10 + 256);
-      f.fx = low_halves((u0 >> 8) & 255, (u1 >> 8) & 255);
-      f.fy = low_halves((v0 >> 8) & 255, (v1 >> 8) & 255);
+      const u16x8 i00 = row | column;
+      const u16x8 last_row = (u16x8)(row == splat(0xFF00)), last_column = (u16x8)(column == splat(255));
+      if (!any(last_row | last_column)) {
+        // Away from the page's last row and column the right neighbour is the next texel and
+        // the lower pair lies one row on: two 32-bit loads per pixel instead of four 16-bit ones.
+        const u32x4 top0 = {pair(texels + i00[0]), pair(texels + i00[1]), pair(texels + i00[2]), pair(texels + i00[3])};
+        const u32x4 top1 = {pair(texels + i00[4]), pair(texels + i00[5]), pair(texels + i00[6]), pair(texels + i00[7])};
+        const u32x4 bottom0 = {pair(texels + i00[0] + 256), pair(texels + i00[1] + 256), pair(texels + i00[2] + 256),
+                               pair(texels + i00[3] + 256)};
+        const u32x4 bottom1 = {pair(texels + i00[4] + 256), pair(texels + i00[5] + 256), pair(texels + i00[6] + 256),
+                               pair(texels + i00[7] + 256)};
+        f.t00 = low_words(top0, top1), f.t10 = high_words(top0, top1);
+        f.t01 = low_words(bottom0, bottom1), f.t11 = high_words(bottom0, bottom1);
+      } else {
+        const u16x8 i10 = row | ((column + 1) & 255);
+        f.t00 = gather(texels, i00);
+        f.t10 = gather(texels, i10);
+        f.t01 = gather(texels, i00 + 256);
+        f.t11 = gather(texels, i10 + 256);
+      }
+      f.fx = su & 255;
+      f.fy = sv & 255;
     }
     u += step.du * 8;
     v += step.dv * 8;
@@ -251,8 +328,6 @@ NOVA_SPAN_INLINE u16x8 add_saturate(u16x8 d, u16x8 s, int top) {
 
 #undef NOVA_SPAN_INLINE
 
-}  // namespace detail
-
 // One group of eight pixels at dst, of which the lanes in `lanes` are the span's to draw.
 template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 [[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16x8 lanes, const std::uint16_t* texels,
@@ -304,6 +379,10 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   const u16x8 result = select(mask, out, old);
   std::memcpy(dst, &result, sizeof result);
 }
+
+}  // namespace NOVA_SPAN_ISA
+}  // namespace detail
+#undef NOVA_SPAN_ISA
 
 // Which instruction set a span loop is compiled for: the loops are the same source, built once
 // for any x86-64 (or other) processor and once more for AVX2 in a file of its own.
