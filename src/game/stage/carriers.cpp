@@ -4,6 +4,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "game/effects/sprite_drawing.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -16,8 +17,6 @@ namespace nova {
 namespace {
 
 constexpr int kSpritePicture = 12;  // "graph\sprite2d01.gfx"
-constexpr int kPlayfieldWidth = 320;
-constexpr int kPlayfieldHeight = 480;
 
 // Copies src onto the back buffer at dst (same size), both cut where dst leaves the playfield.
 // A flashing enemy is copied twice with the brightening raster operation instead.
@@ -31,22 +30,7 @@ void copy_enemy_picture(Enemy& e, Rect dst, Rect src) {
     dst.top += dy;
     dst.bottom += dy;
   }
-  if (dst.left < 0) {
-    src.left -= dst.left;
-    dst.left = 0;
-  }
-  if (dst.right > kPlayfieldWidth) {
-    src.right -= dst.right - kPlayfieldWidth;
-    dst.right = kPlayfieldWidth;
-  }
-  if (dst.top < 0) {
-    src.top -= dst.top;
-    dst.top = 0;
-  }
-  if (dst.bottom > kPlayfieldHeight) {
-    src.bottom -= dst.bottom - kPlayfieldHeight;
-    dst.bottom = kPlayfieldHeight;
-  }
+  clip_sprite_to_playfield(dst, src);
   Surface* target = back_buffer();
   const Surface* sprites = picture_surface(kSpritePicture);
   if (e.flash) {
