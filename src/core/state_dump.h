@@ -1,6 +1,8 @@
 // The game state as JSON (for --state) and as a hash over the same values (for --hash).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace nova {
@@ -38,6 +40,27 @@ class StateWriter {
   std::string text_;
   std::uint64_t hash_ = 1469598103934665603ull;
 };
+
+// The shape every pool takes in the dump: an array `name` of the slots `in_use` accepts, each
+// with its index "slot" and then what `fields` writes of it.
+template <typename Pool, typename InUse, typename Fields>
+void dump_slots(StateWriter& w, const char* name, const Pool& pool, InUse in_use, Fields fields) {
+  w.begin_array(name);
+  for (std::size_t i = 0; i < std::size(pool); ++i) {
+    if (!in_use(pool[i])) continue;
+    w.begin_object();
+    w.field("slot", static_cast<int>(i));
+    fields(pool[i]);
+    w.end_object();
+  }
+  w.end_array();
+}
+
+// The same for pools whose records say so in `active`.
+template <typename Pool, typename Fields>
+void dump_active_slots(StateWriter& w, const char* name, const Pool& pool, Fields fields) {
+  dump_slots(w, name, pool, [](const auto& r) { return r.active != 0; }, fields);
+}
 
 // Every record that exists, under the names the game uses: the session (mode, flags, display)
 // and the world.

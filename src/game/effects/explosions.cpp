@@ -94,12 +94,7 @@ void update_draw_explosions() {
 }
 
 void dump_explosions_state(StateWriter& w) {
-  w.begin_array("Explosion");
-  for (std::size_t i = 0; i < Explosion.size(); ++i) {
-    const ExplosionRecord& e = Explosion[i];
-    if (!e.active) continue;
-    w.begin_object();
-    w.field("slot", static_cast<int>(i));
+  dump_active_slots(w, "Explosion", Explosion, [&](const ExplosionRecord& e) {
     w.field("drift_x", e.drift_x);
     w.field("drift_y", e.drift_y);
     w.field("x", e.x);
@@ -107,23 +102,14 @@ void dump_explosions_state(StateWriter& w) {
     w.field("angle", e.angle);
     w.field("size", e.size);
     w.field("age", e.age);
-    w.end_object();
-  }
-  w.end_array();
-  w.begin_array("LargeExplosion");
-  for (std::size_t i = 0; i < LargeExplosion.size(); ++i) {
-    const LargeExplosionRecord& e = LargeExplosion[i];
-    if (!e.active) continue;
-    w.begin_object();
-    w.field("slot", static_cast<int>(i));
+  });
+  dump_active_slots(w, "LargeExplosion", LargeExplosion, [&](const LargeExplosionRecord& e) {
     w.field("spin", e.spin);
     w.field("x", e.x);
     w.field("y", e.y);
     w.field("angle", e.angle);
     w.field("age", e.age);
-    w.end_object();
-  }
-  w.end_array();
+  });
 }
 
 }  // namespace nova

@@ -6,19 +6,6 @@ namespace nova {
 
 namespace {
 
-template <typename Pool, typename Fields>
-void dump_pool(StateWriter& w, const char* name, const Pool& pool, Fields fields) {
-  w.begin_array(name);
-  for (std::size_t i = 0; i < pool.size(); ++i) {
-    if (!pool[i].active) continue;
-    w.begin_object();
-    w.field("slot", static_cast<int>(i));
-    fields(pool[i]);
-    w.end_object();
-  }
-  w.end_array();
-}
-
 template <typename Record>
 void moving_fields(StateWriter& w, const Record& r) {
   w.field("vx", r.vx);
@@ -30,31 +17,31 @@ void moving_fields(StateWriter& w, const Record& r) {
 }  // namespace
 
 void dump_particles_state(StateWriter& w) {
-  dump_pool(w, "Spark", Spark, [&](const SparkRecord& s) {
+  dump_active_slots(w, "Spark", Spark, [&](const SparkRecord& s) {
     moving_fields(w, s);
     w.field("age", s.age);
   });
-  dump_pool(w, "Debris", Debris, [&](const DebrisRecord& d) {
+  dump_active_slots(w, "Debris", Debris, [&](const DebrisRecord& d) {
     moving_fields(w, d);
     w.field("frame", d.frame);
   });
-  dump_pool(w, "ShotSpark", ShotSpark, [&](const ShotSparkRecord& s) {
+  dump_active_slots(w, "ShotSpark", ShotSpark, [&](const ShotSparkRecord& s) {
     w.field("x", s.x);
     w.field("y", s.y);
     w.field("frame", s.frame);
   });
-  dump_pool(w, "ItemBurst", ItemBurst, [&](const ItemBurstRecord& b) {
+  dump_active_slots(w, "ItemBurst", ItemBurst, [&](const ItemBurstRecord& b) {
     w.field("x", b.x);
     w.field("y", b.y);
     w.field("frame", b.frame);
   });
-  dump_pool(w, "BossSpark", BossSpark, [&](const BossSparkRecord& s) {
+  dump_active_slots(w, "BossSpark", BossSpark, [&](const BossSparkRecord& s) {
     moving_fields(w, s);
     w.field("angle", s.angle);
     w.field("size", s.size);
     w.field("age", s.age);
   });
-  dump_pool(w, "Smoke", Smoke, [&](const SmokeRecord& s) {
+  dump_active_slots(w, "Smoke", Smoke, [&](const SmokeRecord& s) {
     moving_fields(w, s);
     w.field("angle", s.angle);
     w.field("size", s.size);

@@ -21,19 +21,14 @@ void spawn_blast_ring(float x, float y) {
 }
 
 void dump_blast_ring_state(StateWriter& w) {
-  w.begin_array("BlastRing");
-  for (int k = 0; k < BLAST_RING_SLOTS; ++k) {
-    const BlastRingRecord& r = BlastRing[k];
-    if (!r.on) continue;
-    w.begin_object();
-    w.field("slot", k);
-    w.field("on", r.on);
-    w.field("x", r.x);
-    w.field("y", r.y);
-    w.field("age", r.age);
-    w.end_object();
-  }
-  w.end_array();
+  dump_slots(
+      w, "BlastRing", BlastRing, [](const BlastRingRecord& r) { return r.on != 0; },
+      [&](const BlastRingRecord& r) {
+        w.field("on", r.on);
+        w.field("x", r.x);
+        w.field("y", r.y);
+        w.field("age", r.age);
+      });
 }
 
 }  // namespace nova

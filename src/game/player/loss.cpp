@@ -11,21 +11,16 @@ namespace {
 
 void dump_wreck_pool(StateWriter& w, const char* name,
                      const std::array<WreckParticle, WRECK_SLOTS>& pool) {
-  w.begin_array(name);
-  for (int k = 0; k < WRECK_SLOTS; ++k) {
-    const WreckParticle& p = pool[k];
-    if (!p.on) continue;
-    w.begin_object();
-    w.field("slot", k);
-    w.field("on", p.on);
-    w.field("x", p.x);
-    w.field("y", p.y);
-    w.field("vx", p.vx);
-    w.field("vy", p.vy);
-    w.field("age", p.age);
-    w.end_object();
-  }
-  w.end_array();
+  dump_slots(
+      w, name, pool, [](const WreckParticle& p) { return p.on != 0; },
+      [&](const WreckParticle& p) {
+        w.field("on", p.on);
+        w.field("x", p.x);
+        w.field("y", p.y);
+        w.field("vx", p.vx);
+        w.field("vy", p.vy);
+        w.field("age", p.age);
+      });
 }
 
 }  // namespace

@@ -38,33 +38,23 @@ void dump_ship(StateWriter& w) {
 
 void dump_shots(StateWriter& w) {
   w.field("shot_fire_timer", shot_fire_timer);
-  w.begin_array("PlayerShot");
-  for (int i = 0; i < SHOT_POOL_SIZE; ++i) {
-    const PlayerShotVolley& v = PlayerShot[static_cast<std::size_t>(i)];
-    if (v.live < 1) continue;
-    w.begin_object();
-    w.field("slot", i);
-    w.field("live", v.live);
-    dump_sub_shot(w, "left", v.left);
-    dump_sub_shot(w, "right", v.right);
-    dump_sub_shot(w, "centre", v.centre);
-    w.end_object();
-  }
-  w.end_array();
-  w.begin_array("MuzzleSpark");
-  for (int i = 0; i < MUZZLE_SPARK_POOL_SIZE; ++i) {
-    const MuzzleSparkRecord& s = MuzzleSpark[static_cast<std::size_t>(i)];
-    if (!s.on) continue;
-    w.begin_object();
-    w.field("slot", i);
-    w.field("x", s.x);
-    w.field("y", s.y);
-    w.field("vx", s.vx);
-    w.field("vy", s.vy);
-    w.field("age", s.age);
-    w.end_object();
-  }
-  w.end_array();
+  dump_slots(
+      w, "PlayerShot", PlayerShot, [](const PlayerShotVolley& v) { return v.live >= 1; },
+      [&](const PlayerShotVolley& v) {
+        w.field("live", v.live);
+        dump_sub_shot(w, "left", v.left);
+        dump_sub_shot(w, "right", v.right);
+        dump_sub_shot(w, "centre", v.centre);
+      });
+  dump_slots(
+      w, "MuzzleSpark", MuzzleSpark, [](const MuzzleSparkRecord& s) { return s.on != 0; },
+      [&](const MuzzleSparkRecord& s) {
+        w.field("x", s.x);
+        w.field("y", s.y);
+        w.field("vx", s.vx);
+        w.field("vy", s.vy);
+        w.field("age", s.age);
+      });
 }
 
 void dump_scenery(StateWriter& w) {
@@ -79,19 +69,14 @@ void dump_scenery(StateWriter& w) {
   w.field("x", FarObject.x);
   w.field("y", FarObject.y);
   w.end_object();
-  w.begin_array("Cloud");
-  for (int i = 0; i < CLOUD_COUNT; ++i) {
-    const CloudRecord& c = Cloud[static_cast<std::size_t>(i)];
-    if (c.y >= CLOUD_FREE_Y) continue;
-    w.begin_object();
-    w.field("slot", i);
-    w.field("x", c.x);
-    w.field("y", c.y);
-    w.field("w", c.w);
-    w.field("h", c.h);
-    w.end_object();
-  }
-  w.end_array();
+  dump_slots(
+      w, "Cloud", Cloud, [](const CloudRecord& c) { return c.y < CLOUD_FREE_Y; },
+      [&](const CloudRecord& c) {
+        w.field("x", c.x);
+        w.field("y", c.y);
+        w.field("w", c.w);
+        w.field("h", c.h);
+      });
 }
 
 void dump_score_and_hand(StateWriter& w) {

@@ -157,21 +157,16 @@ void launch_rising_shot(float x, float y) {
 
 namespace {
 
+// Every bullet record starts with its motion, then what is its own.
 template <typename Pool, typename Fields>
 void dump_pool(StateWriter& w, const char* name, const Pool& pool, Fields fields) {
-  w.begin_array(name);
-  for (std::size_t i = 0; i < pool.size(); ++i) {
-    if (!pool[i].active) continue;
-    w.begin_object();
-    w.field("slot", static_cast<int>(i));
-    w.field("vx", pool[i].vx);
-    w.field("vy", pool[i].vy);
-    w.field("x", pool[i].x);
-    w.field("y", pool[i].y);
-    fields(pool[i]);
-    w.end_object();
-  }
-  w.end_array();
+  dump_active_slots(w, name, pool, [&](const auto& b) {
+    w.field("vx", b.vx);
+    w.field("vy", b.vy);
+    w.field("x", b.x);
+    w.field("y", b.y);
+    fields(b);
+  });
 }
 
 }  // namespace
