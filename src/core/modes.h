@@ -31,13 +31,13 @@ struct FrameCounterSet {
 };
 extern FrameCounterSet FrameCounters;
 
-void advance_frame_counters();
-void init_globals();
+// Boss-phase counters and the outcome of the rescue; reset on entering the boss phase and by
+// every new game. Kept here because the picture loader and the replay log read them too.
+extern double BossPhaseCounter;
+extern double BossTimer;
+extern double EndingClock;
+extern int RescueState;  // 1 running, 3 boss item delivered, 0 lost
 
-// One frame of each mode, and the transitions of play.
-void run_title_frame();
-void run_play_frame();
-void begin_play();
-void end_play();
+void advance_frame_counters();
 
 }  // namespace nova

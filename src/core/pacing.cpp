@@ -1,11 +1,7 @@
 // Frame deadlines with the once-a-second resync, and the speed limiter.
 #include "core/pacing.h"
 
-#include <cstdio>
-
 #include "core/modes.h"
-#include "render/display.h"
-#include "render/text.h"
 
 namespace nova {
 
@@ -54,18 +50,6 @@ void limiter_faster() {
   limiter_display = 1;
   if (frame_rate < FRAME_RATE_MAX) frame_rate += 1;
   recompute_frame_period();
-}
-
-void draw_limiter_text() {
-  if (!Display.primary || !limiter_display) return;
-  char text[32];
-  std::snprintf(text, sizeof text, "LIMITER %d %%", FRAME_RATE_MAX - frame_rate);
-  int x = 160, y = 60;
-  if (DisplayMode == DISPLAY_WINDOWED) {
-    x = present_origin[0];
-    y = present_origin[1] + 60;
-  }
-  draw_text(*Display.primary, x, y, text, rgb565(255, 255, 0));
 }
 
 }  // namespace nova

@@ -1,4 +1,4 @@
-// Frame pacing against the monotonic clock, and the F11/F12 speed limiter with its text.
+// Frame pacing against the monotonic clock, and the F11/F12 speed limiter.
 #pragma once
 #include <cstdint>
 
@@ -34,6 +34,5 @@ void recompute_frame_period();
 void wait_for_frame(FrameClock& clock);
 void limiter_slower();  // F11
 void limiter_faster();  // F12
-void draw_limiter_text();
 
 }  // namespace nova

@@ -1,4 +1,4 @@
-// The game state as JSON (for --state) and as a hash over the same values (for --hash).
+// Writing game state as JSON (for --state) or as a hash over the same text (for --hash).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -61,13 +61,5 @@ template <typename Pool, typename Fields>
 void dump_active_slots(StateWriter& w, const char* name, const Pool& pool, Fields fields) {
   dump_slots(w, name, pool, [](const auto& r) { return r.active != 0; }, fields);
 }
-
-// Every record that exists, under the names the game uses: the session (mode, flags, display)
-// and the world.
-void dump_state(StateWriter& w);
-// The world alone: what a replay reproduces frame by frame.
-void dump_world_state(StateWriter& w);
-std::string state_json();
-std::uint64_t state_hash();  // of the world alone
 
 }  // namespace nova

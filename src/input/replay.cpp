@@ -7,7 +7,6 @@
 #include "core/modes.h"
 #include "core/random.h"
 #include "core/state_dump.h"
-#include "game/boss/boss_phase.h"
 #include "input/device_marks.h"
 #include "input/text_scan.h"
 #include "platform/replace_file.h"

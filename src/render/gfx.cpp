@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/modes.h"
-#include "game/boss/boss_phase.h"
 #include "platform/files.h"
 #include "render/display.h"
 #include "render/gfx_decode.h"

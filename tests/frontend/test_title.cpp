@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/frame_order.h"
 #include "core/modes.h"
 #include "core/pacing.h"
 #include "frontend/game_data.h"

@@ -1,6 +1,7 @@
 // The display objects and the title's surface set as the program's start opens them.
 #pragma once
 
+#include "app/frame_order.h"
 #include "core/modes.h"
 #include "render/display.h"
 

@@ -1,13 +1,9 @@
-// Boss-phase counters and the outcome of the rescue.
+// Boss-phase flow: the counters (kept with the shared mode state) and the boss body's hit points.
 #pragma once
 
-namespace nova {
+#include "core/modes.h"
 
-// Reset on entering the boss phase and by every new game.
-extern double BossPhaseCounter;
-extern double BossTimer;
-extern double EndingClock;
-extern int RescueState;  // 1 running, 3 boss item delivered, 0 lost
+namespace nova {
 
 // The boss body's hit points (the play frame checks them before the bullet hits).
 int boss_body_hit_points();

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/app.h"
+#include "app/app.h"
 
 namespace nova {
 

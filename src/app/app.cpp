@@ -1,5 +1,5 @@
 // Start-up in its fixed order, the main loop, the window keys and the teardown.
-#include "core/app.h"
+#include "app/app.h"
 
 #include <unistd.h>
 
@@ -10,10 +10,11 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "app/frame_order.h"
 #include "core/modes.h"
 #include "core/pacing.h"
 #include "core/random.h"
-#include "core/state_dump.h"
+#include "app/world_dump.h"
 #include "frontend/game_data.h"
 #include "frontend/title.h"
 #include "game/player/score.h"

@@ -1,7 +1,8 @@
 // Frame counters and the mode transitions of the title and play frames.
 #include <gtest/gtest.h>
 
-#include "core/app.h"
+#include "app/app.h"
+#include "app/frame_order.h"
 #include "core/modes.h"
 #include "frontend/title.h"
 #include "game/player/loss.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/app.h"
+#include "app/app.h"
 
 int main(int argc, char** argv) {
   nova::Options options;

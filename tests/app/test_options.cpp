@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/app.h"
+#include "app/app.h"
 
 namespace nova {
 namespace {
