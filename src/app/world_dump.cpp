@@ -8,6 +8,9 @@
 #include "core/state_dump.h"
 #include "frontend/game_data.h"
 #include "frontend/title.h"
+#include "game/boss/boss.h"
+#include "game/boss/boss_projectiles.h"
+#include "game/boss/released_items.h"
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
@@ -62,6 +65,9 @@ static void dump_world(StateWriter& w) {
   dump_player_state(w);
   dump_blast_ring_state(w);
   dump_loss_state(w);
+  dump_boss_state(w);
+  dump_boss_projectile_state(w);
+  dump_released_item_state(w);
 }
 
 static void dump_session(StateWriter& w) {

@@ -62,10 +62,41 @@ void StateWriter::end_array() {
   need_comma_ = true;
 }
 
+namespace {
+
+// The decimal digits of v, as "%lld" writes them, without the cost of a format string: most of
+// the world's numbers are small integers, and the hash writes them every frame.
+void format_integer(char* buf, long long v) {
+  char digits[24];
+  int n = 0;
+  unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) *buf++ = '-';
+  while (n > 0) *buf++ = digits[--n];
+  *buf = '\0';
+}
+
+// A whole number below 10^9 prints the same under "%.9g" and "%.17g" as its integer digits
+// ("-0" for negative zero); everything else goes through the format.
+bool format_whole(char* buf, double v) {
+  if (!(v > -1e9 && v < 1e9) || v != static_cast<double>(static_cast<long long>(v))) return false;
+  if (v == 0 && std::signbit(v)) {
+    std::snprintf(buf, 4, "-0");
+    return true;
+  }
+  format_integer(buf, static_cast<long long>(v));
+  return true;
+}
+
+}  // namespace
+
 void StateWriter::field(const char* k, long long v) {
   key(k);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%lld", v);
+  format_integer(buf, v);
   put(buf);
   need_comma_ = true;
 }
@@ -74,7 +105,8 @@ void StateWriter::field(const char* k, long long v) {
 void StateWriter::field(const char* k, double v) {
   key(k);
   char buf[40];
-  if (std::isfinite(v)) {
+  if (format_whole(buf, v)) {
+  } else if (std::isfinite(v)) {
     std::snprintf(buf, sizeof buf, "%.17g", v);
   } else {
     std::snprintf(buf, sizeof buf, "\"%s\"", std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf"));
@@ -86,7 +118,8 @@ void StateWriter::field(const char* k, double v) {
 void StateWriter::field(const char* k, float v) {
   key(k);
   char buf[40];
-  if (std::isfinite(v)) {
+  if (format_whole(buf, v)) {
+  } else if (std::isfinite(v)) {
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
   } else {
     std::snprintf(buf, sizeof buf, "\"%s\"", std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf"));
@@ -105,5 +138,6 @@ void StateWriter::field(const char* k, const char* v) {
 
 void StateWriter::value(long long v) { field(nullptr, v); }
 void StateWriter::value(double v) { field(nullptr, v); }
+void StateWriter::value(float v) { field(nullptr, v); }
 
 }  // namespace nova

@@ -24,6 +24,7 @@ class StateWriter {
   void field(const char* key, const char* value);
   void value(long long v);
   void value(double v);
+  void value(float v);
 
   const std::string& text() const { return text_; }
   std::uint64_t hash() const { return hash_; }

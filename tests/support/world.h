@@ -6,7 +6,10 @@
 #include "core/random.h"
 #include "frontend/game_data.h"
 #include "frontend/title.h"
+#include "game/boss/boss.h"
 #include "game/boss/boss_phase.h"
+#include "game/boss/boss_projectiles.h"
+#include "game/boss/released_items.h"
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
@@ -75,6 +78,12 @@ inline void reset_world(std::uint32_t seed) {
   BossTimer = 0;
   EndingClock = 0;
   RescueState = 1;
+  reset_boss_records();
+  BossBeam = {};
+  CrossBullet = {};
+  Seeker = {};
+  Drone = {};
+  ReleasedItem = {};
 
   // Stage: enemies, items, the timeline and the enemy bullets.
   EnemyPools = EnemyPoolSet{};

@@ -2,6 +2,8 @@
 #include <span>
 
 #include "audio/sound.h"
+#include "core/modes.h"
+#include "game/boss/boss_projectiles.h"
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
 #include "game/player/bomb.h"
@@ -62,6 +64,19 @@ void hit_by_pool(Pool& pool, const Rect& ship, int half_width, int half_height) 
   for (auto& b : pool) bullet_hits(b, ship, half_width, half_height);
 }
 
+// A beam is tested along its length, short of its two ends.
+void hit_by_boss_beams(const Rect& ship) {
+  for (BossBeamRecord& b : BossBeam) {
+    if (!b.active) continue;
+    const Rect beam{static_cast<int>(b.x - 2), static_cast<int>(b.top + 5),
+                    static_cast<int>(b.x + 2), static_cast<int>(b.bottom - 5)};
+    if (!rects_overlap(beam, ship)) continue;
+    take_hit();
+    if (Player.life <= 0) spawn_debris(Player.x, Player.y, 20);
+    b.active = 0;
+  }
+}
+
 // A falling bomb that reaches the ship explodes where it is, with its drift.
 void hit_by_homing_bombs(const Rect& ship) {
   for (HomingBombRecord& b : HomingBomb) {
@@ -86,10 +101,8 @@ void touch_pool(std::span<Enemy> pool, int half_width, int half_height, int min_
 
 }  // namespace
 
-// The bullet pools in the order they are tested. The boss phase's pools join here when they
-// exist: HomingMissile (10) 3 x 3 after PodBullet; BossBeam (30) x +- 2 from its start y + 5
-// to its end y - 5, then Seeker (20) 10 x 10, both before HomingBomb; CrossBullet (100) 4 x 4
-// last, only while BossPhaseCounter > 0.
+// The bullet pools in the order they are tested; the homing missiles join after PodBullet
+// once they exist. The cross bullets count only once the boss phase has begun counting.
 void player_hit_by_bullets() {
   if (!ship_can_be_hit()) return;
   const Rect ship = ship_bullet_box();
@@ -100,7 +113,10 @@ void player_hit_by_bullets() {
   hit_by_pool(Spinner, ship, 12, 12);
   hit_by_pool(RisingShot, ship, 4, 4);
   hit_by_pool(PodBullet, ship, 4, 4);
+  hit_by_boss_beams(ship);
+  hit_by_pool(Seeker, ship, 10, 10);
   hit_by_homing_bombs(ship);
+  if (BossPhaseCounter > 0) hit_by_pool(CrossBullet, ship, 4, 4);
 }
 
 // Every enemy type that can ram the ship, in the order they are tested; the other pools

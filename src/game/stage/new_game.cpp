@@ -2,7 +2,10 @@
 // last step seeds the random generator.
 #include "core/modes.h"
 #include "core/random.h"
+#include "game/boss/boss.h"
 #include "game/boss/boss_phase.h"
+#include "game/boss/boss_projectiles.h"
+#include "game/boss/released_items.h"
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
@@ -61,6 +64,7 @@ void start_new_game() {
   // 10. Twenty-entry loop.
   for (int i = 0; i < 20; ++i) {
     EnemyPools.ground_gun[i].active = 0;
+    Seeker[i].active = 0;
     EnemyPools.burst_pod[i].active = 0;
     WreckFire[i].on = 0;
     WreckSmoke[i].on = 0;
@@ -74,6 +78,7 @@ void start_new_game() {
     EnemyPools.drifter[i].active = 0;
     EnemyPools.box_patrol[i].active = 0;
     EnemyPools.looper[i].active = 0;
+    Drone[i].active = 0;
     RareItems[i] = 0;
     EnemyPools.spin_turret[i].active = 0;
     EnemyPools.gunship[i].active = 0;
@@ -84,6 +89,7 @@ void start_new_game() {
   }
   // 11. Thirty-entry loop.
   for (int i = 0; i < 30; ++i) {
+    BossBeam[i].active = 0;
     PlayerShot[i].live = 0;
     CarrierBomb[i].active = 0;
     EnemyPools.low_flier[i].active = 0;
@@ -97,11 +103,14 @@ void start_new_game() {
     Item[i].param = 0;
     DeliveredItems[i] = 0;
   }
+  // 13. Eighty-entry loop: the sprites of the released items.
+  for (int i = 0; i < 80; ++i) ReleasedItem[i].active = 0;
   // 14. Hundred-entry loop.
   for (int i = 0; i < 100; ++i) {
     RoundBullet[i].active = 0;
     KindBullet[i].active = 0;
     PodBullet[i].active = 0;
+    CrossBullet[i].active = 0;
   }
   // 15. Sparks.
   for (int i = 0; i < 150; ++i) Spark[i].active = 0;
@@ -149,6 +158,11 @@ void start_new_game() {
   // 26. Modes and boss phase.
   boss_phase = 0;
   BossPhaseCounter = 0;
+  // What the last boss phase left in the boss's records goes too (the entry sets every one of
+  // them before it is read), so two games in one run look alike frame for frame.
+  reset_boss_records();
+  Boss.tint = 0;
+  Boss.alpha = 0;
   RescueState = 1;
   EndingClock = 0;
   // 27. Chain, title counter, demo interruption.

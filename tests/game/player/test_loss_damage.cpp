@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "game/boss/boss_projectiles.h"
 #include "game/player/player_ops.h"
 #include "player_world.h"
 
@@ -38,6 +39,16 @@ BulletPool bullet_pool(const char* name, int hw, int hh, Pool& pool) {
           [&pool](int k) { return pool[k].active != 0; }};
 }
 
+// Cross bullets count once the boss phase has begun counting.
+BulletPool cross_bullets() {
+  BulletPool pool = bullet_pool("CrossBullet", 4, 4, CrossBullet);
+  pool.place = [place = pool.place](int k, float x, float y) {
+    BossPhaseCounter = 1;
+    place(k, x, y);
+  };
+  return pool;
+}
+
 std::vector<BulletPool> bullet_pools() {
   return {bullet_pool("RoundBullet", 4, 4, RoundBullet),
           bullet_pool("KindBullet", 4, 4, KindBullet),
@@ -46,7 +57,9 @@ std::vector<BulletPool> bullet_pools() {
           bullet_pool("Spinner", 12, 12, Spinner),
           bullet_pool("RisingShot", 4, 4, RisingShot),
           bullet_pool("PodBullet", 4, 4, PodBullet),
-          bullet_pool("HomingBomb", 4, 8, HomingBomb)};
+          bullet_pool("Seeker", 10, 10, Seeker),
+          bullet_pool("HomingBomb", 4, 8, HomingBomb),
+          cross_bullets()};
 }
 
 // The ship at (160, 400) has the bullet box 154..166 x 392..408 (half-open). A bullet whose
@@ -73,6 +86,42 @@ TEST_F(ShipDamage, EveryBulletPoolUsesItsHalfSize) {
       EXPECT_EQ(Player.life, p.hit ? 7 : 10) << p.x << ", " << p.y;
     }
   }
+}
+
+// A beam hurts along its length but for five pixels at each end; cross bullets do nothing
+// before the boss phase has begun counting.
+TEST_F(ShipDamage, BeamsHurtShortOfTheirEndsAndCrossBulletsWaitForTheBossPhase) {
+  struct Case {
+    float x, top, bottom;
+    bool hit;
+  } cases[] = {
+      {160, 300, 500, true},   // through the ship
+      {167, 300, 500, true},   // 165..169 reaches into the box (154..166)
+      {168, 300, 500, false},  // 166..170 only touches its right edge
+      {160, 402, 600, true},   // start + 5 = 407: just inside (392..408)
+      {160, 403, 600, false},  // start + 5 = 408: touches the box's bottom edge
+      {160, 100, 397, false},  // end - 5 = 392: touches the box's top edge
+      {160, 100, 398, true},
+  };
+  for (const Case& c : cases) {
+    test::reset_loss_world();
+    BossBeam[5] = {};
+    BossBeam[5].active = 1;
+    BossBeam[5].x = c.x;
+    BossBeam[5].top = c.top;
+    BossBeam[5].bottom = c.bottom;
+    player_hit_by_bullets();
+    EXPECT_EQ(BossBeam[5].active, c.hit ? 0 : 1) << c.x << " " << c.top << ".." << c.bottom;
+    EXPECT_EQ(Player.life, c.hit ? 7 : 10) << c.x << " " << c.top << ".." << c.bottom;
+  }
+  test::reset_loss_world();
+  BossPhaseCounter = 0;
+  CrossBullet[0].active = 1;
+  CrossBullet[0].x = Player.x;
+  CrossBullet[0].y = Player.y;
+  player_hit_by_bullets();
+  EXPECT_EQ(CrossBullet[0].active, 1);
+  EXPECT_EQ(Player.life, 10);
 }
 
 // The hurt flag is looked at once per frame, so every overlapping bullet costs 3; a hit that
