@@ -60,6 +60,15 @@ extern std::array<SeekerRecord, SEEKER_SLOTS> Seeker;
 constexpr int DRONE_SLOTS = 20;
 extern std::array<Enemy, DRONE_SLOTS> Drone;
 
+// The spawners the boss script calls; each takes the first free slot of its pool and does
+// nothing when the pool is full. Angles are game degrees; the drone's launch is in radians.
+void spawn_boss_beam(float x, float y, float speed);
+void spawn_charge_flash(float x, float y, float vx, float vy, int kind);
+void spawn_cross_bullets(float x, float y, float angle);
+void spawn_seeker(float x, float y, float heading, float turn_rate, int turn_dir, int home_from,
+                  int home_to, float speed);
+void spawn_drone(float x, float y, float launch);
+
 void dump_boss_projectile_state(StateWriter& w);
 
 }  // namespace nova

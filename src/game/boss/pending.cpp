@@ -1,6 +1,7 @@
 // Boss-phase operations of the frame order that are not built yet: they do nothing.
 // Each arrives with its own file; remove its line here when it does.
 #include "game/boss/boss_ops.h"
+#include "game/boss/boss_projectiles.h"
 
 namespace nova {
 
@@ -25,5 +26,10 @@ void collide_player_with_boss() {}
 void hand_grab_boss_item() {}
 void draw_boss_phase_fade() {}
 void draw_boss_timer() {}
+void spawn_boss_beam(float, float, float) {}
+void spawn_charge_flash(float, float, float, float, int) {}
+void spawn_cross_bullets(float, float, float) {}
+void spawn_seeker(float, float, float, float, int, int, int, float) {}
+void spawn_drone(float, float, float) {}
 
 }  // namespace nova
