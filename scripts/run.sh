@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and starts the game from its data folder; arguments go to the game.
+# Builds everything and starts the launcher (NOVAexec), whose START button starts the game.
+# With arguments, they go to the game instead, which is started directly from its data folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 BUILD_DIR=$build bash "$root/scripts/build.sh"
-cd "$build/dist/data"
-exec ./nova "$@"
+if [ $# -gt 0 ]; then
+  cd "$build/dist/data"
+  exec ./nova "$@"
+fi
+exec "$build/dist/NOVAexec"

@@ -8,19 +8,23 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/frame_order.h"
+#include "app/world_dump.h"
 #include "audio/music.h"
 #include "audio/sound.h"
-#include "app/frame_order.h"
+#include "audio/sound_log.h"
 #include "core/modes.h"
 #include "core/pacing.h"
+#include "core/practice.h"
 #include "core/random.h"
-#include "app/world_dump.h"
 #include "frontend/game_data.h"
 #include "frontend/title.h"
 #include "game/player/score.h"
 #include "input/controls.h"
 #include "input/replay.h"
+#include "platform/audio_device.h"
 #include "render/display.h"
+#include "render/draw_log.h"
 #include "render/gfx.h"
 #include "render/png.h"
 
@@ -29,6 +33,46 @@ namespace nova {
 int running = 1;
 
 namespace {
+
+// --sound-log: the frame being run and the open file.
+long sound_log_frame = 0;
+std::FILE* sound_log = nullptr;
+
+void write_sound_call(const SoundCall& c) {
+  if (!sound_log) return;
+  std::fprintf(sound_log, "%ld %s", sound_log_frame, c.operation);
+  if (c.piece) {
+    std::fprintf(sound_log, " piece=%s\n", c.piece);
+  } else if (c.channel < 0) {
+    std::fputc('\n', sound_log);
+  } else if (std::string(c.operation) == "play_sound") {
+    std::fprintf(sound_log, " channel=%d mode=%d silenced=%d\n", c.channel, c.mode, c.silenced);
+  } else {
+    std::fprintf(sound_log, " channel=%d frequency=%d volume=%d pan=%d silenced=%d\n", c.channel,
+                 c.frequency, c.volume, c.pan, c.silenced);
+  }
+}
+
+// Without a device nobody pulls the sound: the voices are played on by one frame's worth of
+// output at the current frame rate, so a channel's status runs as it would with a device.
+void play_one_frame_of_sound() {
+  static long remainder = 0;
+  remainder += platform::AUDIO_RATE;
+  const long frames = remainder / frame_rate;
+  remainder -= frames * frame_rate;
+  play_channels_without_device(static_cast<int>(frames));
+}
+
+// --draw-log: the drawing calls of the frames asked for.
+std::FILE* open_draw_log(const Options& o, long frame) {
+  for (const auto& [at, file] : o.draw_logs) {
+    if (at != frame) continue;
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    if (!f) std::fprintf(stderr, "nova: cannot write draw log '%s'\n", file.c_str());
+    return f;
+  }
+  return nullptr;
+}
 
 const char* const kSoundFiles[9] = {
     "SOUND\\shot.wav", "SOUND\\damege.wav", "SOUND\\baku.wav", "SOUND\\bakub.wav", "SOUND\\panch.wav",
@@ -167,6 +211,17 @@ int win_main(const Options& o) {
       return 1;
     }
   }
+  if (!o.sound_log.empty()) {
+    sound_log = std::fopen(o.sound_log.c_str(), "w");
+    if (!sound_log) {
+      std::fprintf(stderr, "nova: cannot write sound log '%s'\n", o.sound_log.c_str());
+      if (hash_every) std::fclose(hash_every);
+      return 1;
+    }
+    set_sound_call_observer(write_sound_call);
+  }
+  PracticeRequest.immune = o.practice_immune ? 1 : 0;
+  PracticeRequest.boss = o.practice_boss ? 1 : 0;
   // 1. The window (or its headless stand-in).
   if (o.headless) {
     platform::set_backend(platform::make_headless_backend(o.script));
@@ -191,6 +246,9 @@ int win_main(const Options& o) {
   set_calendar_clock(o.headless ? &headless_calendar_seconds : nullptr);
   // 5. Sound.
   sound_enabled = b.headless() ? 0 : init_direct_sound();
+  // The sound log hears every call the game makes, device or not.
+  const bool sound_without_device = sound_log && !sound_enabled;
+  if (sound_without_device) sound_enabled = init_sound_mixer();
   // 6.
   init_globals();
   if (o.window) DisplayMode = DISPLAY_WINDOWED;
@@ -242,6 +300,9 @@ int win_main(const Options& o) {
     }
     if (!b.headless()) wait_for_frame(clock);
     ++frame;
+    sound_log_frame = frame;
+    std::FILE* draw_log = open_draw_log(o, frame);
+    set_draw_log(draw_log);
     b.begin_frame(frame);
     // Window keys scripted for this frame reach the window procedure before it runs.
     while (b.headless() && b.poll_event(event)) window_proc(event);
@@ -251,6 +312,9 @@ int win_main(const Options& o) {
     } else if (GameMode == MODE_PLAY) {
       run_play_frame();
     }
+    set_draw_log(nullptr);
+    if (draw_log) std::fclose(draw_log);
+    if (sound_without_device) play_one_frame_of_sound();
     if (Display.direct_draw && !play_setup_pending) restore_lost_surfaces();
     show_frame();
     write_frame_outputs(o, frame);
@@ -270,8 +334,14 @@ int win_main(const Options& o) {
     std::printf("frame=%ld stage_clock=%.0f score=%d hash=%016" PRIx64 "\n", frame, StageClock,
                 Score, state_hash());
   }
-  // After the hash: saving draws the random offset of the device marks.
-  if (!o.save_replay.empty()) save_replay_to(o.save_replay.c_str());
+  // After the hash: saving draws the random offset of the device marks. A practice game's log
+  // would replay as a real game, so there is nothing to save.
+  if (!o.save_replay.empty() && practice_game()) {
+    std::fprintf(stderr, "nova: a practice game has no replay; '%s' not written\n",
+                 o.save_replay.c_str());
+  } else if (!o.save_replay.empty()) {
+    save_replay_to(o.save_replay.c_str());
+  }
 
   // 18. Teardown, in the reverse order of start-up.
   release_display_objects();
@@ -280,6 +350,9 @@ int win_main(const Options& o) {
   release_sounds();
   Display.direct_draw = false;
   platform::set_backend(nullptr);
+  set_sound_call_observer(nullptr);
+  if (sound_log) std::fclose(sound_log);
+  sound_log = nullptr;
   return 0;
 }
 

@@ -27,6 +27,10 @@ struct Options {
   std::string save_replay;
   std::string demo;
   std::string hash_every;  // one line "frame stage_clock hash" per frame
+  bool practice_immune = false;
+  bool practice_boss = false;
+  std::string sound_log;                             // every sound and music call, one line each
+  std::vector<std::pair<long, std::string>> draw_logs;  // every drawing call of a frame
 };
 
 enum ParseResult { PARSE_RUN, PARSE_EXIT_OK, PARSE_ERROR };

@@ -19,6 +19,11 @@ const char kUsage[] =
     "  --scale N            window scale factor (default: the largest that fits)\n"
     "  --data DIR           change to DIR (the folder with graph/ and SOUND/) first\n"
     "  --demo FILE          play FILE back as the attract demo at once\n"
+    "  --practice-immune    practise: nothing harms the ship\n"
+    "  --practice-boss      practise: every game begins at the boss phase's entry\n"
+    "                       (the two combine; a practice game is marked on the panel and\n"
+    "                       writes neither the score file nor a replay: a replay holds only\n"
+    "                       a seed and the controls, so it can never carry a practice game)\n"
     "  --help, --version\n"
     "for tests and debugging (with --headless):\n"
     "  --headless           no window, no sound device, no pacing\n"
@@ -32,7 +37,10 @@ const char kUsage[] =
     "  --screenshot FRAME:FILE.png  after that frame, write the picture as PNG (repeatable)\n"
     "  --hash               at the end print 'frame=N stage_clock=T score=S hash=H'\n"
     "  --save-replay FILE   at the end, save the replay log into FILE\n"
-    "  --hash-every FILE    after every frame, write 'frame stage_clock hash' to FILE\n";
+    "  --hash-every FILE    after every frame, write 'frame stage_clock hash' to FILE\n"
+    "  --sound-log FILE     every sound and music call the game makes, one line each\n"
+    "                       (sounds are on for it even without an audio device)\n"
+    "  --draw-log FRAME:FILE  every drawing call of that frame, one line each (repeatable)\n";
 
 bool parse_long(const std::string& text, long lo, long hi, long& out) {
   if (text.empty()) return false;
@@ -119,6 +127,10 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
       o.play = true;
     } else if (arg == "--hash") {
       o.hash = true;
+    } else if (arg == "--practice-immune") {
+      o.practice_immune = true;
+    } else if (arg == "--practice-boss") {
+      o.practice_boss = true;
     } else if (arg == "--scale" || arg == "--frames" || arg == "--seed") {
       if (!value(v)) return PARSE_ERROR;
       long n;
@@ -136,21 +148,23 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
         o.seed = static_cast<std::int32_t>(n);
       }
     } else if (arg == "--data" || arg == "--inputs" || arg == "--save-replay" || arg == "--demo" ||
-               arg == "--hash-every") {
+               arg == "--hash-every" || arg == "--sound-log") {
       if (!value(v)) return PARSE_ERROR;
       if (arg == "--data") o.data_dir = v;
       if (arg == "--inputs") o.inputs = v;
       if (arg == "--save-replay") o.save_replay = v;
       if (arg == "--demo") o.demo = v;
       if (arg == "--hash-every") o.hash_every = v;
-    } else if (arg == "--state" || arg == "--screenshot") {
+      if (arg == "--sound-log") o.sound_log = v;
+    } else if (arg == "--state" || arg == "--screenshot" || arg == "--draw-log") {
       if (!value(v)) return PARSE_ERROR;
       std::pair<long, std::string> entry;
       if (!parse_frame_file(v, entry)) {
         message = "bad value for " + arg + ": '" + v + "' (expected FRAME:FILE)";
         return PARSE_ERROR;
       }
-      (arg == "--state" ? o.states : o.screenshots).push_back(entry);
+      (arg == "--state" ? o.states : arg == "--screenshot" ? o.screenshots : o.draw_logs)
+          .push_back(entry);
     } else {
       message = "unknown option '" + arg + "' (see --help)";
       return PARSE_ERROR;

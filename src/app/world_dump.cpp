@@ -4,6 +4,7 @@
 #include "audio/sound.h"
 #include "core/modes.h"
 #include "core/pacing.h"
+#include "core/practice.h"
 #include "core/random.h"
 #include "core/state_dump.h"
 #include "frontend/game_data.h"
@@ -68,6 +69,10 @@ static void dump_world(StateWriter& w) {
   dump_boss_state(w);
   dump_boss_projectile_state(w);
   dump_released_item_state(w);
+  w.begin_object("practice");
+  w.field("immune", Practice.immune);
+  w.field("boss", Practice.boss);
+  w.end_object();
 }
 
 static void dump_session(StateWriter& w) {

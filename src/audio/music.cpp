@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/music_synth.h"
+#include "audio/sound_log.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -18,9 +19,25 @@ MusicSynth* chosen_synth = nullptr;
 MusicSynth& music_synth() { return chosen_synth ? *chosen_synth : builtin_music_synth(); }
 void set_music_synth(MusicSynth* synth) { chosen_synth = synth; }
 
+namespace {
+
+void close_music() {
+  if (!music_open) return;
+  MusicSynth& synth = music_synth();
+  synth.stop();
+  synth.close();
+  music_open = 0;
+}
+
+}  // namespace
+
 void play_music(const char* name) {
+  SoundCall call;
+  call.operation = "play_music";
+  call.piece = name ? name : "";
+  report_sound_call(call);
   const std::string path = platform::resolve_game_path(name ? name : "");
-  if (music_open) stop_music();  // the piece open so far is closed first, never opened twice
+  close_music();  // the piece open so far is closed first, never opened twice
   MusicSynth& synth = music_synth();
   synth.open(path);  // results are not checked: a piece that fails to open is silence
   synth.seek_start();
@@ -29,11 +46,10 @@ void play_music(const char* name) {
 }
 
 void stop_music() {
-  if (!music_open) return;
-  MusicSynth& synth = music_synth();
-  synth.stop();
-  synth.close();
-  music_open = 0;
+  SoundCall call;
+  call.operation = "stop_music";
+  report_sound_call(call);
+  close_music();
 }
 
 // The synthesizer goes on from the beginning of the piece by itself, in the same sample as the

@@ -6,6 +6,7 @@
 #include "audio/fallback_sounds.h"
 #include "audio/mixer.h"
 #include "audio/music_synth.h"
+#include "audio/sound_log.h"
 #include "audio/wave_file.h"
 #include "core/modes.h"
 #include "platform/audio_device.h"
@@ -67,6 +68,17 @@ int init_sound_mixer() {
 
 bool sound_output_exists() { return output.exists; }
 
+void play_channels_without_device(int frames) {
+  if (!output.exists || output.device) return;
+  static float scratch[2 * 1024];
+  while (frames > 0) {
+    const int n = frames < 1024 ? frames : 1024;
+    for (float& v : scratch) v = 0;
+    sound_mixer().mix(scratch, n, EFFECTS_GAIN);
+    frames -= n;
+  }
+}
+
 int load_sound(int channel, const char* name) {
   if (!output.exists || !sound_enabled) return 0;
   if (channel < 0 || channel >= SOUND_CHANNEL_COUNT || name == nullptr) return 0;
@@ -88,7 +100,14 @@ int load_sound(int channel, const char* name) {
 }
 
 int play_sound(int channel, int mode) {
-  if (!sound_enabled || attract_demo) return 1;
+  if (!sound_enabled) return 1;
+  SoundCall call;
+  call.operation = "play_sound";
+  call.channel = channel;
+  call.mode = mode;
+  call.silenced = attract_demo;
+  report_sound_call(call);
+  if (attract_demo) return 1;
   if (mode != PLAY_LOOP && mode != PLAY_STOP && mode != PLAY_START && mode != PLAY_REWIND) return 1;
   if (!loaded_channel(channel)) return 0;
   Mixer& m = sound_mixer();
@@ -106,6 +125,14 @@ int play_sound(int channel, int mode) {
 
 int tune_sound(int channel, int frequency, int volume, int pan) {
   if (!sound_enabled) return 1;
+  SoundCall call;
+  call.operation = "tune_sound";
+  call.channel = channel;
+  call.frequency = frequency;
+  call.volume = volume;
+  call.pan = pan;
+  call.silenced = attract_demo;  // tuning goes on in the demo; only the playing is muted
+  report_sound_call(call);
   SoundChannel* c = loaded_channel(channel);
   if (!c) return 0;
   if (frequency != 0) {

@@ -37,6 +37,9 @@ int init_direct_sound();
 // The channels without a device: the mix is pulled by calling mix_output (tests, benchmarks).
 int init_sound_mixer();
 bool sound_output_exists();
+// Without a device, the voices advance by this many frames of 44.1 kHz output (mixed and
+// dropped), so that their status runs as it would with one.
+void play_channels_without_device(int frames);
 int load_sound(int channel, const char* name);
 int play_sound(int channel, int mode);
 int tune_sound(int channel, int frequency, int volume, int pan);

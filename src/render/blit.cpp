@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/draw_log.h"
+
 namespace nova {
 
 namespace {
@@ -42,9 +44,7 @@ void fill_row(std::uint16_t* d, std::size_t n, std::uint16_t colour) {
   for (; i < n; ++i) d[i] = colour;
 }
 
-}  // namespace
-
-int blt_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rect, bool keyed) {
+int copy_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rect, bool keyed) {
   if (!dst || !src || !inside(src_rect, *src)) return 0;
   const Rect dst_rect{x, y, x + src_rect.width(), y + src_rect.height()};
   if (!inside(dst_rect, *dst)) return 0;
@@ -61,12 +61,12 @@ int blt_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rec
   return 1;
 }
 
-int blt(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect, bool keyed,
-        bool brighten) {
+int copy_stretched(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect,
+                   bool keyed, bool brighten) {
   if (!dst || !src || !inside(src_rect, *src) || !inside(dst_rect, *dst)) return 0;
   const int dw = dst_rect.width(), dh = dst_rect.height();
   const int sw = src_rect.width(), sh = src_rect.height();
-  if (dw == sw && dh == sh && !brighten) return blt_fast(dst, dst_rect.left, dst_rect.top, src, src_rect, keyed);
+  if (dw == sw && dh == sh && !brighten) return copy_fast(dst, dst_rect.left, dst_rect.top, src, src_rect, keyed);
   // Stretching takes, for each destination pixel, the source pixel under its centre.
   for (int row = 0; row < dh; ++row) {
     const int sy = src_rect.top + static_cast<int>((2LL * row + 1) * sh / (2LL * dh));
@@ -81,10 +81,30 @@ int blt(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_
   return 1;
 }
 
+}  // namespace
+
+int blt_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rect, bool keyed) {
+  const int drawn = copy_fast(dst, x, y, src, src_rect, keyed);
+  if (draw_log_on()) {
+    const Rect at{x, y, x + src_rect.width(), y + src_rect.height()};
+    log_copy("copy", dst, at, src, src_rect, keyed, drawn);
+  }
+  return drawn;
+}
+
+int blt(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect, bool keyed,
+        bool brighten) {
+  const int drawn = copy_stretched(dst, dst_rect, src, src_rect, keyed, brighten);
+  if (draw_log_on()) log_copy(brighten ? "copy_or" : "copy", dst, dst_rect, src, src_rect, keyed, drawn);
+  return drawn;
+}
+
 int blt_fill(Surface* dst, const Rect* rect, std::uint16_t colour) {
   if (!dst) return 0;
   const Rect r = rect ? *rect : Rect{0, 0, dst->width, dst->height};
-  if (!inside(r, *dst)) return 0;
+  const int drawn = inside(r, *dst) ? 1 : 0;
+  if (draw_log_on()) log_fill(dst, r, colour, drawn);
+  if (!drawn) return 0;
   const std::size_t n = static_cast<std::size_t>(r.width());
   for (int y = r.top; y < r.bottom; ++y) fill_row(dst->row(y) + r.left, n, colour);
   return 1;

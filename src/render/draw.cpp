@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "render/display.h"
+#include "render/draw_log.h"
 #include "render/raster.h"
 
 namespace nova {
@@ -18,6 +19,7 @@ RenderStates device_states;
 // The texture handle select_texture took last (texture slot + 1; 0 = none). Kept across frames;
 // reset when the display objects are released.
 int current_texture = 0;
+int current_preset = -1;  // the last preset set, for the draw log
 bool in_scene = false;
 
 raster::BlendKind blend_kind(const RenderStates& s) {
@@ -107,6 +109,7 @@ const RenderStates& render_states() { return device_states; }
 
 void set_render_preset(int preset) {
   if (preset < 0 || preset > 10) return;
+  current_preset = preset;
   const Preset& p = kPresets[preset];
   RenderStates& s = device_states;
   s.cull = CULL_NONE;
@@ -123,6 +126,7 @@ void set_render_preset(int preset) {
 }
 
 void draw_quad() {
+  if (draw_log_on()) log_vertices("quad", current_preset, current_texture - 1, QuadBatch, 4);
   raster::Target t;
   if (!target(t)) return;
   const raster::Pipeline p = pipeline();
@@ -135,12 +139,14 @@ void draw_quad() {
 }
 
 void draw_point() {
+  if (draw_log_on()) log_vertices("point", current_preset, current_texture - 1, QuadBatch, 1);
   raster::Target t;
   if (!target(t)) return;
   raster::draw_point(t, pipeline(), QuadBatch[0]);
 }
 
 void draw_line_strip(const QuadVertex* vertices, int count) {
+  if (draw_log_on()) log_vertices("line_strip", current_preset, current_texture - 1, vertices, count);
   raster::Target t;
   if (!target(t) || !vertices) return;
   const raster::Pipeline p = pipeline();
@@ -148,6 +154,7 @@ void draw_line_strip(const QuadVertex* vertices, int count) {
 }
 
 void draw_triangle_strip(const QuadVertex* vertices, int count) {
+  if (draw_log_on()) log_vertices("triangle_strip", current_preset, current_texture - 1, vertices, count);
   raster::Target t;
   if (!target(t) || !vertices) return;
   const raster::Pipeline p = pipeline();

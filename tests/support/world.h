@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/modes.h"
+#include "core/practice.h"
 #include "core/random.h"
 #include "frontend/game_data.h"
 #include "frontend/title.h"
@@ -48,6 +49,8 @@ inline void reset_world(std::uint32_t seed) {
   title_counter = 0;
   colour_option = 1;
   FrameCounters = FrameCounterSet{};
+  PracticeRequest = PracticeSettings{};
+  Practice = PracticeSettings{};
 
   // The generator and where new games take their seeds from.
   seed_random(seed);

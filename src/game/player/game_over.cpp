@@ -2,6 +2,7 @@
 // return to the title that saves the score file and, on request, the replay.
 #include "audio/music.h"
 #include "core/modes.h"
+#include "core/practice.h"
 #include "frontend/game_data.h"
 #include "game/boss/boss_phase.h"
 #include "game/player/loss.h"
@@ -22,7 +23,7 @@ namespace {
 // Pictures are unlocked only by a game that delivered the boss item with the ship alive, and
 // only for the rare items brought home in that game.
 void unlock_collected_items() {
-  if (!(Player.life > 0 && RescueState == 3)) return;
+  if (!(Player.life > 0 && RescueState == 3) || practice_game()) return;
   for (int i = 0; i < COLLECTED_ITEM_COUNT; ++i)
     if (CollectedItems[i] == 0 && RareItems[i]) CollectedItems[i] = 1;
 }
@@ -34,7 +35,7 @@ void return_to_title() {
   attract_demo = 0;
   EndingClock = 0;
   BossPhaseCounter = 0;
-  save_game_data();
+  if (!practice_game()) save_game_data();
   play_setup_pending = 0;
   boss_phase = 0;
   StageClock = 0;
@@ -96,7 +97,8 @@ void update_game_over() {
   const ControlState& c = ControlWord;
   if (!c.fire && !c.hand_down) return;
   unlock_collected_items();
-  if (!attract_demo && c.hand_down) save_replay();  // leaving with fire keeps the old replay
+  // Leaving with fire keeps the old replay; a practice game has none to give.
+  if (!attract_demo && !practice_game() && c.hand_down) save_replay();
   return_to_title();
 }
 

@@ -1,5 +1,6 @@
 // The score panel: labels, the two eight-digit scores, the life gauge and the delivered items.
 #include "core/modes.h"
+#include "core/practice.h"
 #include "core/random.h"
 #include "game/player/hand.h"
 #include "game/player/player.h"
@@ -9,6 +10,7 @@
 #include "render/blit.h"
 #include "render/display.h"
 #include "render/draw.h"
+#include "render/text.h"
 
 namespace nova {
 
@@ -70,6 +72,11 @@ void draw_delivered_items() {
   }
 }
 
+// A practice game says so above the life gauge.
+void draw_practice_mark() {
+  if (Surface* back = back_buffer()) draw_text(*back, 220, 426, "PRACTICE", rgb565(255, 220, 0));
+}
+
 }  // namespace
 
 void draw_hud() {
@@ -78,14 +85,15 @@ void draw_hud() {
   copy_from_sheet(113, 1, LABEL_C);
   copy_from_sheet(265, 1, LABEL_C);
 
-  // The high score follows the score live, except in the attract demo.
-  if (!attract_demo && HighScore <= Score) HighScore = Score;
+  // The high score follows the score live, except in the attract demo and in practice.
+  if (!attract_demo && !practice_game() && HighScore <= Score) HighScore = Score;
   if (Score >= SCORE_CAP) Score = SCORE_CAP;
 
   draw_score_digits(HighScore, 48);
   draw_score_digits(Score, 200);
   draw_life_gauge();
   draw_delivered_items();
+  if (practice_game()) draw_practice_mark();
 }
 
 }  // namespace nova

@@ -3,6 +3,7 @@
 
 #include "audio/sound.h"
 #include "core/modes.h"
+#include "core/practice.h"
 #include "game/boss/boss_projectiles.h"
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
@@ -19,8 +20,10 @@ namespace nova {
 namespace {
 
 // The hurt flag and the bomb are looked at once per operation, not per contact: everything
-// that overlaps the ship in the same frame hits it.
-bool ship_can_be_hit() { return Player.life > 0 && Player.hurt == 0 && Bomb.active == 0; }
+// that overlaps the ship in the same frame hits it. In an immune practice nothing does.
+bool ship_can_be_hit() {
+  return Player.life > 0 && Player.hurt == 0 && Bomb.active == 0 && !Practice.immune;
+}
 
 // The sound, the cost and the hurt flash of one contact (no debris: the callers differ there).
 void take_hit() {

@@ -21,6 +21,8 @@ void update_player_loss();
 void update_game_over();
 void update_scroll_speed();
 void scroll_background();
+// The scroll and the far object without drawing: what scroll_background moves in a frame.
+void advance_scroll();
 void update_clouds();
 void draw_stage_intro();
 void play_preboss_cutscene();

@@ -48,7 +48,7 @@ void update_scroll_speed() {
   }
 }
 
-void scroll_background() {
+void advance_scroll() {
   ScrollState& s = Scroll;
   FarObjectState& far = FarObject;
   if (s.page <= LAST_SCROLLED_PAGE && Player.life > 0) {
@@ -70,7 +70,12 @@ void scroll_background() {
     s.offset = 0;
     s.page += 1;
   }
+}
 
+void scroll_background() {
+  advance_scroll();
+  const ScrollState& s = Scroll;
+  const FarObjectState& far = FarObject;
   if (far.y < 550 && StageClock < 8000) {
     select_texture(TEX_BGTEX1);
     set_render_preset(PRESET_OPAQUE_LINEAR);

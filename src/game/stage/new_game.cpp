@@ -173,6 +173,9 @@ void start_new_game() {
   title_counter = 0;
   Hand.down_latch = 0;
   demo_interrupted = 0;
+  // Practice starts (never in the attract demo); the boss practice runs the clock up to the
+  // boss phase's entry. Nothing of it draws a number.
+  begin_practice_game();
   // 28. Random seed, last: nothing above draws a number.
   if (!attract_demo) {
     joystick_used = 0;

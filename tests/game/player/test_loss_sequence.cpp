@@ -11,6 +11,7 @@
 
 #include "audio/music.h"
 #include "audio/music_synth.h"
+#include "core/practice.h"
 #include "game/player/player_ops.h"
 #include "render/draw.h"
 #include "player_world.h"
@@ -304,6 +305,33 @@ TEST_F(GameOver, UnlocksOnlyAfterARescueWithTheShipAlive) {
     EXPECT_EQ(CollectedItems[1], 0);
     EXPECT_EQ(CollectedItems[7], 1);
   }
+}
+
+// A practice game leaves no mark: confirming writes neither the score file nor the replay,
+// unlocks nothing after a rescue, and the panel does not raise the high score.
+TEST_F(GameOver, PracticeGamesWriteNothingAndUnlockNothing) {
+  for (const PracticeSettings p : {PracticeSettings{1, 0}, PracticeSettings{0, 1}, PracticeSettings{1, 1}}) {
+    SCOPED_TRACE(std::to_string(p.immune) + " " + std::to_string(p.boss));
+    Practice = p;
+    GameMode = MODE_PLAY;
+    HighScore = 1000;
+    Score = 5000;
+    draw_hud();
+    EXPECT_EQ(HighScore, 1000);
+    for (int& flag : CollectedItems) flag = 0;
+    RareItems = {};
+    RareItems[2] = 1;
+    Player.life = 4;
+    RescueState = 3;
+    ControlWord = ControlState{};
+    ControlWord.hand_down = 1;
+    update_game_over();
+    EXPECT_EQ(GameMode, MODE_TITLE);
+    EXPECT_FALSE(exists("gamedata.dat"));
+    EXPECT_FALSE(exists("rd2.dat"));
+    EXPECT_EQ(CollectedItems[2], 0);
+  }
+  Practice = PracticeSettings{};
 }
 
 }  // namespace
