@@ -1,18 +1,35 @@
-// The state writer: JSON text, or an FNV-1a hash of the same text.
+// The state writer: JSON text, or a hash of the values and their shape.
 #include "core/state_dump.h"
 
 #include <cmath>
 #include <cstdio>
-
+#include <cstring>
 
 namespace nova {
 
-void StateWriter::put(const char* s) {
-  for (const char* p = s; *p; ++p) {
-    hash_ ^= static_cast<unsigned char>(*p);
-    hash_ *= 1099511628211ull;
-  }
-  if (keep_text_) text_ += s;
+namespace {
+
+// Shape tokens of the hash, apart from any value's bits by their high byte.
+constexpr std::uint64_t OPEN_OBJECT = 0xF1000000000000F1ull;
+constexpr std::uint64_t CLOSE_OBJECT = 0xF2000000000000F2ull;
+constexpr std::uint64_t OPEN_ARRAY = 0xF3000000000000F3ull;
+constexpr std::uint64_t CLOSE_ARRAY = 0xF4000000000000F4ull;
+
+template <typename T>
+std::uint64_t bits_of(T v) {
+  std::uint64_t b = 0;
+  std::memcpy(&b, &v, sizeof v);
+  return b;
+}
+
+}  // namespace
+
+void StateWriter::put(const char* s) { text_ += s; }
+
+// One 64-bit word into the hash: xor, multiply by an odd constant, fold the high half down.
+void StateWriter::mix(std::uint64_t v) {
+  hash_ = (hash_ ^ v) * 0x9E3779B97F4A7C15ull;
+  hash_ ^= hash_ >> 29;
 }
 
 void StateWriter::separate() {
@@ -33,6 +50,7 @@ void StateWriter::key(const char* k) {
 }
 
 void StateWriter::begin_object(const char* k) {
+  if (!keep_text_) return mix(OPEN_OBJECT);
   key(k);
   put("{");
   ++depth_;
@@ -40,6 +58,7 @@ void StateWriter::begin_object(const char* k) {
 }
 
 void StateWriter::end_object() {
+  if (!keep_text_) return mix(CLOSE_OBJECT);
   --depth_;
   if (keep_text_) {
     text_ += '\n';
@@ -50,6 +69,7 @@ void StateWriter::end_object() {
 }
 
 void StateWriter::begin_array(const char* k) {
+  if (!keep_text_) return mix(OPEN_ARRAY);
   key(k);
   put("[");
   ++depth_;
@@ -57,6 +77,7 @@ void StateWriter::begin_array(const char* k) {
 }
 
 void StateWriter::end_array() {
+  if (!keep_text_) return mix(CLOSE_ARRAY);
   --depth_;
   put("]");
   need_comma_ = true;
@@ -94,6 +115,7 @@ bool format_whole(char* buf, double v) {
 }  // namespace
 
 void StateWriter::field(const char* k, long long v) {
+  if (!keep_text_) return mix(static_cast<std::uint64_t>(v));
   key(k);
   char buf[32];
   format_integer(buf, v);
@@ -103,6 +125,7 @@ void StateWriter::field(const char* k, long long v) {
 
 // Doubles with 17 significant digits, floats with 9: both read back to the same bits.
 void StateWriter::field(const char* k, double v) {
+  if (!keep_text_) return mix(bits_of(v) ^ 0xD0000000000000D0ull);
   key(k);
   char buf[40];
   if (format_whole(buf, v)) {
@@ -116,6 +139,7 @@ void StateWriter::field(const char* k, double v) {
 }
 
 void StateWriter::field(const char* k, float v) {
+  if (!keep_text_) return mix(bits_of(v) ^ 0xF0000000000000F0ull);
   key(k);
   char buf[40];
   if (format_whole(buf, v)) {
@@ -129,6 +153,10 @@ void StateWriter::field(const char* k, float v) {
 }
 
 void StateWriter::field(const char* k, const char* v) {
+  if (!keep_text_) {
+    for (const char* p = v; *p; ++p) mix(static_cast<unsigned char>(*p));
+    return mix(CLOSE_ARRAY);
+  }
   key(k);
   put("\"");
   put(v);

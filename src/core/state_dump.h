@@ -1,4 +1,4 @@
-// Writing game state as JSON (for --state) or as a hash over the same text (for --hash).
+// Writing game state as JSON (for --state) or as a hash over the same values (for --hash).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,10 @@
 
 namespace nova {
 
-// Writes JSON to a string, or feeds the same text into a 64-bit FNV-1a hash without keeping it.
+// Writes JSON to a string, or, without text, mixes the same values and the shape they come in
+// (objects and arrays opening and closing) into a 64-bit hash. The hash reads the values' bits,
+// not their text, and leaves the keys out: the dump's order of fields is fixed, so the values and
+// the shape are enough, and every frame's hash costs microseconds.
 class StateWriter {
  public:
   explicit StateWriter(bool keep_text) : keep_text_(keep_text) {}
@@ -31,6 +34,7 @@ class StateWriter {
 
  private:
   void put(const char* s);
+  void mix(std::uint64_t v);
   void put(const std::string& s) { put(s.c_str()); }
   void separate();
   void key(const char* key);
