@@ -23,7 +23,7 @@ struct JoystickControls {
   bool left = false, right = false, down = false, up = false;
 };
 
-bool axis_low(int v) { return v < -500; }   // strict: exactly -500 is centred
+bool axis_low(int v) { return v < -500; }  // strict: exactly -500 is centred
 bool axis_high(int v) { return v > 500; }
 
 // A joystick whose layout SDL does not know: buttons 0, 7, 6, 1 and the X and Y axes.

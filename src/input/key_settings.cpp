@@ -22,10 +22,10 @@ struct Control {
   Key key;
   const char* default_key;
 };
-constexpr Control kControls[] = {{"fire", Key::C, "C"},          {"hand", Key::X, "X"},
-                                 {"hand_down", Key::S, "S"},     {"bomb", Key::Z, "Z"},
-                                 {"left", Key::Left, "Left"},    {"right", Key::Right, "Right"},
-                                 {"up", Key::Up, "Up"},          {"down", Key::Down, "Down"}};
+constexpr Control kControls[] = {{"fire", Key::C, "C"},       {"hand", Key::X, "X"},
+                                 {"hand_down", Key::S, "S"},  {"bomb", Key::Z, "Z"},
+                                 {"left", Key::Left, "Left"}, {"right", Key::Right, "Right"},
+                                 {"up", Key::Up, "Up"},       {"down", Key::Down, "Down"}};
 constexpr int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);
 
 const char kExplanation[] =

@@ -17,10 +17,9 @@ struct WindowKey {
   SDL_Keycode code;
   Key key;
 };
-constexpr WindowKey kWindowKeys[] = {{SDLK_ESCAPE, Key::Esc}, {SDLK_F1, Key::F1},
-                                     {SDLK_F2, Key::F2},      {SDLK_F5, Key::F5},
-                                     {SDLK_F6, Key::F6},      {SDLK_F11, Key::F11},
-                                     {SDLK_F12, Key::F12}};
+constexpr WindowKey kWindowKeys[] = {
+    {SDLK_ESCAPE, Key::Esc}, {SDLK_F1, Key::F1},   {SDLK_F2, Key::F2},  {SDLK_F5, Key::F5},
+    {SDLK_F6, Key::F6},      {SDLK_F11, Key::F11}, {SDLK_F12, Key::F12}};
 
 // Program start: every control on its own key, until the key settings move some.
 KeyTable bindings = kDefaultKeys;

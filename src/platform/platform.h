@@ -24,8 +24,8 @@ enum PadButton {
 };
 
 struct JoystickState {
-  int x = 0, y = 0;  // -1000..+1000: axes 0 and 1, or a game controller's left stick
-  bool buttons[8] = {};  // raw buttons 0..7 of a joystick whose layout SDL does not know
+  int x = 0, y = 0;         // -1000..+1000: axes 0 and 1, or a game controller's left stick
+  bool buttons[8] = {};     // raw buttons 0..7 of a joystick whose layout SDL does not know
   bool controller = false;  // read by the standard layout: pad[] holds its buttons
   bool pad[PAD_BUTTON_COUNT] = {};
 };

@@ -1,13 +1,12 @@
 // The key settings file: its lines, damaged files, the first start, and rebound keys driving
 // a recorded game through the real SDL layer.
-#include "input/key_settings.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "core/modes.h"
+#include "input/key_settings.h"
 #include "input/replay.h"
 #include "support/sdl_devices.h"
 #include "support/temp_folder.h"
@@ -62,15 +61,18 @@ TEST_F(KeySettings, LinesGoodAndBad) {
       {"one key for two controls", "hand = C\n", defaults_with(Key::X, SDLK_c), ""},
       {"a window key", "fire = J\nhand = Escape\n", defaults_with(Key::C, SDLK_j),
        "nova: keys.cfg line 2: 'Escape' is a window key (hand keeps its default key)"},
-      {"F12", "up = f12\n", defaults, "nova: keys.cfg line 1: 'f12' is a window key (up keeps its default key)"},
+      {"F12", "up = f12\n", defaults,
+       "nova: keys.cfg line 1: 'f12' is a window key (up keeps its default key)"},
       {"no such key", "fire = Foo\n", defaults,
        "nova: keys.cfg line 1: no key named 'Foo' (fire keeps its default key)"},
       {"a zero byte in the name", std::string("fire = J\0K\n", 11), defaults,
        "nova: keys.cfg line 1: no key named 'J?K' (fire keeps its default key)"},
       {"no equals sign", "bomb Z\n", defaults,
        "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
-      {"no key", "fire =\n", defaults, "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
-      {"no control", " = J\n", defaults, "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
+      {"no key", "fire =\n", defaults,
+       "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
+      {"no control", " = J\n", defaults,
+       "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
       {"unknown control", "jump = Space\n", defaults,
        "nova: keys.cfg line 1: unknown control 'jump' (line ignored)"},
       {"given twice", "fire = J\nfire = K\n", defaults_with(Key::C, SDLK_j),
@@ -171,9 +173,7 @@ TEST_F(ReboundKeys, DriveARecordedGame) {
     std::vector<SDL_Keycode> press, release;
     ControlState expected;
   };
-  auto word = [](int x, int y, int fire, int hand, int bomb, int hand_down) {
-    return ControlState{x, y, fire, hand, bomb, hand_down};
-  };
+  using test::word;
   const Step steps[] = {
       {{SDLK_j}, {}, word(0, 0, 1, 0, 0, 0)},
       {{SDLK_a, SDLK_w}, {}, word(-1, -1, 1, 0, 0, 0)},
@@ -191,13 +191,7 @@ TEST_F(ReboundKeys, DriveARecordedGame) {
     for (SDL_Keycode k : steps[i].release) key(k, false);
     for (SDL_Keycode k : steps[i].press) key(k, true);
     EXPECT_TRUE(frame().empty()) << i;
-    const ControlState& want = steps[i].expected;
-    EXPECT_EQ(ControlWord.stick_x, want.stick_x) << i;
-    EXPECT_EQ(ControlWord.stick_y, want.stick_y) << i;
-    EXPECT_EQ(ControlWord.fire, want.fire) << i;
-    EXPECT_EQ(ControlWord.hand, want.hand) << i;
-    EXPECT_EQ(ControlWord.bomb, want.bomb) << i;
-    EXPECT_EQ(ControlWord.hand_down, want.hand_down) << i;
+    test::expect_word(ControlWord, steps[i].expected, "step " + std::to_string(i));
     StageClock += 1;
   }
   // Every step changed the control word, so each left one record, stamped with its frame.

@@ -14,40 +14,23 @@
 namespace nova {
 namespace {
 
+using test::expect_word;
+using test::word;
+
 // One position of the pad's controls and the control word it gives.
 struct PadCase {
   const char* what;
-  int button;        // raw button index, or -1
-  int axis;          // raw axis index, or -1
+  int button;  // raw button index, or -1
+  int axis;    // raw axis index, or -1
   Sint16 axis_value;
   Uint8 hat;
   ControlState expected;
 };
 
-ControlState word(int stick_x, int stick_y, int fire, int hand, int bomb, int hand_down) {
-  ControlState c;
-  c.stick_x = stick_x;
-  c.stick_y = stick_y;
-  c.fire = fire;
-  c.hand = hand;
-  c.bomb = bomb;
-  c.hand_down = hand_down;
-  return c;
-}
-
 void set_pad(SDL_Joystick* pad, const PadCase& c, bool on) {
   if (c.button >= 0) SDL_JoystickSetVirtualButton(pad, c.button, on ? SDL_PRESSED : SDL_RELEASED);
   if (c.axis >= 0) SDL_JoystickSetVirtualAxis(pad, c.axis, on ? c.axis_value : 0);
   if (c.hat != SDL_HAT_CENTERED) SDL_JoystickSetVirtualHat(pad, 0, on ? c.hat : SDL_HAT_CENTERED);
-}
-
-void expect_word(const ControlState& got, const ControlState& want, const char* what) {
-  EXPECT_EQ(got.stick_x, want.stick_x) << what;
-  EXPECT_EQ(got.stick_y, want.stick_y) << what;
-  EXPECT_EQ(got.fire, want.fire) << what;
-  EXPECT_EQ(got.hand, want.hand) << what;
-  EXPECT_EQ(got.bomb, want.bomb) << what;
-  EXPECT_EQ(got.hand_down, want.hand_down) << what;
 }
 
 // 16384 scales to exactly 500 (centred), 16417 to 501.
@@ -130,7 +113,7 @@ TEST_F(Pads, PadsPluggedInAndOutDuringTheGame) {
   EXPECT_EQ(joystick_present, 0);
   SDL_Joystick* pad = attach_pad(true);
   SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
-  frame();  // taken up in the frame after it came
+  frame();  // taken up by the next frame
   EXPECT_EQ(joystick_present, 1);
   EXPECT_EQ(ControlWord.fire, 1);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "input/controls.h"
@@ -13,6 +14,20 @@
 #include "support/world.h"
 
 namespace nova::test {
+
+inline ControlState word(int stick_x, int stick_y, int fire, int hand, int bomb, int hand_down) {
+  return ControlState{stick_x, stick_y, fire, hand, bomb, hand_down};
+}
+
+inline void expect_word(const ControlState& got, const ControlState& want,
+                        const std::string& what) {
+  EXPECT_EQ(got.stick_x, want.stick_x) << what;
+  EXPECT_EQ(got.stick_y, want.stick_y) << what;
+  EXPECT_EQ(got.fire, want.fire) << what;
+  EXPECT_EQ(got.hand, want.hand) << what;
+  EXPECT_EQ(got.bomb, want.bomb) << what;
+  EXPECT_EQ(got.hand_down, want.hand_down) << what;
+}
 
 class SdlDevices : public ::testing::Test {
  protected:
@@ -27,6 +42,8 @@ class SdlDevices : public ::testing::Test {
     window.fullscreen = false;
     window.scale = 1;
     ASSERT_TRUE(platform::backend().open_window(window)) << platform::backend().error();
+    // The backend takes the first attached device, which must be the test's own.
+    if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a joystick is attached to this machine";
   }
 
   void TearDown() override {
