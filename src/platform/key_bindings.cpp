@@ -33,7 +33,9 @@ BindResult bind_key(Key control, const std::string& key_name) {
   // The name reaches SDL only up to its first zero byte; such a name is none SDL knows.
   if (key_name.find('\0') != std::string::npos) return BindResult::UNKNOWN_KEY;
   const SDL_Keycode code = SDL_GetKeyFromName(key_name.c_str());
-  if (code == SDLK_UNKNOWN) return BindResult::UNKNOWN_KEY;
+  // SDL takes any single byte for a key of that code; only a name it gives back is a key.
+  if (code == SDLK_UNKNOWN || SDL_strcasecmp(SDL_GetKeyName(code), key_name.c_str()) != 0)
+    return BindResult::UNKNOWN_KEY;
   Key window_key;
   if (window_key_from_code(code, window_key)) return BindResult::WINDOW_KEY;
   bindings[static_cast<int>(control)] = code;
