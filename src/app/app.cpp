@@ -21,6 +21,7 @@
 #include "frontend/title.h"
 #include "game/player/score.h"
 #include "input/controls.h"
+#include "input/key_settings.h"
 #include "input/replay.h"
 #include "platform/audio_device.h"
 #include "render/display.h"
@@ -236,6 +237,8 @@ int win_main(const Options& o) {
     std::fprintf(stderr, "%s\n", b.error().c_str());
     return 1;
   }
+  // The keyboard's bindings; a headless script names the controls themselves.
+  if (!b.headless()) load_key_settings();
   // 2. The display device.
   if (!create_direct_draw()) return 1;
   // 3. Window mode is always available: the picture is converted for any desktop.

@@ -1,4 +1,4 @@
-// The control word from the keyboard and the first joystick.
+// The control word from the keyboard and the first joystick or game controller.
 #include "input/controls.h"
 
 #include "core/modes.h"
@@ -16,6 +16,45 @@ namespace {
 using platform::Key;
 
 bool key_down(Key key) { return platform::has_backend() && platform::backend().key_state(key); }
+
+// What the joystick asks for, one flag per test of read_controls.
+struct JoystickControls {
+  bool fire = false, hand = false, hand_down = false, bomb = false;
+  bool left = false, right = false, down = false, up = false;
+};
+
+bool axis_low(int v) { return v < -500; }  // strict: exactly -500 is centred
+bool axis_high(int v) { return v > 500; }
+
+// A joystick whose layout SDL does not know: buttons 0, 7, 6, 1 and the X and Y axes.
+JoystickControls raw_joystick_controls(const platform::JoystickState& j) {
+  JoystickControls c;
+  c.fire = j.buttons[0];
+  c.hand = j.buttons[7];
+  c.hand_down = j.buttons[6];
+  c.bomb = j.buttons[1];
+  c.left = axis_low(j.x);
+  c.right = axis_high(j.x);
+  c.down = axis_high(j.y);
+  c.up = axis_low(j.y);
+  return c;
+}
+
+// A game controller by its standard layout: A fires, X throws the hand, B aims it down, the
+// right shoulder or Y bombs; the left stick or the d-pad steers.
+JoystickControls controller_controls(const platform::JoystickState& j) {
+  using namespace platform;
+  JoystickControls c;
+  c.fire = j.pad[PAD_A];
+  c.hand = j.pad[PAD_X];
+  c.hand_down = j.pad[PAD_B];
+  c.bomb = j.pad[PAD_RIGHT_SHOULDER] || j.pad[PAD_Y];
+  c.left = axis_low(j.x) || j.pad[PAD_DPAD_LEFT];
+  c.right = axis_high(j.x) || j.pad[PAD_DPAD_RIGHT];
+  c.down = axis_high(j.y) || j.pad[PAD_DPAD_DOWN];
+  c.up = axis_low(j.y) || j.pad[PAD_DPAD_UP];
+  return c;
+}
 
 // Keyboard first, else the joystick; a joystick that sets a field in a real game marks it.
 void control(Key key, bool joystick_active, int& field, int value) {
@@ -39,22 +78,29 @@ void release_joystick() {
 }
 
 void read_controls() {
-  platform::JoystickState joy;
+  // A pad plugged in since the last frame is taken up at once.
+  if (!joystick_present) joystick_present = init_joystick();
+  JoystickControls pad;
   if (joystick_present) {
-    // A failed read freezes the whole control word for this frame, replay step included.
-    if (!platform::backend().read_joystick(joy)) return;
+    platform::JoystickState joy;
+    // A failed read (the pad was pulled out) freezes the whole control word for this frame,
+    // replay step included; the pad is looked for again, so the keys work from the next frame.
+    if (!platform::backend().read_joystick(joy)) {
+      joystick_present = init_joystick();
+      return;
+    }
+    pad = joy.controller ? controller_controls(joy) : raw_joystick_controls(joy);
   }
-  const bool pad = joystick_present != 0;
   ControlWord = ControlState{};
-  control(Key::C, pad && joy.buttons[0], ControlWord.fire, 1);
-  control(Key::X, pad && joy.buttons[7], ControlWord.hand, 1);
-  control(Key::S, pad && joy.buttons[6], ControlWord.hand_down, 1);
-  control(Key::Z, pad && joy.buttons[1], ControlWord.bomb, 1);
+  control(Key::C, pad.fire, ControlWord.fire, 1);
+  control(Key::X, pad.hand, ControlWord.hand, 1);
+  control(Key::S, pad.hand_down, ControlWord.hand_down, 1);
+  control(Key::Z, pad.bomb, ControlWord.bomb, 1);
   // A later test overwrites an earlier one: Right wins over Left, Up over Down.
-  control(Key::Left, pad && joy.x < -500, ControlWord.stick_x, -1);
-  control(Key::Right, pad && joy.x > 500, ControlWord.stick_x, 1);
-  control(Key::Down, pad && joy.y > 500, ControlWord.stick_y, 1);
-  control(Key::Up, pad && joy.y < -500, ControlWord.stick_y, -1);
+  control(Key::Left, pad.left, ControlWord.stick_x, -1);
+  control(Key::Right, pad.right, ControlWord.stick_x, 1);
+  control(Key::Down, pad.down, ControlWord.stick_y, 1);
+  control(Key::Up, pad.up, ControlWord.stick_y, -1);
   if (GameMode == MODE_TITLE) return;
   replay_step();
 }

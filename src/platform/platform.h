@@ -16,9 +16,18 @@ struct Event {
   Key key = Key::Count;
 };
 
+// The buttons of a game controller's standard layout that the game reads.
+enum PadButton {
+  PAD_A, PAD_B, PAD_X, PAD_Y, PAD_RIGHT_SHOULDER,
+  PAD_DPAD_UP, PAD_DPAD_DOWN, PAD_DPAD_LEFT, PAD_DPAD_RIGHT,
+  PAD_BUTTON_COUNT
+};
+
 struct JoystickState {
-  int x = 0, y = 0;  // -1000..+1000
-  bool buttons[8] = {};
+  int x = 0, y = 0;         // -1000..+1000: axes 0 and 1, or a game controller's left stick
+  bool buttons[8] = {};     // raw buttons 0..7 of a joystick whose layout SDL does not know
+  bool controller = false;  // read by the standard layout: pad[] holds its buttons
+  bool pad[PAD_BUTTON_COUNT] = {};
 };
 
 // How the picture is shown: a window of the client size times the scale, or full screen
@@ -51,7 +60,8 @@ class Backend {
   virtual bool key_state(Key key) = 0;
   virtual void clear_key_latches() = 0;
 
-  // The first joystick attached at start; read_joystick fails when it was removed.
+  // The first attached joystick. open_joystick is asked again while none is open, so a pad
+  // plugged in later is taken up; read_joystick fails when it was pulled out.
   virtual bool open_joystick() = 0;
   virtual bool read_joystick(JoystickState& state) = 0;
   virtual void close_joystick() = 0;

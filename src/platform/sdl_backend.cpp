@@ -6,8 +6,10 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/key_bindings.h"
 #include "platform/key_latch.h"
 #include "platform/platform.h"
+#include "platform/sdl_pad.h"
 
 namespace nova::platform {
 
@@ -16,42 +18,21 @@ namespace {
 constexpr int kLogicalWidth = 640;
 constexpr int kLogicalHeight = 480;
 constexpr Uint32 kTimerPeriodMs = 2000;
-
-bool map_key(SDL_Keycode code, Key& key) {
-  switch (code) {
-    case SDLK_LEFT: key = Key::Left; return true;
-    case SDLK_RIGHT: key = Key::Right; return true;
-    case SDLK_UP: key = Key::Up; return true;
-    case SDLK_DOWN: key = Key::Down; return true;
-    case SDLK_c: key = Key::C; return true;
-    case SDLK_x: key = Key::X; return true;
-    case SDLK_s: key = Key::S; return true;
-    case SDLK_z: key = Key::Z; return true;
-    case SDLK_ESCAPE: key = Key::Esc; return true;
-    case SDLK_F1: key = Key::F1; return true;
-    case SDLK_F2: key = Key::F2; return true;
-    case SDLK_F5: key = Key::F5; return true;
-    case SDLK_F6: key = Key::F6; return true;
-    case SDLK_F11: key = Key::F11; return true;
-    case SDLK_F12: key = Key::F12; return true;
-    default: return false;
-  }
-}
-
-bool is_window_key(Key k) { return static_cast<int>(k) >= static_cast<int>(Key::Esc); }
+// The game controller subsystem brings the joystick one with it, and SDL's database of pads.
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 
 class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override {
-    close_joystick();
+    pad_.close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    if (video_) SDL_QuitSubSystem(kSubsystems);
   }
 
   bool open_window(const WindowConfig& config) override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
       error_ = std::string("nova: no display (") + SDL_GetError() + "); use --headless";
       return false;
     }
@@ -121,17 +102,9 @@ class SdlBackend final : public Backend {
         return true;
       }
       if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-        Key key;
-        if (!map_key(e.key.keysym.sym, key)) continue;
-        if (e.type == SDL_KEYDOWN) {
-          keys_.press(key);
-          if (is_window_key(key)) {
-            event = Event{Event::KeyDown, key};
-            return true;
-          }
-        } else {
-          keys_.release(key);
-        }
+        if (key_event(e.key.keysym.sym, e.type == SDL_KEYDOWN, event)) return true;
+      } else if (e.type == SDL_JOYDEVICEADDED) {
+        pad_.device_added();
       }
     }
     return false;
@@ -183,25 +156,9 @@ class SdlBackend final : public Backend {
   bool key_state(Key key) override { return keys_.query(key); }
   void clear_key_latches() override { keys_.clear_latches(); }
 
-  bool open_joystick() override {
-    if (SDL_NumJoysticks() < 1) return false;
-    joystick_ = SDL_JoystickOpen(0);
-    return joystick_ != nullptr;
-  }
-
-  bool read_joystick(JoystickState& state) override {
-    if (!joystick_ || !SDL_JoystickGetAttached(joystick_)) return false;
-    SDL_JoystickUpdate();
-    state.x = scale_axis(SDL_JoystickGetAxis(joystick_, 0));
-    state.y = scale_axis(SDL_JoystickGetAxis(joystick_, 1));
-    for (int b = 0; b < 8; ++b) state.buttons[b] = SDL_JoystickGetButton(joystick_, b) != 0;
-    return true;
-  }
-
-  void close_joystick() override {
-    if (joystick_) SDL_JoystickClose(joystick_);
-    joystick_ = nullptr;
-  }
+  bool open_joystick() override { return video_ && pad_.open(); }
+  bool read_joystick(JoystickState& state) override { return pad_.read(state); }
+  void close_joystick() override { pad_.close(); }
 
   std::int64_t counter() override { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); }
   std::int64_t frequency() override {
@@ -215,8 +172,26 @@ class SdlBackend final : public Backend {
   void begin_frame(long) override {}
 
  private:
-  static int scale_axis(Sint16 v) {
-    return std::clamp(static_cast<int>(v) * 1000 / 32767, -1000, 1000);
+  // A game control follows the key it is bound to (one key may carry several controls); a
+  // window key also reaches the window procedure when it goes down.
+  bool key_event(SDL_Keycode code, bool down, Event& event) {
+    for (int k = 0; k < GAME_KEY_COUNT; ++k) {
+      if (bound_key_code(static_cast<Key>(k)) != code) continue;
+      if (down) {
+        keys_.press(static_cast<Key>(k));
+      } else {
+        keys_.release(static_cast<Key>(k));
+      }
+    }
+    Key key;
+    if (!window_key_from_code(code, key)) return false;
+    if (!down) {
+      keys_.release(key);
+      return false;
+    }
+    keys_.press(key);
+    event = Event{Event::KeyDown, key};
+    return true;
   }
 
   // The largest integer scale at which the widest window (640 x 480) still fits the desktop.
@@ -355,7 +330,7 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_Joystick* joystick_ = nullptr;
+  SdlPad pad_;
   bool video_ = false;
   bool fullscreen_ = true;
   int scale_ = 1;

@@ -18,6 +18,7 @@ class FakeBackend final : public platform::Backend {
   platform::KeyLatch keys;
   platform::JoystickState joy;
   bool joy_ok = true;
+  bool attached = false;  // what open_joystick finds
   int joystick_reads = 0;
 
   bool open_window(const platform::WindowConfig&) override { return true; }
@@ -30,7 +31,7 @@ class FakeBackend final : public platform::Backend {
   void show(const std::uint16_t*, int) override {}
   bool key_state(Key key) override { return keys.query(key); }
   void clear_key_latches() override { keys.clear_latches(); }
-  bool open_joystick() override { return true; }
+  bool open_joystick() override { return attached; }
   bool read_joystick(platform::JoystickState& s) override {
     ++joystick_reads;
     s = joy;
