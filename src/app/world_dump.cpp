@@ -11,6 +11,7 @@
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
+#include "game/player/hand.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
 #include "game/player/score.h"
@@ -62,6 +63,7 @@ static void dump_world(StateWriter& w) {
   dump_player_state(w);
   dump_blast_ring_state(w);
   dump_loss_state(w);
+  dump_hand_state(w);
 }
 
 static void dump_session(StateWriter& w) {
