@@ -36,7 +36,8 @@ void record_trail() {
 }
 
 void deliver_cargo() {
-  if (Hand.cargo == 3) RareItems[Hand.cargo_slot] = 1;
+  if (Hand.cargo == 3 && Hand.cargo_slot >= 0 && Hand.cargo_slot < RARE_ITEM_COUNT)
+    RareItems[Hand.cargo_slot] = 1;
   // A full row keeps its 50 entries; the delivery still counts and pays.
   for (int& entry : DeliveredItems) {
     if (entry != 0) continue;
