@@ -15,6 +15,7 @@
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
+#include "game/player/hand.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
 #include "game/player/score.h"
@@ -66,6 +67,7 @@ static void dump_world(StateWriter& w) {
   dump_player_state(w);
   dump_blast_ring_state(w);
   dump_loss_state(w);
+  dump_hand_state(w);
   dump_boss_state(w);
   dump_boss_projectile_state(w);
   dump_released_item_state(w);

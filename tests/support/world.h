@@ -18,7 +18,6 @@
 #include "game/player/hand.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
-#include "game/player/rare_items.h"
 #include "game/player/scenery.h"
 #include "game/player/score.h"
 #include "game/player/shots.h"
@@ -115,6 +114,7 @@ inline void reset_world(std::uint32_t seed) {
   // The player: ship, hand, shots, bomb, score, scenery and the loss sequence.
   Player = PlayerState{};
   Hand = HandState{};
+  HandTrail = HandTrailState{};
   DeliveredItems = {};
   PlayerShot = {};
   MuzzleSpark = {};

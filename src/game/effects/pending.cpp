@@ -4,7 +4,6 @@
 
 namespace nova {
 
-void update_draw_items() {}
 void update_draw_homing_missiles() {}
 
 }  // namespace nova

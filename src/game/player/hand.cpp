@@ -1,9 +1,37 @@
-// The hand's state and the row of delivered items (the hand's operations arrive with the hand).
+// The hand's records (the hand, its trail, the delivered and the rare items) and their dump.
 #include "game/player/hand.h"
+
+#include "core/state_dump.h"
 
 namespace nova {
 
 HandState Hand;
+HandTrailState HandTrail;
 std::array<int, DELIVERED_ITEM_COUNT> DeliveredItems{};
+std::array<int, RARE_ITEM_COUNT> RareItems{};
+
+namespace {
+
+// An array of ints or floats, each written as its own field type writes it.
+template <typename Array>
+void dump_numbers(StateWriter& w, const char* name, const Array& values) {
+  w.begin_array(name);
+  for (const auto v : values) w.field(nullptr, v);
+  w.end_array();
+}
+
+}  // namespace
+
+void dump_hand_state(StateWriter& w) {
+  const HandTrailState& t = HandTrail;
+  w.begin_object("HandTrail");
+  w.field("head", t.head);
+  dump_numbers(w, "tap", t.tap);
+  dump_numbers(w, "x", t.x);
+  dump_numbers(w, "y", t.y);
+  dump_numbers(w, "angle", t.angle);
+  w.end_object();
+  dump_numbers(w, "RareItems", RareItems);
+}
 
 }  // namespace nova

@@ -4,10 +4,6 @@
 
 namespace nova {
 
-void update_hand() {}
-void aim_hand() {}
-void hand_strike_enemies() {}
-void hand_grab_items() {}
 void bomb_strike() {}
 void update_bomb() {}
 void draw_blast_rings() {}

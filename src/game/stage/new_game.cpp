@@ -13,7 +13,6 @@
 #include "game/player/hand.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
-#include "game/player/rare_items.h"
 #include "game/player/scenery.h"
 #include "game/player/score.h"
 #include "game/player/shots.h"
@@ -52,6 +51,7 @@ void start_new_game() {
   // 8. Ten-entry loop.
   for (int i = 0; i < 10; ++i) {
     Cloud[i].y = CLOUD_FREE_Y;
+    HandTrail.tap[i] = 99;
     EnemyPools.hunter[i].active = 0;
     SpinningShot[i].active = 0;
     EnemyPools.missile_ship[i].active = 0;
@@ -108,6 +108,8 @@ void start_new_game() {
   // 14. Hundred-entry loop.
   for (int i = 0; i < 100; ++i) {
     RoundBullet[i].active = 0;
+    HandTrail.x[i] = HAND_TRAIL_START_X;
+    HandTrail.y[i] = HAND_TRAIL_START_Y;
     KindBullet[i].active = 0;
     PodBullet[i].active = 0;
     CrossBullet[i].active = 0;
@@ -152,6 +154,7 @@ void start_new_game() {
   Hand.angle = 0;
   Hand.holding = 0;
   Hand.cargo = 0;
+  HandTrail.head = 99;
   Player.deliveries = 0;
   flash_timer = 0;
   // 25. Pre-boss cut-scene.
