@@ -73,6 +73,15 @@ gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar*, GError*, g
 
 void place(GtkWidget* fixed, GtkWidget* child, int x, int y) { gtk_fixed_put(GTK_FIXED(fixed), child, x, y); }
 
+// A GtkFixed draws no background of its own: the panel's frame is drawn before its children.
+gboolean draw_panel(GtkWidget* panel, cairo_t* cr, gpointer) {
+  GtkStyleContext* style = gtk_widget_get_style_context(panel);
+  const int w = gtk_widget_get_allocated_width(panel), h = gtk_widget_get_allocated_height(panel);
+  gtk_render_background(style, cr, 0, 0, w, h);
+  gtk_render_frame(style, cr, 0, 0, w, h);
+  return FALSE;
+}
+
 }  // namespace
 
 LauncherWindow::LauncherWindow(const LauncherPaths& paths) : launcher_(paths, *this) { build(); }
@@ -97,6 +106,7 @@ GtkWidget* LauncherWindow::make_panel(int width, int height) {
   gtk_widget_set_size_request(panel, width, height);
   gtk_style_context_add_class(gtk_widget_get_style_context(panel), "panel");
   gtk_widget_set_no_show_all(panel, TRUE);
+  g_signal_connect(panel, "draw", G_CALLBACK(draw_panel), nullptr);
   return panel;
 }
 
