@@ -179,7 +179,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "NOVAexec: cannot tell the folder of the program\n");
     return 1;
   }
-  int status = 0;
   {
     LauncherWindow window{LauncherPaths(folder)};
     ScriptedSession session(window, steps, script, log);
@@ -187,5 +186,5 @@ int main(int argc, char** argv) {
     gtk_main();
   }
   if (log) std::fclose(log);
-  return status;
+  return 0;
 }
