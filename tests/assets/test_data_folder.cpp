@@ -78,9 +78,9 @@ TEST_F(DataFolder, ConvertedPicturesAreTheLaunchersConversion) {
     const auto gfz = read_file((*first_ / "graph" / (info.name + ".gfz")).string());
     const auto gfx = read_file((*first_ / "graph" / (info.name + ".gfx")).string());
     ASSERT_TRUE(gfz && gfx) << info.name;
-    const auto converted = decode_jpeg(repair_markers(*gfz));
+    const auto converted = launcher::gfx_from_gfz(*gfz);
     ASSERT_TRUE(converted.has_value()) << info.name;
-    EXPECT_EQ(encode_gfx(*converted), *gfx) << info.name;
+    EXPECT_EQ(*converted, *gfx) << info.name;
   }
 }
 

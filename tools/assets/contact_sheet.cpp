@@ -2,8 +2,6 @@
 // in a colour per use and labelled with their names.
 #include "contact_sheet.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -27,17 +25,6 @@ Rgb use_colour(const std::string& use) {
   return c * 0.8f + Rgb{0.2f, 0.2f, 0.2f};
 }
 
-bool save_png(const std::string& path, const Image& img) {
-  const std::vector<std::uint8_t> rgb = img.to_rgb8();
-  png_image pi{};
-  pi.version = PNG_IMAGE_VERSION;
-  pi.width = static_cast<png_uint_32>(img.width());
-  pi.height = static_cast<png_uint_32>(img.height());
-  pi.format = PNG_FORMAT_RGB;
-  const int ok = png_image_write_to_file(&pi, path.c_str(), 0, rgb.data(), 0, nullptr);
-  png_image_free(&pi);
-  return ok != 0;
-}
 
 Image sheet_for(const PictureInfo& info) {
   const Image pic = paint_picture(info.name);

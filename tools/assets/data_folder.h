@@ -1,4 +1,4 @@
-// The whole data folder: pictures, sound effects, music and manual pages.
+// The whole data folder: pictures, the launcher's pictures, sound effects, music and manual pages.
 #pragma once
 #include <string>
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "launcher/gfz_conversion.h"
+
 namespace nova::assets {
 
-struct RgbPicture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;  // top row first, 3 bytes per pixel
-};
+// The launcher writes the same files when it converts the shipped pictures: one writer for both.
+using launcher::encode_gfx;
+using launcher::RgbPicture;
 
-std::vector<std::uint8_t> encode_gfx(const RgbPicture& pic);
 // Reads the layout encode_gfx writes (either signature); nullopt when the bytes do not hold one.
 std::optional<RgbPicture> decode_gfx(const std::vector<std::uint8_t>& bytes);
 

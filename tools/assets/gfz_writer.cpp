@@ -1,9 +1,9 @@
-// Shipped pictures (.gfz): libjpeg encoding, the marker damage, the launcher's repair, decoding.
+// Shipped pictures (.gfz): libjpeg encoding and the marker damage.
 #include "gfz_writer.h"
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -27,14 +27,6 @@ struct ErrorTrap {
 void on_error(j_common_ptr cinfo) {
   ErrorTrap* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
   std::longjmp(trap->jump, 1);
-}
-
-void quiet(j_common_ptr, int) {}
-
-// Fixed-position writes of the repair, positions 1-based as the launcher counts them.
-void poke(std::vector<std::uint8_t>& b, std::size_t pos, const void* src, std::size_t n) {
-  if (b.size() < pos - 1 + n) b.resize(pos - 1 + n, 0);
-  std::memcpy(&b[pos - 1], src, n);
 }
 
 }  // namespace
@@ -88,47 +80,6 @@ std::vector<std::uint8_t> damage_markers(std::vector<std::uint8_t> b) {
   return b;
 }
 
-std::vector<std::uint8_t> repair_markers(std::vector<std::uint8_t> b) {
-  // Four overlapping 16-bit little-endian writes leave FF D8 FF E0 00 at positions 1..5.
-  for (auto [pos, value] : {std::pair<std::size_t, int>{1, 255}, {2, 216}, {3, 255}, {4, 224}}) {
-    const std::uint8_t le[2] = {static_cast<std::uint8_t>(value), 0};
-    poke(b, pos, le, 2);
-  }
-  poke(b, 7, "JFIF", 4);
-  poke(b, 25, "Photoshop 3.0.8BIM", 18);
-  return b;
-}
 
-std::optional<RgbPicture> decode_jpeg(const std::vector<std::uint8_t>& jpeg) {
-  jpeg_decompress_struct d{};
-  ErrorTrap trap{};
-  d.err = jpeg_std_error(&trap.mgr);
-  trap.mgr.error_exit = on_error;
-  trap.mgr.emit_message = quiet;
-  RgbPicture pic;
-  if (setjmp(trap.jump)) {
-    jpeg_destroy_decompress(&d);
-    return std::nullopt;
-  }
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK) {
-    jpeg_destroy_decompress(&d);
-    return std::nullopt;
-  }
-  d.out_color_space = JCS_RGB;
-  d.dct_method = JDCT_ISLOW;
-  jpeg_start_decompress(&d);
-  pic.width = static_cast<int>(d.output_width);
-  pic.height = static_cast<int>(d.output_height);
-  pic.rgb.resize(static_cast<std::size_t>(pic.width) * pic.height * 3);
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW row = &pic.rgb[static_cast<std::size_t>(d.output_scanline) * pic.width * 3];
-    jpeg_read_scanlines(&d, &row, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  return pic;
-}
 
 }  // namespace nova::assets

@@ -1,6 +1,8 @@
 // The generator's working picture: blending, copying and quantising to 8-bit RGB.
 #include "image.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,6 +63,18 @@ std::vector<std::uint8_t> Image::to_rgb8() const {
     out[i * 3 + 2] = static_cast<std::uint8_t>(b);
   }
   return out;
+}
+
+bool save_png(const std::string& path, const Image& img) {
+  const std::vector<std::uint8_t> rgb = img.to_rgb8();
+  png_image pi{};
+  pi.version = PNG_IMAGE_VERSION;
+  pi.width = static_cast<png_uint_32>(img.width());
+  pi.height = static_cast<png_uint_32>(img.height());
+  pi.format = PNG_FORMAT_RGB;
+  const int ok = png_image_write_to_file(&pi, path.c_str(), 0, rgb.data(), 0, nullptr);
+  png_image_free(&pi);
+  return ok != 0;
 }
 
 }  // namespace nova::assets

@@ -1,6 +1,7 @@
 // The generator's working picture: float RGB pixels plus a mask of pixels meant to be opaque.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace nova::assets {
@@ -59,6 +60,9 @@ private:
   std::vector<Rgb> pixels_;
   std::vector<std::uint8_t> solid_;
 };
+
+// The picture as an 8-bit RGB PNG file (contact sheets, the launcher's pictures).
+bool save_png(const std::string& path, const Image& img);
 
 // The game's 16-bit form of an 8-bit colour; 0 means transparent.
 constexpr std::uint16_t to_rgb565(int r, int g, int b) {

@@ -42,12 +42,13 @@ bool write_pictures(const std::string& outdir, bool prepared, std::string& error
     }
     const std::vector<std::uint8_t> jpeg = encode_jpeg(pic);
     if (jpeg.empty()) return error = "cannot encode " + info.name, false;
-    if (!write_file(stem + ".gfz", damage_markers(jpeg))) return error = "cannot write " + stem + ".gfz", false;
+    const std::vector<std::uint8_t> gfz = damage_markers(jpeg);
+    if (!write_file(stem + ".gfz", gfz)) return error = "cannot write " + stem + ".gfz", false;
     if (!prepared) continue;
-    // The converted picture is what the launcher's own conversion would produce.
-    const std::optional<RgbPicture> decoded = decode_jpeg(repair_markers(damage_markers(jpeg)));
-    if (!decoded) return error = "cannot decode " + info.name, false;
-    if (!write_file(stem + ".gfx", encode_gfx(*decoded))) return error = "cannot write " + stem + ".gfx", false;
+    // The launcher's own conversion, so a prepared folder holds what a first start would write.
+    const std::optional<std::vector<std::uint8_t>> gfx = launcher::gfx_from_gfz(gfz);
+    if (!gfx) return error = "cannot convert " + info.name, false;
+    if (!write_file(stem + ".gfx", *gfx)) return error = "cannot write " + stem + ".gfx", false;
   }
   return true;
 }

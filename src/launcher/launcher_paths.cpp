@@ -1,0 +1,55 @@
+// The launcher folder's fixed layout and file URIs of its pages.
+#include "launcher/launcher_paths.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+namespace nova::launcher {
+
+LauncherPaths::LauncherPaths(const std::string& launcher_folder)
+    : folder(launcher_folder),
+      data(folder + "/data"),
+      graph(data + "/graph"),
+      game(data + "/nova"),
+      manual(data + "/manual/manual.html"),
+      ranking_view(data + "/manual/go30.html"),
+      score_file(data + "/gamedata.dat"),
+      replay_file(data + "/rd2.dat"),
+      page(folder + "/add.html"),
+      pictures(data + "/launcher") {}
+
+std::string running_program_folder() {
+  std::vector<char> buf(PATH_MAX);
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buf.size()) {
+      const std::string exe(buf.data(), static_cast<std::size_t>(n));
+      const std::size_t slash = exe.rfind('/');
+      if (slash == std::string::npos) return {};
+      return slash == 0 ? "/" : exe.substr(0, slash);
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::string file_uri(const std::string& path) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (unsigned char c : path) {
+    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '.' || c == '_' || c == '~' || c == '/';
+    if (keep) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += digits[c >> 4];
+      uri += digits[c & 15];
+    }
+  }
+  return uri;
+}
+
+}  // namespace nova::launcher

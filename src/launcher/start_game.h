@@ -1,0 +1,12 @@
+// Starting the game: data/nova with data as its working folder, without a shell.
+#pragma once
+#include <string>
+
+#include "launcher/launcher_paths.h"
+
+namespace nova::launcher {
+
+// Starts the game and returns at once; the empty string on success, else why it failed.
+std::string start_game(const LauncherPaths& paths);
+
+}  // namespace nova::launcher
