@@ -85,7 +85,7 @@ void draw_flash(const ChargeFlashRecord& c) {
 }  // namespace
 
 void update_draw_charge_flashes() {
-  select_texture(TEX_SPRITE02);
+  select_texture(TEX_SPRITE02);  // slot 3: the first boss page during the boss phase
   set_render_preset(PRESET_ADD_LINEAR);
   for (ChargeFlashRecord& c : ChargeFlash) {
     if (!c.active) continue;

@@ -83,7 +83,7 @@ void draw_drone(Enemy& d) {
 }  // namespace
 
 void update_draw_drones() {
-  select_texture(TEX_SPRITE02);
+  select_texture(TEX_SPRITE02);  // slot 3: the first boss page during the boss phase
   for (Enemy& d : Drone) {
     if (!d.active) continue;
     if (Boss.hit_points < 1 && d.age < DRONE_LEAVING_AGE) d.age = DRONE_LEAVING_AGE;

@@ -83,7 +83,7 @@ void draw_seeker(const SeekerRecord& s) {
 }  // namespace
 
 void update_draw_seekers() {
-  select_texture(TEX_SPRITE02);
+  select_texture(TEX_SPRITE02);  // slot 3: the first boss page during the boss phase
   for (SeekerRecord& s : Seeker) {
     if (!s.active) continue;
     s.age += 1;
