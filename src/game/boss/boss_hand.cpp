@@ -10,7 +10,6 @@
 #include "game/effects/sprite_drawing.h"
 #include "game/player/hand.h"
 #include "game/player/player.h"
-#include "game/player/hand.h"
 #include "game/player/score.h"
 #include "game/player/shots.h"
 #include "game/stage/enemy.h"

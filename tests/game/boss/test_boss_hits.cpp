@@ -11,7 +11,6 @@
 #include "game/player/bomb.h"
 #include "game/player/hand.h"
 #include "game/player/player_world.h"
-#include "game/player/hand.h"
 #include "game/player/score.h"
 #include "game/player/shots.h"
 #include "game/stage/bullets.h"
