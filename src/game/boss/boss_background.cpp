@@ -1,5 +1,5 @@
-// scroll_boss_background: the boss phase's own ground, one picture scrolled down over and over.
-#include "game/boss/boss.h"
+// scroll_boss_background: the boss phase's own ground, one picture scrolled down over and over
+// with the stage's scroll accumulator and offset.
 #include "game/boss/boss_ops.h"
 #include "game/player/scenery.h"
 #include "render/blit.h"
@@ -8,19 +8,19 @@
 namespace nova {
 
 void scroll_boss_background() {
-  BossSceneState& s = BossScene;
-  s.scroll_accumulator += ScrollSpeed;
-  if (s.scroll_accumulator >= 1) {
-    Scroll.scrolled = 1;
-    while (s.scroll_accumulator >= 1) {
-      s.scroll_accumulator -= 1;
-      s.scroll_offset += 1;
+  ScrollState& s = Scroll;
+  s.accumulator += ScrollSpeed;
+  if (s.accumulator >= 1) {
+    s.scrolled = 1;
+    while (s.accumulator >= 1) {
+      s.accumulator -= 1;
+      s.offset += 1;
     }
   }
-  if (s.scroll_offset > 479) s.scroll_offset = 0;
+  if (s.offset > 479) s.offset = 0;
 
   // The picture follows itself: its lower rows enter at the top while the rest moves down.
-  const int o = s.scroll_offset;
+  const int o = s.offset;
   Surface* back = back_buffer();
   const Surface* ground = picture_surface(6);
   blt_fast(back, 0, 0, ground, Rect{0, 480 - o, 320, 480}, true);

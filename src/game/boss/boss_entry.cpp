@@ -42,7 +42,7 @@ void reset_counters_and_ship() {
   FrameCounters.pulse = 0;
   FrameCounters.spin_angle = 0;
   FrameCounters.pulse_direction = 1;
-  BossScene.scroll_accumulator = 0;
+  Scroll.accumulator = 0;  // the offset goes on from where the stage's pages stopped
   ScrollSpeed = 0.1f;
   Player.controls_enabled = 1;
   Player.x = 160;

@@ -139,8 +139,6 @@ void dump_ribbon_and_scene(StateWriter& w) {
   w.begin_object("BossScene");
   w.field("carrier_y", BossScene.carrier_y);
   w.field("timer_display_x", BossScene.timer_display_x);
-  w.field("scroll_accumulator", BossScene.scroll_accumulator);
-  w.field("scroll_offset", BossScene.scroll_offset);
   w.end_object();
 }
 

@@ -36,6 +36,8 @@ TEST_F(BossFlow, EntryResetsThePhaseAndEmptiesItsPools) {
   BossArm[0].ring[7].tip.x = 9;
   RibbonStrip[11].rhw = 0;
   RibbonStrip[11].sx = 4;
+  Scroll.accumulator = 0.7f;
+  Scroll.offset = 468;  // where an unbroken stage leaves its last page at the switch
   attract_demo = 1;
   enter_boss_phase();
 
@@ -45,6 +47,8 @@ TEST_F(BossFlow, EntryResetsThePhaseAndEmptiesItsPools) {
   EXPECT_EQ(RescueState, 1);
   EXPECT_EQ(LossTimer, 0);
   EXPECT_EQ(ScrollSpeed, 0.1f);
+  EXPECT_EQ(Scroll.accumulator, 0);
+  EXPECT_EQ(Scroll.offset, 468);  // the ground goes on from the stage's offset
   EXPECT_EQ(Player.controls_enabled, 1);
   EXPECT_EQ(Player.x, 160);
   EXPECT_EQ(Player.y, 400);
@@ -88,23 +92,23 @@ TEST_F(BossFlow, TheBossMusicStartsExceptInTheDemo) {
 }
 
 TEST_F(BossFlow, GroundScrollsWholePixelsAndWrapsAbove479) {
+  Scroll.offset = 0;
   ScrollSpeed = 2.5f;
   Scroll.scrolled = 0;
   scroll_boss_background();
-  EXPECT_EQ(BossScene.scroll_offset, 2);
-  EXPECT_FLOAT_EQ(BossScene.scroll_accumulator, 0.5f);
+  EXPECT_EQ(Scroll.offset, 2);
+  EXPECT_FLOAT_EQ(Scroll.accumulator, 0.5f);
   EXPECT_EQ(Scroll.scrolled, 1);
   scroll_boss_background();
-  EXPECT_EQ(BossScene.scroll_offset, 5);
-  BossScene.scroll_offset = 478;
+  EXPECT_EQ(Scroll.offset, 5);
+  Scroll.offset = 478;
   scroll_boss_background();
-  EXPECT_EQ(BossScene.scroll_offset, 0);  // 480 is past the picture
+  EXPECT_EQ(Scroll.offset, 0);  // 480 is past the picture
   // At the entry speed one pixel takes ten frames.
   ScrollSpeed = 0.1f;
-  BossScene.scroll_accumulator = 0;
-  BossScene.scroll_offset = 0;
+  Scroll.accumulator = 0;
   for (int n = 0; n < 100; ++n) scroll_boss_background();
-  EXPECT_NEAR(BossScene.scroll_offset, 10, 1);
+  EXPECT_NEAR(Scroll.offset, 10, 1);
 }
 
 TEST_F(BossFlow, CountdownSlidesInAfter1200FramesWhileShipAndBossLive) {
