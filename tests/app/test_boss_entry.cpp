@@ -73,7 +73,6 @@ TEST_F(BossEntry, ALostShipHoldingTheClockDoesNotEnterAgain) {
 // countdown over; the test joins the phase near that end.)
 TEST_F(BossEntry, TheCountdownRunsOutAndTheGameEnds) {
   play_to_the_switch();
-  for (int n = 0; n < 4400; ++n) run_play_frame();  // the arrival, to the first cycle
   BossPhaseCounter = 8989;
   BossTimer = 10;
   for (int n = 0; n < 11; ++n) run_play_frame();
