@@ -245,7 +245,7 @@ void run_play_frame() {
     demo_interrupted = 0;
     end_play();
   }
-  if (StageClock == 41151) {
+  if (StageClock == 41151 && !boss_phase) {  // once: a lost ship holds the clock there
     enter_boss_phase();
     flash_playfield_white();
   }

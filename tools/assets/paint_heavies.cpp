@@ -157,14 +157,24 @@ void paint_seeker_blade(Image& img, const Cell& c) {
 }
 
 void paint_rescue_carrier(Image& img, const Cell& c) {
-  // Drawn added and blinking: a friendly transport outlined in light.
+  // Drawn added and blinking: a friendly transport in light, with panel seams, a lit cockpit,
+  // engines at its wing tips and a tractor glow under the belly where the boss item hangs.
   const Canvas cv = design_cv(img, c, 48, 32);
   const std::vector<Vec2> hull = mirrored({{24, 3}, {32, 6}, {44, 14}, {44, 19}, {32, 24}, {26, 29}, {24, 29}}, 24);
   add_light(cv, [&](Vec2 p) {
     const float d = sd_polygon(p, hull);
     const float rim = std::exp(-std::fabs(d) / 0.9f);
-    const float inside = d < 0 ? 0.22f : 0.0f;
-    return hex(0x70D0FF) * (rim + inside) + WHITE * (std::exp(-length(p - Vec2{24, 12}) / 2.2f) * 0.9f);
+    float inside = 0;
+    if (d < 0) {
+      const bool seam = std::fabs(std::fmod(p.x + 100, 8) - 4) < 0.6f || std::fabs(p.y - 17) < 0.5f;
+      inside = 0.16f + 0.22f * clamp01(-d / 6) + (seam ? 0.22f : 0.0f);
+    }
+    Rgb light = hex(0x70D0FF) * (rim + inside);
+    light = light + WHITE * (std::exp(-length(p - Vec2{24, 10}) / 2.0f) * 0.9f);
+    for (float x : {6.0f, 42.0f}) light = light + hex(0xFFC070) * std::exp(-length(p - Vec2{x, 16.5f}) / 1.8f);
+    const float below = p.y - 22;
+    const float beam = below > 0 ? std::exp(-std::fabs(p.x - 24) / (1.5f + below * 0.5f)) * clamp01((32 - p.y) / 10) : 0;
+    return light + hex(0x90FFD0) * (beam * 0.55f);
   });
 }
 

@@ -1,6 +1,5 @@
 // The boss and everything of the boss phase that is not a projectile: the body, its two arms,
-// the saved pose, the wreck, the arm ribbons, the rescue carrier, the countdown's slide and the
-// slowly scrolling ground.
+// the saved pose, the wreck, the arm ribbons, the rescue carrier and the countdown's slide.
 #pragma once
 #include <array>
 
@@ -79,12 +78,11 @@ extern BossWreckState BossWreck;
 constexpr int RIBBON_VERTICES = 12;
 extern std::array<QuadVertex, RIBBON_VERTICES> RibbonStrip;
 
-// The phase's scenery: the rescue carrier, the countdown display's slide and the ground.
+// The phase's scenery: the rescue carrier and the countdown display's slide. (The ground scrolls
+// with the stage's own accumulator and offset, which carry over from the last page.)
 struct BossSceneState {
   float carrier_y = 0;        // the rescue carrier's y: 100 at entry, +0.1 a frame while shown
   float timer_display_x = 0;  // left edge of the countdown: -160 at entry, slides to 0
-  float scroll_accumulator = 0;  // the ground's sub-pixel scroll
-  int scroll_offset = 0;         // rows the ground has moved, 0..479
 };
 extern BossSceneState BossScene;
 

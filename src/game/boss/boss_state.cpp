@@ -1,4 +1,5 @@
 // The boss phase's records: their storage, their reset at a new game and their state dump.
+#include "core/modes.h"
 #include "core/state_dump.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_projectiles.h"
@@ -138,14 +139,16 @@ void dump_ribbon_and_scene(StateWriter& w) {
   w.begin_object("BossScene");
   w.field("carrier_y", BossScene.carrier_y);
   w.field("timer_display_x", BossScene.timer_display_x);
-  w.field("scroll_accumulator", BossScene.scroll_accumulator);
-  w.field("scroll_offset", BossScene.scroll_offset);
   w.end_object();
 }
 
 }  // namespace
 
 void dump_boss_state(StateWriter& w) {
+  w.field("BossPhaseCounter", BossPhaseCounter);
+  w.field("BossTimer", BossTimer);
+  w.field("EndingClock", EndingClock);
+  w.field("RescueState", RescueState);
   dump_boss(w);
   w.begin_array("BossArm");
   for (const BossArmState& a : BossArm) dump_arm(w, a);
