@@ -1,13 +1,11 @@
 // collide_player_with_boss: the ship flying into the body or a living arm takes a hit.
-#include "audio/sound.h"
 #include "core/modes.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_hits.h"
 #include "game/boss/boss_ops.h"
 #include "game/effects/particles.h"
-#include "game/player/bomb.h"
-#include "game/player/loss.h"
 #include "game/player/player.h"
+#include "game/player/player_ops.h"
 #include "game/player/shots.h"
 
 namespace nova {
@@ -31,16 +29,11 @@ bool ship_touches_boss(const Rect& ship) {
 
 void collide_player_with_boss() {
   if (!(Boss.hit_points > 0 && BossPhaseCounter >= BOSS_TOUCHABLE_FROM)) return;
-  if (!(Player.life > 0 && Player.hurt == 0 && Bomb.active == 0)) return;
+  if (!ship_can_be_hit()) return;
   const int px = static_cast<int>(Player.x), py = static_cast<int>(Player.y);
   if (!ship_touches_boss({px - 4, py - 6, px + 4, py + 6})) return;
-  if (sound_enabled) trigger_sound(SOUND_DAMAGE, 0, sound_pan(Player.x));
-  Player.life -= HIT_COST;
-  if (Player.life > 0) {
-    Player.hurt = 1;
-  } else {
-    spawn_debris(Player.x, Player.y, 20);
-  }
+  take_ship_hit();
+  if (Player.life <= 0) spawn_debris(Player.x, Player.y, 20);
 }
 
 }  // namespace nova

@@ -17,20 +17,20 @@
 
 namespace nova {
 
-namespace {
-
 // The hurt flag and the bomb are looked at once per operation, not per contact: everything
 // that overlaps the ship in the same frame hits it. In an immune practice nothing does.
 bool ship_can_be_hit() {
   return Player.life > 0 && Player.hurt == 0 && Bomb.active == 0 && !Practice.immune;
 }
 
-// The sound, the cost and the hurt flash of one contact (no debris: the callers differ there).
-void take_hit() {
+void take_ship_hit() {
   if (sound_enabled) trigger_sound(SOUND_DAMAGE, 0, sound_pan(Player.x));
   Player.life -= HIT_COST;
   if (Player.life > 0) Player.hurt = 1;
 }
+
+namespace {
+
 
 Rect ship_bullet_box() {
   const int px = static_cast<int>(Player.x);
@@ -56,7 +56,7 @@ Rect box_around(float x, float y, int half_width, int half_height) {
 template <typename Bullet>
 bool bullet_hits(Bullet& b, const Rect& ship, int half_width, int half_height) {
   if (!b.active || !rects_overlap(box_around(b.x, b.y, half_width, half_height), ship)) return false;
-  take_hit();
+  take_ship_hit();
   if (Player.life <= 0) spawn_debris(Player.x, Player.y, 20);
   b.active = 0;
   return true;
@@ -74,7 +74,7 @@ void hit_by_boss_beams(const Rect& ship) {
     const Rect beam{static_cast<int>(b.x - 2), static_cast<int>(b.top + 5),
                     static_cast<int>(b.x + 2), static_cast<int>(b.bottom - 5)};
     if (!rects_overlap(beam, ship)) continue;
-    take_hit();
+    take_ship_hit();
     if (Player.life <= 0) spawn_debris(Player.x, Player.y, 20);
     b.active = 0;
   }
@@ -147,7 +147,7 @@ Enemy player_touch_enemy(Enemy enemy, int half_width, int half_height) {
   if (!enemy.active) return enemy;
   if (!rects_overlap(box_around(enemy.x, enemy.y, half_width, half_height), ship_body_box()))
     return enemy;
-  take_hit();
+  take_ship_hit();
   enemy.active = 0;
   enemy.hit_points = 0;
   spawn_enemy_explosion(enemy, 45);
