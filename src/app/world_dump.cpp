@@ -13,6 +13,7 @@
 #include "game/player/blast_rings.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
+#include "game/player/preboss_cutscene.h"
 #include "game/player/score.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -62,6 +63,7 @@ static void dump_world(StateWriter& w) {
   dump_player_state(w);
   dump_blast_ring_state(w);
   dump_loss_state(w);
+  dump_preboss_cutscene_state(w);
 }
 
 static void dump_session(StateWriter& w) {

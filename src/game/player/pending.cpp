@@ -11,6 +11,5 @@ void hand_grab_items() {}
 void bomb_strike() {}
 void update_bomb() {}
 void draw_blast_rings() {}
-void play_preboss_cutscene() {}
 
 }  // namespace nova
