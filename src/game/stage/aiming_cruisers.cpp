@@ -29,7 +29,8 @@ bool moving(int age) {
 
 // The ship's direction in game degrees, brought into 0..360.
 double target_heading(const Enemy& e) {
-  double target = 360 - rad_to_deg(std::atan2(e.x - Player.x, e.y - Player.y));
+  const double dx = e.x - Player.x, dy = e.y - Player.y;
+  double target = 360 - rad_to_deg(std::atan2(dx, dy));
   for (int pass = 0; pass < 2; ++pass) {
     if (target > 360) target -= 360;
     if (target < 0) target += 360;

@@ -32,11 +32,15 @@ FaderLook fade_and_dash(Enemy& e) {
     look.alpha = e.age < 255 ? e.age : 255;
     look.preset = PRESET_ALPHA;
     // The dash direction, in radians, kept in speed.
-    if (e.age == 200) e.speed = static_cast<float>(std::atan2(Player.x - e.x, Player.y - e.y));
+    if (e.age == 200) {
+      e.speed = static_cast<float>(std::atan2(static_cast<double>(Player.x - e.x),
+                                              static_cast<double>(Player.y - e.y)));
+    }
   }
   if (e.age >= 251) {
-    e.x += std::sin(e.speed) * 1.2;
-    e.y += std::cos(e.speed) * 1.2;
+    const double dash = e.speed;
+    e.x += std::sin(dash) * 1.2;
+    e.y += std::cos(dash) * 1.2;
   }
   return look;
 }
