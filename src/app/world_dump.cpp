@@ -18,6 +18,7 @@
 #include "game/player/hand.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
+#include "game/player/preboss_cutscene.h"
 #include "game/player/score.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -71,6 +72,7 @@ static void dump_world(StateWriter& w) {
   dump_boss_state(w);
   dump_boss_projectile_state(w);
   dump_released_item_state(w);
+  dump_preboss_cutscene_state(w);
   w.begin_object("practice");
   w.field("immune", Practice.immune);
   w.field("boss", Practice.boss);

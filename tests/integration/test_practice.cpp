@@ -42,8 +42,8 @@ TEST(Practice, ImmuneShipFliesTheWholeStage) {
 // README lists the same.
 const std::set<std::string> kPlayLeftovers = {
     "random_state", "practice", "ReplayLog", "Score", "chain_display_timer", "flash_timer",
-    "Hand", "HandTrail", "DeliveredItems", "RareItems", "Cloud", "Item", "PreBossScene",
-    "PreBossSpark", "PreBossDrifter"};
+    "Hand", "HandTrail", "DeliveredItems", "RareItems", "Cloud", "Item", "PrebossCutscene",
+    "TextLineShown", "TextLineFill", "CutsceneSpark", "CutsceneDrifter"};
 
 bool is_leftover(const std::string& name) {
   if (kPlayLeftovers.count(name)) return true;

@@ -18,6 +18,7 @@
 #include "game/player/hand.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
+#include "game/player/preboss_cutscene.h"
 #include "game/player/scenery.h"
 #include "game/player/score.h"
 #include "game/player/shots.h"
@@ -136,6 +137,11 @@ inline void reset_world(std::uint32_t seed) {
   WreckSmoke = {};
   WreckDebris = {};
   loss_spin_angle = 0;
+  PrebossCutscene = PrebossCutsceneState{};
+  TextLineShown = {};
+  TextLineFill = {};
+  CutsceneSpark = {};
+  CutsceneDrifter = {};
 }
 
 // How many numbers the generator gave out since it stood at `start` (-1: none of the next

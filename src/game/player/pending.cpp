@@ -7,6 +7,5 @@ namespace nova {
 void bomb_strike() {}
 void update_bomb() {}
 void draw_blast_rings() {}
-void play_preboss_cutscene() {}
 
 }  // namespace nova

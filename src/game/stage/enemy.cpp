@@ -142,14 +142,19 @@ void move_enemy_quad(const ShakeOffset& offset) {
   }
 }
 
-ShakeOffset shake_enemy_quad(Enemy& e) {
+ShakeOffset draw_shared_shake(Enemy& e) {
   ShakeOffset o;
   if (e.shake > 0) {
     e.shake -= 1;
     o.dx = static_cast<float>(rand_float(-3.0f, 3.0f));
     o.dy = static_cast<float>(rand_float(-3.0f, 3.0f));
-    move_enemy_quad(o);
   }
+  return o;
+}
+
+ShakeOffset shake_enemy_quad(Enemy& e) {
+  const ShakeOffset o = draw_shared_shake(e);
+  move_enemy_quad(o);
   return o;
 }
 
@@ -157,6 +162,14 @@ void draw_enemy_quad(Enemy& e, bool clear_flash) {
   draw_quad();
   if (e.flash) {
     draw_quad();
+    draw_quad();
+    if (clear_flash) e.flash = 0;
+  }
+}
+
+void draw_enemy_quad_one_copy(Enemy& e, bool clear_flash) {
+  draw_quad();
+  if (e.flash) {
     draw_quad();
     if (clear_flash) e.flash = 0;
   }

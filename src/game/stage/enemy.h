@@ -155,9 +155,14 @@ struct ShakeOffset {
 ShakeOffset shake_enemy_quad(Enemy& e);
 // Moves the four QuadBatch corners by an offset drawn earlier (types that share one pair).
 void move_enemy_quad(const ShakeOffset& offset);
+// For types whose quads share one pair of jitter values: while shake > 0, one count off and one
+// rand_float(-3, 3) in x, then one in y, to be applied to each quad with move_enemy_quad.
+ShakeOffset draw_shared_shake(Enemy& e);
 // draw_quad, and when the enemy flashes two more copies (three additive draws); then clears
 // flash when clear_flash is set.
 void draw_enemy_quad(Enemy& e, bool clear_flash = true);
+// The same with one extra copy instead of two (two additive draws while flashing).
+void draw_enemy_quad_one_copy(Enemy& e, bool clear_flash = true);
 // The normal preset, or PRESET_ADD while the enemy flashes.
 void set_enemy_preset(const Enemy& e, int normal_preset);
 

@@ -13,6 +13,7 @@
 #include "game/player/hand.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
+#include "game/player/preboss_cutscene.h"
 #include "game/player/scenery.h"
 #include "game/player/score.h"
 #include "game/player/shots.h"
@@ -48,10 +49,17 @@ void start_new_game() {
   // 6..15. Pools, in loops of 6, 10, 15, 20, 30, 50, 80 and 100 entries.
   // 6. The pod ships.
   for (Enemy& e : EnemyPools.pod_ship) e.active = 0;
+  // 7. Six-entry loop: the pre-boss scene's text lines.
+  for (int i = 0; i < 6; ++i) {
+    TextLineShown[i] = 0;
+    TextLineFill[i] = 0;
+  }
   // 8. Ten-entry loop.
   for (int i = 0; i < 10; ++i) {
     Cloud[i].y = CLOUD_FREE_Y;
     HandTrail.tap[i] = 99;
+    CutsceneSpark[i].on = 0;
+    CutsceneDrifter[i].on = 0;
     EnemyPools.hunter[i].active = 0;
     SpinningShot[i].active = 0;
     EnemyPools.missile_ship[i].active = 0;
@@ -158,6 +166,7 @@ void start_new_game() {
   Player.deliveries = 0;
   flash_timer = 0;
   // 25. Pre-boss cut-scene.
+  PrebossCutscene = PrebossCutsceneState{};
   // 26. Modes and boss phase.
   boss_phase = 0;
   BossPhaseCounter = 0;

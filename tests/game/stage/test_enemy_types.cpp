@@ -11,25 +11,12 @@ namespace nova {
 namespace {
 
 using test::active_count;
+using test::spawn;
+using test::step;
 
 class EnemyTypes : public ::testing::Test {
  protected:
   void SetUp() override { test::reset_stage_world(); }
-
-  // One frame of one operation: the counters advance first, as in the play frame.
-  static void step(void (*op)()) {
-    advance_frame_counters();
-    op();
-  }
-
-  static Enemy& spawn(EnemyType pool, int opcode, float x, float y, int param) {
-    run_timeline_event({1, opcode, x, y, param});
-    for (Enemy& e : enemy_pool(pool)) {
-      if (e.active && e.x == x && e.y == y && e.age == 0) return e;
-    }
-    ADD_FAILURE() << "no spawn";
-    return enemy_pool(pool)[0];
-  }
 };
 
 // A fighter coming down picks its turn at age 100 from the ship's side; within 30 pixels it

@@ -1,5 +1,5 @@
-// The new-game reset of the stage's records: the timeline rebuilt and every enemy, item and
-// ring slot freed, whatever the previous game left.
+// The new-game reset of the stage's records: the timeline rebuilt and every enemy, item, ring
+// and pre-boss scene slot freed and the scene's values cleared, whatever the previous game left.
 #include <gtest/gtest.h>
 
 #include "stage_world.h"
@@ -20,6 +20,13 @@ TEST(NewGame, LeavesNoTraceOfThePreviousGame) {
       item.param = 7;
     }
     for (BlastRingRecord& r : BlastRing) r.on = 1;
+    TextLineShown.fill(1);
+    TextLineFill.fill(0.5f);
+    for (CutsceneSparkRecord& r : CutsceneSpark) r.on = 1;
+    for (CutsceneDrifterRecord& r : CutsceneDrifter) r.on = 1;
+    PrebossCutscene.figure_frame = 39;
+    PrebossCutscene.ship_y = 300;
+    PrebossCutscene.scan_rect_y = 120;
     TimelineCursor = 120;
     StageTimeline[500] = {9, OP_FIGHTER, 1, 2, 3};
 
@@ -34,6 +41,15 @@ TEST(NewGame, LeavesNoTraceOfThePreviousGame) {
       EXPECT_EQ(item.param, 0);
     }
     for (const BlastRingRecord& r : BlastRing) EXPECT_EQ(r.on, 0);
+    for (int k = 0; k < TEXT_LINE_COUNT; ++k) {
+      EXPECT_EQ(TextLineShown[k], 0);
+      EXPECT_EQ(TextLineFill[k], 0);
+    }
+    for (const CutsceneSparkRecord& r : CutsceneSpark) EXPECT_EQ(r.on, 0);
+    for (const CutsceneDrifterRecord& r : CutsceneDrifter) EXPECT_EQ(r.on, 0);
+    EXPECT_EQ(PrebossCutscene.figure_frame, 0);
+    EXPECT_EQ(PrebossCutscene.ship_y, 0);
+    EXPECT_EQ(PrebossCutscene.scan_rect_y, 0);
     EXPECT_EQ(TimelineCursor, 0);
     EXPECT_EQ(StageTimeline[0].time, 1100);
     EXPECT_EQ(StageTimeline[STAGE_EVENT_COUNT - 1].time, 35025);
