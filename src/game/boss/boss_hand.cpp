@@ -79,26 +79,6 @@ void punch_arms(const Rect& fist, int damage) {
   }
 }
 
-// The carried item over the ship: its icon from the sprite sheet, cut to the playfield, and
-// the label above it.
-void draw_cargo() {
-  static constexpr Rect ICON[4] = {
-      {0, 0, 0, 0}, {160, 32, 176, 48}, {160, 48, 176, 64}, {176, 32, 192, 48}};
-  if (Hand.cargo >= 1 && Hand.cargo <= 3) {
-    Rect dst{static_cast<int>(Player.x - 8.0), static_cast<int>(Player.y - 32.0),
-             static_cast<int>(Player.x + 8.0), static_cast<int>(Player.y - 16.0)};
-    Rect src = ICON[Hand.cargo];
-    clip_sprite_to_playfield(dst, src);
-    blt_fast(back_buffer(), dst.left, dst.top, picture_surface(SPRITE_PICTURE), src, true);
-  }
-  select_texture(TEX_SPRITE01);
-  set_render_preset(PRESET_ADD);
-  set_enemy_quad_rect(static_cast<float>(Player.x - 24.0), static_cast<float>(Player.y - 48.0),
-                      static_cast<float>(Player.x + 24.0), static_cast<float>(Player.y - 32.0),
-                      {0.8125f, 0.75f, 1.0f, 0.8125f});
-  draw_quad();
-}
-
 // Eating whatever the hand carries gives a life unit, and in the boss phase fails the rescue.
 void eat_cargo() {
   Hand.cargo = 0;
@@ -146,7 +126,7 @@ void hand_strike_boss_phase() {
 void hand_grab_boss_item() {
   if (!(Player.life > 0 && EndingClock >= 500)) return;
   if (Hand.timer > 0 && Hand.cargo != 0) {
-    draw_cargo();
+    draw_carried_item();  // the same icon and label as in the stage
     if (ControlWord.hand || ControlWord.hand_down) eat_cargo();
   }
   if (Hand.timer < 1 || Hand.timer > 100 || Hand.holding != 0) return;
