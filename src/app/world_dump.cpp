@@ -9,8 +9,10 @@
 #include "frontend/game_data.h"
 #include "frontend/title.h"
 #include "game/effects/explosions.h"
+#include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
+#include "game/player/bomb.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
 #include "game/player/score.h"
@@ -62,6 +64,8 @@ static void dump_world(StateWriter& w) {
   dump_player_state(w);
   dump_blast_ring_state(w);
   dump_loss_state(w);
+  dump_bomb_state(w);
+  dump_homing_missile_state(w);
 }
 
 static void dump_session(StateWriter& w) {

@@ -5,6 +5,5 @@
 namespace nova {
 
 void update_draw_items() {}
-void update_draw_homing_missiles() {}
 
 }  // namespace nova

@@ -8,9 +8,6 @@ void update_hand() {}
 void aim_hand() {}
 void hand_strike_enemies() {}
 void hand_grab_items() {}
-void bomb_strike() {}
-void update_bomb() {}
-void draw_blast_rings() {}
 void play_preboss_cutscene() {}
 
 }  // namespace nova

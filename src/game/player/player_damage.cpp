@@ -3,6 +3,7 @@
 
 #include "audio/sound.h"
 #include "game/effects/explosions.h"
+#include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
 #include "game/player/bomb.h"
 #include "game/player/loss.h"
@@ -87,9 +88,9 @@ void touch_pool(std::span<Enemy> pool, int half_width, int half_height, int min_
 }  // namespace
 
 // The bullet pools in the order they are tested. The boss phase's pools join here when they
-// exist: HomingMissile (10) 3 x 3 after PodBullet; BossBeam (30) x +- 2 from its start y + 5
-// to its end y - 5, then Seeker (20) 10 x 10, both before HomingBomb; CrossBullet (100) 4 x 4
-// last, only while BossPhaseCounter > 0.
+// exist: BossBeam (30) x +- 2 from its start y + 5 to its end y - 5, then Seeker (20) 10 x 10,
+// both after HomingMissile and before HomingBomb; CrossBullet (100) 4 x 4 last, only while
+// BossPhaseCounter > 0.
 void player_hit_by_bullets() {
   if (!ship_can_be_hit()) return;
   const Rect ship = ship_bullet_box();
@@ -100,6 +101,7 @@ void player_hit_by_bullets() {
   hit_by_pool(Spinner, ship, 12, 12);
   hit_by_pool(RisingShot, ship, 4, 4);
   hit_by_pool(PodBullet, ship, 4, 4);
+  hit_by_pool(HomingMissile, ship, 3, 3);
   hit_by_homing_bombs(ship);
 }
 

@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "game/boss/boss_phase.h"
 #include "game/effects/explosions.h"
+#include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
 #include "game/player/bomb.h"
@@ -51,6 +52,7 @@ void start_new_game() {
     Cloud[i].y = CLOUD_FREE_Y;
     EnemyPools.hunter[i].active = 0;
     SpinningShot[i].active = 0;
+    HomingMissile[i].active = 0;
     EnemyPools.missile_ship[i].active = 0;
   }
   // 9. Fifteen-entry loop.
@@ -84,6 +86,7 @@ void start_new_game() {
   }
   // 11. Thirty-entry loop.
   for (int i = 0; i < 30; ++i) {
+    BombSmoke[i].on = 0;
     PlayerShot[i].live = 0;
     CarrierBomb[i].active = 0;
     EnemyPools.low_flier[i].active = 0;
