@@ -245,24 +245,45 @@ NOVA_REGISTER(bomb_frame_vector_loops);
 NOVA_REGISTER(bomb_frame_reference_loops);
 NOVA_REGISTER(world_reload);
 
-// With NOVA_BENCH_PNG=prefix, the two pictures are written as prefix-rings.png and
-// prefix-frame.png (drawn by the default loops) for a look before the timing starts.
-void write_pictures() {
-  const char* prefix = std::getenv("NOVA_BENCH_PNG");
-  if (!prefix || !prepare()) return;
-  raster::use_span_path(kDefaultPath);
+// The two pictures through the loops given: the ring storm, and the play frame as presented
+// (the middle of the primary surface; the frame clears its back buffer at the end).
+struct Pictures {
+  Surface rings{320, 480}, frame{320, 480};
+};
+Pictures draw_pictures(raster::SpanPath path) {
+  raster::use_span_path(path);
+  Pictures p;
   place_ring_storm();
   begin_scene();
   clear_back_buffer();
   draw_blast_rings();
   end_scene();
-  write_png(std::string(prefix) + "-rings.png", *back_buffer(), 320, 480);
+  blt_fast(&p.rings, 0, 0, back_buffer(), Rect{0, 0, 320, 480}, false);
   busy_world().load();
   play_frame();
-  // The frame's picture has been presented into the primary's middle and the back buffer cleared.
-  Surface shown(320, 480);
-  blt_fast(&shown, 0, 0, &*Display.primary, Rect{160, 0, 480, 480}, false);
-  write_png(std::string(prefix) + "-frame.png", shown, 320, 480);
+  blt_fast(&p.frame, 0, 0, &*Display.primary, Rect{160, 0, 480, 480}, false);
+  return p;
+}
+
+int differing_pixels(const Surface& a, const Surface& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+  return n;
+}
+
+// Before the timing: the default loops must draw both pictures exactly as the reference loops do.
+// With NOVA_BENCH_PNG=prefix they are also written as prefix-rings.png and prefix-frame.png.
+bool check_pictures() {
+  if (!prepare()) return false;
+  const Pictures want = draw_pictures(raster::SpanPath::Reference);
+  const Pictures got = draw_pictures(kDefaultPath);
+  const int rings = differing_pixels(want.rings, got.rings), frame = differing_pixels(want.frame, got.frame);
+  std::fprintf(stderr, "pixels differing from the reference loops: ring storm %d, bomb frame %d\n", rings, frame);
+  if (const char* prefix = std::getenv("NOVA_BENCH_PNG")) {
+    write_png(std::string(prefix) + "-rings.png", got.rings, 320, 480);
+    write_png(std::string(prefix) + "-frame.png", got.frame, 320, 480);
+  }
+  return rings == 0 && frame == 0;
 }
 
 }  // namespace
@@ -270,7 +291,7 @@ void write_pictures() {
 int main(int argc, char** argv) {
   kDefaultPath = raster::span_path();
   benchmark::Initialize(&argc, argv);
-  write_pictures();
+  if (!check_pictures()) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -110,17 +110,13 @@ struct RowCache {
   std::array<RowFiltered<u16x16>, kGroups> group{};
 };
 
-// Bilinear spans of one colour: rows of upright, magnified quads sixteen pixels at a time, every
-// other span (and any group whose texels do not fit) by the eight-pixel loop.
+// A row of an upright, magnified quad sixteen pixels at a time (any group whose texels do not
+// fit, and the last pixels, by the eight-pixel loop).
 template <bool Key, BlendKind B>
-void draw_linear_span(std::uint16_t* __restrict dst, int count, const SpanStart& start, const SpanStep& step,
-                      const SpanConst& c) {
+[[gnu::noinline]] void draw_magnified_row(std::uint16_t* __restrict dst, int count, const SpanStart& start,
+                                          const SpanStep& step, const SpanConst& c) {
   constexpr SpanFn plain = &draw_span<TexMode::Linear, Key, false, B, Isa::Avx2>;
   const int groups = count / 16;
-  if (step.dv != 0 || step.du > kMaxShuffleStep || groups == 0 || groups > RowCache::kGroups) {
-    plain(dst, count, start, step, c);
-    return;
-  }
   // The texel centres sit half a texel on, as in the eight-pixel loop.
   const std::uint32_t v = start.v - 32768;
   const std::uint32_t row = (v >> 16) & 255;
@@ -152,6 +148,18 @@ void draw_linear_span(std::uint16_t* __restrict dst, int count, const SpanStart&
   if (done == count) return;
   rest.u = start.u + static_cast<std::uint32_t>(done) * step.du;
   plain(dst + done, count - done, rest, step, c);
+}
+
+// Bilinear spans of one colour: the rows of upright, magnified quads take the sixteen-pixel
+// loop, every other span the eight-pixel one straight away.
+template <bool Key, BlendKind B>
+void draw_linear_span(std::uint16_t* __restrict dst, int count, const SpanStart& start, const SpanStep& step,
+                      const SpanConst& c) {
+  if (step.dv != 0 || step.du > kMaxShuffleStep || count < 16 || count > 16 * RowCache::kGroups + 15) {
+    draw_span<TexMode::Linear, Key, false, B, Isa::Avx2>(dst, count, start, step, c);
+    return;
+  }
+  draw_magnified_row<Key, B>(dst, count, start, step, c);
 }
 
 struct Avx2Loops {
