@@ -1,5 +1,5 @@
-// The new-game reset of the stage's records: the timeline rebuilt and every enemy, item and
-// ring slot freed, whatever the previous game left.
+// The new-game reset of the stage's records: the timeline rebuilt and every enemy, item, ring,
+// smoke and missile slot freed and the bomb stopped, whatever the previous game left.
 #include <gtest/gtest.h>
 
 #include "stage_world.h"
@@ -20,6 +20,11 @@ TEST(NewGame, LeavesNoTraceOfThePreviousGame) {
       item.param = 7;
     }
     for (BlastRingRecord& r : BlastRing) r.on = 1;
+    for (BombSmokeRecord& s : BombSmoke) s.on = 1;
+    for (HomingMissileRecord& m : HomingMissile) m.active = 1;
+    Bomb.active = 1;
+    Bomb.frame = 120;
+    Bomb.body_on = 1;
     TimelineCursor = 120;
     StageTimeline[500] = {9, OP_FIGHTER, 1, 2, 3};
 
@@ -34,6 +39,9 @@ TEST(NewGame, LeavesNoTraceOfThePreviousGame) {
       EXPECT_EQ(item.param, 0);
     }
     for (const BlastRingRecord& r : BlastRing) EXPECT_EQ(r.on, 0);
+    EXPECT_EQ(test::on_count(BombSmoke), 0);
+    EXPECT_EQ(test::active_count(HomingMissile), 0);
+    EXPECT_EQ(Bomb.active + Bomb.frame + Bomb.body_on, 0);
     EXPECT_EQ(TimelineCursor, 0);
     EXPECT_EQ(StageTimeline[0].time, 1100);
     EXPECT_EQ(StageTimeline[STAGE_EVENT_COUNT - 1].time, 35025);
