@@ -42,6 +42,7 @@ class BombSound : public BombTest {
     sound_enabled = init_sound_mixer();
     ASSERT_EQ(load_sound(SOUND_BOMB, "SOUND\\bomb.wav"), 1);
     ASSERT_EQ(load_sound(SOUND_BLOOD, "SOUND\\blood.wav"), 1);
+    ASSERT_EQ(load_sound(SOUND_BAKUB, "SOUND\\bakub.wav"), 1);
   }
   void TearDown() override {
     release_sounds();
@@ -211,6 +212,23 @@ TEST_F(BombTest, SmokeRestsWhileNoBombRuns) {
   EXPECT_EQ(draws_made([] { update_bomb(); }), 0);
   EXPECT_EQ(BombSmoke[3].x, 100);
   EXPECT_EQ(BombSmoke[3].age, 7);
+}
+
+// A ring takes the first free slot with the heavy explosion panned by x; with all 20 busy there
+// is neither a ring nor a sound.
+TEST_F(BombSound, BlastRingSpawnsInTheFirstFreeSlotWithItsSound) {
+  for (BlastRingRecord& r : BlastRing) r.on = 1;
+  BlastRing[6] = {0, 1, 2, 99};
+  spawn_blast_ring(40, 300);
+  EXPECT_EQ(BlastRing[6].on, 1);
+  EXPECT_EQ(BlastRing[6].x, 40);
+  EXPECT_EQ(BlastRing[6].age, 0);
+  EXPECT_EQ(sound_playing(SOUND_BAKUB), 1);
+  EXPECT_EQ(SoundChannels[SOUND_BAKUB].pan, -1875);
+  play_sound(SOUND_BAKUB, PLAY_STOP);
+  spawn_blast_ring(300, 300);
+  EXPECT_EQ(sound_playing(SOUND_BAKUB), 0);
+  EXPECT_EQ(SoundChannels[SOUND_BAKUB].pan, -1875);
 }
 
 TEST_F(BombTest, BlastRingsGrowFadeAndEndAfter127Draws) {
