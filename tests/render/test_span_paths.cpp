@@ -99,7 +99,8 @@ Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool g
   p.colour_key = key;
   p.blend = c.blend;
   p.gouraud = gouraud;
-  for (int i = 0; i < 300; ++i) {
+  const int quads = shape == Shape::Upright ? 120 : 300;  // the upright ones are larger
+  for (int i = 0; i < quads; ++i) {
     const float cx = rng.uniform(-10, 100), cy = rng.uniform(-10, 90);
     const float half = rng.uniform(0.3f, 30), angle = rng.uniform(0, 6.3f);
     const float du = rng.uniform(0.01f, 0.3f), dv = rng.uniform(0.01f, 0.3f);
