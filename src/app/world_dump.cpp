@@ -13,9 +13,11 @@
 #include "game/boss/boss_projectiles.h"
 #include "game/boss/released_items.h"
 #include "game/effects/explosions.h"
+#include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
 #include "game/player/hand.h"
+#include "game/player/bomb.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
 #include "game/player/preboss_cutscene.h"
@@ -69,6 +71,8 @@ static void dump_world(StateWriter& w) {
   dump_blast_ring_state(w);
   dump_loss_state(w);
   dump_hand_state(w);
+  dump_bomb_state(w);
+  dump_homing_missile_state(w);
   dump_boss_state(w);
   dump_boss_projectile_state(w);
   dump_released_item_state(w);

@@ -217,7 +217,9 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
 
   const bool gouraud = p.gouraud && !same_colour(v, n);
   const SpanFn span = choose_span(p, gouraud);
-  const SpanConst constant = constant_for(p, v[0]->color);
+  SpanConst constant = constant_for(p, v[0]->color);
+  static std::uint64_t primitives = 0;
+  constant.primitive = ++primitives;
   SpanStep step;
   FixedPlane pu, pv, pr, pg, pb, pa;
   if (p.texels) {

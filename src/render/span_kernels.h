@@ -46,6 +46,9 @@ struct SpanConst {
   // alpha it already includes alpha), and the weight 256 - alpha kept on the destination.
   std::uint16_t mr = 256, mg = 256, mb = 256;
   std::uint16_t keep = 0;
+  // Which primitive the spans belong to (0: none in particular). Loops may keep work done for
+  // one span for the next spans of the same primitive, never beyond it.
+  std::uint64_t primitive = 0;
 };
 
 // Factor of the source term for blend B from colour factor k and alpha factor ka (0..256).
@@ -80,9 +83,26 @@ inline namespace NOVA_SPAN_ISA {
 // Everything here must inline into the span loop.
 #define NOVA_SPAN_INLINE [[gnu::always_inline]] inline
 
-NOVA_SPAN_INLINE u16x8 splat(int v) {
-  const std::uint16_t s = static_cast<std::uint16_t>(v);
-  return u16x8{s, s, s, s, s, s, s, s};
+// The sampling and blending maths below is written once for any lane count: eight lanes in
+// one SSE register, and (in the AVX2 build only) sixteen in one AVX2 register.
+template <class V>
+struct Lanes;
+template <>
+struct Lanes<u16x8> {
+  using Signed = i16x8;
+};
+#if defined(NOVA_SPAN_AVX2)
+typedef std::uint16_t u16x16 __attribute__((vector_size(32)));
+typedef std::int16_t i16x16 __attribute__((vector_size(32)));
+template <>
+struct Lanes<u16x16> {
+  using Signed = i16x16;
+};
+#endif
+
+template <class V = u16x8>
+NOVA_SPAN_INLINE V splat(int v) {
+  return V{} + static_cast<std::uint16_t>(v);
 }
 NOVA_SPAN_INLINE u16x8 load(const std::uint16_t* p) {
   u16x8 v;
@@ -100,9 +120,18 @@ NOVA_SPAN_INLINE u16x8 low_halves(u32x4 a, u32x4 b) {
 #endif
 }
 
-NOVA_SPAN_INLINE u16x8 red(u16x8 p) { return p >> 11; }
-NOVA_SPAN_INLINE u16x8 green(u16x8 p) { return (p >> 5) & 63; }
-NOVA_SPAN_INLINE u16x8 blue(u16x8 p) { return p & 31; }
+template <class V>
+NOVA_SPAN_INLINE V red(V p) {
+  return p >> 11;
+}
+template <class V>
+NOVA_SPAN_INLINE V green(V p) {
+  return (p >> 5) & 63;
+}
+template <class V>
+NOVA_SPAN_INLINE V blue(V p) {
+  return p & 31;
+}
 
 // A select's mask is whole lanes of ones or zeros, so a byte blend gives the same answer as the
 // plain form; any() and all() test every bit (any() also sees texel values, not only masks).
@@ -115,6 +144,18 @@ NOVA_SPAN_INLINE u16x8 select(u16x8 mask, u16x8 a, u16x8 b) {
 }
 NOVA_SPAN_INLINE bool any(u16x8 mask) { return !__builtin_ia32_ptestz128((i64x2)mask, (i64x2)mask); }
 NOVA_SPAN_INLINE bool all(u16x8 mask) { return __builtin_ia32_ptestc128((i64x2)mask, (i64x2)splat(0xFFFF)); }
+#if defined(NOVA_SPAN_AVX2)
+typedef char i8x32 __attribute__((vector_size(32)));
+typedef long long i64x4 __attribute__((vector_size(32)));
+
+NOVA_SPAN_INLINE u16x16 select(u16x16 mask, u16x16 a, u16x16 b) {
+  return (u16x16)__builtin_ia32_pblendvb256((i8x32)b, (i8x32)a, (i8x32)mask);
+}
+NOVA_SPAN_INLINE bool any(u16x16 mask) { return !__builtin_ia32_ptestz256((i64x4)mask, (i64x4)mask); }
+NOVA_SPAN_INLINE bool all(u16x16 mask) {
+  return __builtin_ia32_ptestc256((i64x4)mask, (i64x4)splat<u16x16>(0xFFFF));
+}
+#endif
 #else
 NOVA_SPAN_INLINE u16x8 select(u16x8 mask, u16x8 a, u16x8 b) { return (a & mask) | (b & ~mask); }
 
@@ -251,11 +292,12 @@ NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::
   }
 }
 
-// Eight texels as 5-6-5 channels (scaled up by 8, 4, 8 after bilinear filtering, which keeps the
+// Texels as 5-6-5 channels (scaled up by 8, 4, 8 after bilinear filtering, which keeps the
 // fraction), and the lanes the colour key lets through.
+template <class V = u16x8>
 struct Texels {
-  u16x8 r, g, b;
-  u16x8 visible;
+  V r, g, b;
+  V visible;
 };
 
 template <TexMode T>
@@ -263,14 +305,82 @@ constexpr int kRedBlueScale = T == TexMode::Linear ? 3 : 0;  // log2 of the chan
 template <TexMode T>
 constexpr int kGreenScale = T == TexMode::Linear ? 2 : 0;
 
-// One bilinear step between two texels or rows, weight f of 256 on b.
-NOVA_SPAN_INLINE u16x8 lerp(u16x8 a, u16x8 b, u16x8 f, int shift) {
-  return (a * (splat(256) - f) + b * f) >> shift;
+// One bilinear step between two texels or rows, weight f of 256 on b: a * (256 - f) + b * f,
+// written with one multiply. Every sum it is used for lies within 0..65535, so the 16-bit lanes
+// (where b - a may wrap) give exactly the same value.
+template <class V>
+NOVA_SPAN_INLINE V lerp(V a, V b, V f, int shift) {
+  return (a * (splat<V>(256) - f) + b * f) >> shift;
+}
+
+// The first half of bilinear filtering: along the two texel rows, with the right weights fx (of
+// 256). It does not depend on the lower weight, so pixels that share their texels and fx (the
+// same column of an upright quad, a screen row below) share it too.
+template <class V>
+struct RowFiltered {
+  V tr, br, tg, bg, tb, bb;    // the top and bottom rows' channels, with their fraction
+  V cover_top, cover_bottom;   // visible weight of each row (halved), where `mixed`
+  bool mixed = false;          // some texel is keyed: visibility depends on the weights
+};
+
+template <bool Key, class V>
+NOVA_SPAN_INLINE RowFiltered<V> filter_rows(V p00, V p10, V p01, V p11, V fx) {
+  RowFiltered<V> f;
+  V k00{}, k10{}, k01{}, k11{};
+  if constexpr (Key) {
+    k00 = (V)(p00 != 0);
+    k10 = (V)(p10 != 0);
+    k01 = (V)(p01 != 0);
+    k11 = (V)(p11 != 0);
+  }
+  if (Key && !all(k00 & k10 & k01 & k11)) {
+    // A keyed texel is transparent: it takes its row partner's colour so that it adds no
+    // black, and a row without any visible texel takes the other row's colours. (Inside a
+    // sprite all four texels are visible, which needs none of this: the group is drawn whole.)
+    const V a = select(k00, p00, p10), b = select(k10, p10, p00);
+    const V c = select(k01, p01, p11), d = select(k11, p11, p01);
+    const V top_any = k00 | k10, bottom_any = k01 | k11;
+    p00 = select(top_any, a, c), p10 = select(top_any, b, d);
+    p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
+    const V full = splat<V>(256);
+    f.cover_top = ((k00 & (full - fx)) + (k10 & fx)) >> 1;
+    f.cover_bottom = ((k01 & (full - fx)) + (k11 & fx)) >> 1;
+    f.mixed = true;
+  }
+  // Keeping 3 (green 2) bits of fraction.
+  f.tr = lerp(red(p00), red(p10), fx, 5), f.br = lerp(red(p01), red(p11), fx, 5);
+  f.tg = lerp(green(p00), green(p10), fx, 6), f.bg = lerp(green(p01), green(p11), fx, 6);
+  f.tb = lerp(blue(p00), blue(p10), fx, 5), f.bb = lerp(blue(p01), blue(p11), fx, 5);
+  return f;
+}
+
+// The second half: between the rows, with the lower weights fy (of 256).
+template <class V>
+NOVA_SPAN_INLINE Texels<V> filter_between(const RowFiltered<V>& f, V fy) {
+  Texels<V> t;
+  if (f.mixed) {
+    // Drawn where at least half of the filter weight lies on visible texels.
+    const V cover = f.cover_top * (splat<V>(256) - fy) + f.cover_bottom * fy;
+    t.visible = (V)((cover >> 14) != 0);
+  } else {
+    t.visible = splat<V>(0xFFFF);
+  }
+  t.r = lerp(f.tr, f.br, fy, 8);
+  t.g = lerp(f.tg, f.bg, fy, 8);
+  t.b = lerp(f.tb, f.bb, fy, 8);
+  return t;
+}
+
+// Bilinear filtering of the four texels around each pixel, with the right and lower weights fx
+// and fy (of 256).
+template <bool Key, class V>
+NOVA_SPAN_INLINE Texels<V> filter(V p00, V p10, V p01, V p11, V fx, V fy) {
+  return filter_between(filter_rows<Key>(p00, p10, p01, p11, fx), fy);
 }
 
 template <TexMode T, bool Key>
-NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
-  Texels t;
+NOVA_SPAN_INLINE Texels<> sample(const Fetched& f) {
+  Texels<> t;
   if constexpr (T == TexMode::Flat) {
     t.r = splat(31), t.g = splat(63), t.b = splat(31);
     t.visible = splat(0xFFFF);
@@ -279,51 +389,43 @@ NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
     t.r = red(p), t.g = green(p), t.b = blue(p);
     t.visible = Key ? (u16x8)(p != 0) : splat(0xFFFF);
   } else {
-    u16x8 p00 = f.t00, p10 = f.t10, p01 = f.t01, p11 = f.t11;
-    const u16x8 fx = f.fx, fy = f.fy;
-    u16x8 k00{}, k10{}, k01{}, k11{};
-    if constexpr (Key) {
-      k00 = (u16x8)(p00 != 0);
-      k10 = (u16x8)(p10 != 0);
-      k01 = (u16x8)(p01 != 0);
-      k11 = (u16x8)(p11 != 0);
-    }
-    if (Key && !all(k00 & k10 & k01 & k11)) {
-      // A keyed texel is transparent: it takes its row partner's colour so that it adds no
-      // black, and a row without any visible texel takes the other row's colours. (Inside a
-      // sprite all four texels are visible, which needs none of this: the group is drawn whole.)
-      const u16x8 a = select(k00, p00, p10), b = select(k10, p10, p00);
-      const u16x8 c = select(k01, p01, p11), d = select(k11, p11, p01);
-      const u16x8 top_any = k00 | k10, bottom_any = k01 | k11;
-      p00 = select(top_any, a, c), p10 = select(top_any, b, d);
-      p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
-      // Drawn where at least half of the filter weight lies on visible texels.
-      const u16x8 full = splat(256);
-      const u16x8 cover_top = (k00 & (full - fx)) + (k10 & fx);
-      const u16x8 cover_bottom = (k01 & (full - fx)) + (k11 & fx);
-      const u16x8 cover = (cover_top >> 1) * (full - fy) + (cover_bottom >> 1) * fy;
-      t.visible = (u16x8)((cover >> 14) != 0);
-    } else {
-      t.visible = splat(0xFFFF);
-    }
-    // Along the rows first, keeping 3 (green 2) bits of fraction, then between the rows.
-    const u16x8 tr = lerp(red(p00), red(p10), fx, 5), br = lerp(red(p01), red(p11), fx, 5);
-    const u16x8 tg = lerp(green(p00), green(p10), fx, 6), bg = lerp(green(p01), green(p11), fx, 6);
-    const u16x8 tb = lerp(blue(p00), blue(p10), fx, 5), bb = lerp(blue(p01), blue(p11), fx, 5);
-    t.r = lerp(tr, br, fy, 8);
-    t.g = lerp(tg, bg, fy, 8);
-    t.b = lerp(tb, bb, fy, 8);
+    t = filter<Key>(f.t00, f.t10, f.t01, f.t11, f.fx, f.fy);
   }
   return t;
 }
 
-NOVA_SPAN_INLINE u16x8 pack565(u16x8 r, u16x8 g, u16x8 b) { return (r << 11) | (g << 5) | b; }
+template <class V>
+NOVA_SPAN_INLINE V pack565(V r, V g, V b) {
+  return (r << 11) | (g << 5) | b;
+}
 
-NOVA_SPAN_INLINE u16x8 add_saturate(u16x8 d, u16x8 s, int top) {
-  const i16x8 sum = (i16x8)(d + s);
-  const std::int16_t t = static_cast<std::int16_t>(top);
-  const i16x8 limit = {t, t, t, t, t, t, t, t};
-  return (u16x8)(sum > limit ? limit : sum);
+template <class V>
+NOVA_SPAN_INLINE V add_saturate(V d, V s, int top) {
+  using S = typename Lanes<V>::Signed;
+  const S sum = (S)(d + s);
+  const S limit = S{} + static_cast<std::int16_t>(top);
+  return (V)(sum > limit ? limit : sum);
+}
+
+// The pixels blend B makes of the sampled texels t (T's scale) with colour factors mr, mg, mb
+// (alpha already in them where the blend weighs by it) over old, keeping keep of 256 of old.
+template <TexMode T, BlendKind B, class V>
+NOVA_SPAN_INLINE V blend(V old, const Texels<V>& t, V mr, V mg, V mb, V keep) {
+  // Source terms in channel units times 256; + 128 rounds the final step.
+  constexpr int rb = kRedBlueScale<T>, gs = kGreenScale<T>;
+  const V sr = (t.r * mr) >> rb, sg = (t.g * mg) >> gs, sb = (t.b * mb) >> rb;
+  const V half = splat<V>(128);
+  if constexpr (B == BlendKind::Black) {
+    return splat<V>(0);
+  } else if constexpr (B == BlendKind::Opaque) {
+    return pack565((sr + half) >> 8, (sg + half) >> 8, (sb + half) >> 8);
+  } else if constexpr (B == BlendKind::Add) {
+    return pack565(add_saturate(red(old), (sr + half) >> 8, 31), add_saturate(green(old), (sg + half) >> 8, 63),
+                   add_saturate(blue(old), (sb + half) >> 8, 31));
+  } else {
+    return pack565((sr + red(old) * keep + half) >> 8, (sg + green(old) * keep + half) >> 8,
+                   (sb + blue(old) * keep + half) >> 8);
+  }
 }
 
 #undef NOVA_SPAN_INLINE
@@ -340,7 +442,7 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
     // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
     if (!any((f.t00 | f.t10 | f.t01 | f.t11) & lanes)) return;
   }
-  const Texels t = sample<T, Key>(f);
+  const Texels<> t = sample<T, Key>(f);
   const u16x8 mask = t.visible & lanes;
   if (!any(mask)) return;
 
@@ -360,22 +462,7 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   } else {
     mr = constant[0], mg = constant[1], mb = constant[2], keep = constant[3];
   }
-  // Source terms in channel units times 256; + 128 rounds the final step.
-  constexpr int rb = kRedBlueScale<T>, gs = kGreenScale<T>;
-  const u16x8 sr = (t.r * mr) >> rb, sg = (t.g * mg) >> gs, sb = (t.b * mb) >> rb;
-  const u16x8 half = splat(128);
-  u16x8 out;
-  if constexpr (B == BlendKind::Black) {
-    out = splat(0);
-  } else if constexpr (B == BlendKind::Opaque) {
-    out = pack565((sr + half) >> 8, (sg + half) >> 8, (sb + half) >> 8);
-  } else if constexpr (B == BlendKind::Add) {
-    out = pack565(add_saturate(red(old), (sr + half) >> 8, 31), add_saturate(green(old), (sg + half) >> 8, 63),
-                  add_saturate(blue(old), (sb + half) >> 8, 31));
-  } else {
-    out = pack565((sr + red(old) * keep + half) >> 8, (sg + green(old) * keep + half) >> 8,
-                  (sb + blue(old) * keep + half) >> 8);
-  }
+  const u16x8 out = blend<T, B>(old, t, mr, mg, mb, keep);
   const u16x8 result = select(mask, out, old);
   std::memcpy(dst, &result, sizeof result);
 }

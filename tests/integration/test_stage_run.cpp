@@ -114,4 +114,38 @@ TEST(StageRun, TheStageIsRepeatableFromItsSeed) {
   EXPECT_EQ(a, b);
 }
 
+// The text from the object `"key": {` on (empty when the key is missing).
+std::string object(const std::string& json, const std::string& key) {
+  const std::size_t begin = json.find("\"" + key + "\": {");
+  return begin == std::string::npos ? std::string() : json.substr(begin);
+}
+
+// A bomb launched on Z as the first fighters come down: one life unit, 300 frames, and the
+// column clears the fighters (100 points each) and their bullets (1 point each).
+TEST(StageRun, BombClearsItsColumn) {
+  play("1 -\n1175 z\n1177 -\n", 1475, {1174, 1175, 1240, 1300, 1474, 1475});
+  EXPECT_EQ(number(object(dump(1174), "Player"), "life"), 10);
+  EXPECT_EQ(number(object(dump(1174), "Bomb"), "active"), 0);
+  const std::string launched = dump(1175);
+  EXPECT_EQ(number(object(launched, "Player"), "life"), 9);
+  EXPECT_EQ(number(object(launched, "Bomb"), "frame"), 1);
+  EXPECT_EQ(number(object(launched, "Bomb"), "body_on"), 1);
+  EXPECT_EQ(records(pool(launched, "ENEMY_FIGHTER")), 3);
+  EXPECT_EQ(records(pool(launched, "KindBullet")), 1);
+
+  // The first fighter and the bullet it fired, struck twice each in the column.
+  const std::string first = dump(1240);
+  EXPECT_EQ(number(first, "Score"), 101);
+  EXPECT_EQ(records(pool(first, "Explosion")), 1);
+  EXPECT_GT(records(pool(first, "BombSmoke")), 10);
+  const std::string cleared = dump(1300);
+  EXPECT_EQ(number(cleared, "Score"), 503);
+  EXPECT_EQ(records(pool(cleared, "ENEMY_FIGHTER")), 0);
+  EXPECT_EQ(records(pool(cleared, "KindBullet")), 0);
+
+  EXPECT_EQ(number(object(dump(1474), "Bomb"), "frame"), 300);
+  EXPECT_EQ(number(object(dump(1475), "Bomb"), "active"), 0);
+  EXPECT_EQ(number(object(dump(1475), "Player"), "life"), 9);
+}
+
 }  // namespace

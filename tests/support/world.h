@@ -12,6 +12,7 @@
 #include "game/boss/boss_projectiles.h"
 #include "game/boss/released_items.h"
 #include "game/effects/explosions.h"
+#include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
 #include "game/player/bomb.h"
@@ -111,6 +112,8 @@ inline void reset_world(std::uint32_t seed) {
   ItemBurst = {};
   BossSpark = {};
   Smoke = {};
+  HomingMissile = {};
+  HomingMissileTrail = {};
 
   // The player: ship, hand, shots, bomb, score, scenery and the loss sequence.
   Player = PlayerState{};
@@ -122,6 +125,7 @@ inline void reset_world(std::uint32_t seed) {
   shot_fire_timer = 0;
   BlastRing = {};
   Bomb = BombState{};
+  BombSmoke = {};
   RareItems = {};
   Score = 0;
   HighScore = 0;

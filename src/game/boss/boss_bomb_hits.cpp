@@ -6,6 +6,7 @@
 #include "game/boss/boss_hits.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
+#include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
 #include "game/player/bomb.h"
 #include "game/player/player.h"
@@ -19,14 +20,6 @@ namespace nova {
 namespace {
 
 constexpr int BOMB_DAMAGE = 9;
-
-// The body of the bomb widened by 30 pixels on each side.
-Rect bomb_rect() {
-  const BombCorner& top_left = Bomb.corner[0];
-  const BombCorner& bottom_right = Bomb.corner[2];
-  return {static_cast<int>(top_left.x - 30.0), static_cast<int>(top_left.y),
-          static_cast<int>(bottom_right.x + 30.0), static_cast<int>(bottom_right.y)};
-}
 
 // Hit or not, a drone left without hit points is destroyed.
 void bomb_drones(const Rect& bomb) {
@@ -89,24 +82,11 @@ void wipe_pool(Pool& pool, const Rect& bomb, int half) {
   }
 }
 
-// A beam is hit along its length, short of its two ends.
-void wipe_boss_beams(const Rect& bomb) {
-  for (BossBeamRecord& b : BossBeam) {
-    if (!b.active) continue;
-    const int x = static_cast<int>(b.x);
-    const Rect beam{x - 3, static_cast<int>(b.top) + 5, x + 3, static_cast<int>(b.bottom) - 5};
-    if (!rects_overlap(beam, bomb)) continue;
-    b.active = 0;
-    Score += 1;
-  }
-}
-
-// The homing missiles (3 x 3) are wiped between the kind bullets and the beams once their
-// pool exists.
 void wipe_projectiles(const Rect& bomb) {
   wipe_pool(RoundBullet, bomb, 4);
   wipe_pool(KindBullet, bomb, 4);
-  wipe_boss_beams(bomb);
+  wipe_pool(HomingMissile, bomb, 3);
+  bomb_sweep_boss_beams(bomb);
   wipe_pool(Seeker, bomb, 10);
   wipe_pool(CrossBullet, bomb, 4);
 }

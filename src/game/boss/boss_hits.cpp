@@ -28,11 +28,6 @@ Rect boss_arm_box(const BossArmState& arm) {
   return {cx - 32, cy - 32, cx + 32, cy + 32};
 }
 
-Rect box_around_centre(float x, float y, int half_w, int half_h) {
-  const int cx = static_cast<int>(x), cy = static_cast<int>(y);
-  return {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
-}
-
 void destroy_boss_body() {
   for (BossArmState& arm : BossArm) arm.hit_points = 0;
   Score += 20000;

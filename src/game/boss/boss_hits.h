@@ -1,6 +1,7 @@
 // The pieces the boss phase's damage checks share: the hit boxes of the body, the arms and the
 // small targets, the moment the boss can be hurt, and the destruction of the body and of a drone.
 #pragma once
+#include "game/player/shots.h"
 #include "render/surface.h"
 
 namespace nova {
@@ -21,8 +22,6 @@ bool boss_in_reach();
 Rect boss_body_box();
 // The 64 x 64 square around the middle of an arm's forearm.
 Rect boss_arm_box(const BossArmState& arm);
-// The truncated centre +- the half sizes (drones, cross bullets, items, bullets).
-Rect box_around_centre(float x, float y, int half_w, int half_h);
 
 // Both arms fall with the body; 20000 points and 1000 more for every life unit above the first.
 // The caller returns at once: nothing after the body is tested in that frame.

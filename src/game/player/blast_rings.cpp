@@ -1,8 +1,13 @@
-// The blast-ring pool and its spawn (the rings are drawn by draw_blast_rings with the bomb).
+// The blast-ring pool: spawn_blast_ring and draw_blast_rings.
 #include "game/player/blast_rings.h"
 
 #include "audio/sound.h"
 #include "core/state_dump.h"
+#include "game/effects/sprite_drawing.h"
+#include "game/player/player_ops.h"
+#include "game/stage/enemy.h"
+#include "render/display.h"
+#include "render/draw.h"
 
 namespace nova {
 
@@ -17,6 +22,25 @@ void spawn_blast_ring(float x, float y) {
     r.age = 0;
     if (sound_enabled) trigger_sound(SOUND_BAKUB, 0, sound_pan(x));
     return;
+  }
+}
+
+// A ring grows by 1.6 px of half-size per frame to about 204 px and fades out over 128 frames.
+void draw_blast_rings() {
+  constexpr UvRect kRing{0.754f, 0.879f, 0.871f, 0.996f};
+  select_texture(TEX_SPRITE01);
+  set_render_preset(PRESET_ADD_LINEAR);
+  for (BlastRingRecord& r : BlastRing) {
+    if (!r.on) continue;
+    r.age += 2;
+    if (r.age > 255) {
+      r.on = 0;
+      continue;
+    }
+    const double h = r.age * 0.8;
+    set_enemy_quad_rect(static_cast<float>(r.x - h), static_cast<float>(r.y - h), static_cast<float>(r.x + h),
+                        static_cast<float>(r.y + h), kRing, grey_level(255 - r.age));
+    draw_quad();
   }
 }
 

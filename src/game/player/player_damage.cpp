@@ -6,6 +6,7 @@
 #include "core/practice.h"
 #include "game/boss/boss_projectiles.h"
 #include "game/effects/explosions.h"
+#include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
 #include "game/player/bomb.h"
 #include "game/player/loss.h"
@@ -104,8 +105,8 @@ void touch_pool(std::span<Enemy> pool, int half_width, int half_height, int min_
 
 }  // namespace
 
-// The bullet pools in the order they are tested; the homing missiles join after PodBullet
-// once they exist. The cross bullets count only once the boss phase has begun counting.
+// The bullet pools in the order they are tested. The cross bullets count only once the boss
+// phase has begun counting.
 void player_hit_by_bullets() {
   if (!ship_can_be_hit()) return;
   const Rect ship = ship_bullet_box();
@@ -116,6 +117,7 @@ void player_hit_by_bullets() {
   hit_by_pool(Spinner, ship, 12, 12);
   hit_by_pool(RisingShot, ship, 4, 4);
   hit_by_pool(PodBullet, ship, 4, 4);
+  hit_by_pool(HomingMissile, ship, 3, 3);
   hit_by_boss_beams(ship);
   hit_by_pool(Seeker, ship, 10, 10);
   hit_by_homing_bombs(ship);

@@ -46,6 +46,12 @@ inline bool rects_overlap(const Rect& a, const Rect& b) {
   return left < right && top < bottom;
 }
 
+// The box around a record's truncated centre, half_w and half_h to each side.
+inline Rect box_around_centre(float x, float y, int half_w, int half_h) {
+  const int tx = static_cast<int>(x), ty = static_cast<int>(y);
+  return {tx - half_w, ty - half_h, tx + half_w, ty + half_h};
+}
+
 // Summed damage of every flying sub-shot that overlaps target (centre 6, side 3); each of them
 // is removed and leaves a shot spark. The caller subtracts the result from its hit points.
 int shot_damage_in_rect(Rect target);

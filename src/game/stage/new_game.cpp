@@ -7,6 +7,7 @@
 #include "game/boss/boss_projectiles.h"
 #include "game/boss/released_items.h"
 #include "game/effects/explosions.h"
+#include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
 #include "game/player/blast_rings.h"
 #include "game/player/bomb.h"
@@ -62,6 +63,7 @@ void start_new_game() {
     CutsceneDrifter[i].on = 0;
     EnemyPools.hunter[i].active = 0;
     SpinningShot[i].active = 0;
+    HomingMissile[i].active = 0;
     EnemyPools.missile_ship[i].active = 0;
   }
   // 9. Fifteen-entry loop.
@@ -98,6 +100,7 @@ void start_new_game() {
   // 11. Thirty-entry loop.
   for (int i = 0; i < 30; ++i) {
     BossBeam[i].active = 0;
+    BombSmoke[i].on = 0;
     PlayerShot[i].live = 0;
     CarrierBomb[i].active = 0;
     EnemyPools.low_flier[i].active = 0;

@@ -292,6 +292,7 @@ TEST_F(BossHits, BombColumnInTheBossPhase) {
     Seeker[0] = {1, 205, 100};
     CrossBullet[9] = {1, 0, 0, 160, 100, 0, 4};
     RoundBullet[1] = {1, 0, 0, 160, 300, 0};
+    HomingMissile[3] = {1, 160, 100};
     bomb_strike_boss_phase();
     SCOPED_TRACE(c.t);
     EXPECT_EQ(drone.hit_points, c.strikes ? 6 : 15);
@@ -301,11 +302,11 @@ TEST_F(BossHits, BombColumnInTheBossPhase) {
     EXPECT_EQ(Item[0].active + Item[1].active, c.in_reach ? 0 : 2);
     EXPECT_EQ(RescueState, c.in_reach ? 0 : 1);
     EXPECT_EQ(active_count(ItemBurst), c.in_reach ? 2 : 0);
-    EXPECT_EQ(RoundBullet[0].active + KindBullet[2].active + BossBeam[0].active +
-                  Seeker[0].active + CrossBullet[9].active,
-              c.in_reach ? 0 : 5);
+    EXPECT_EQ(RoundBullet[0].active + KindBullet[2].active + HomingMissile[3].active +
+                  BossBeam[0].active + Seeker[0].active + CrossBullet[9].active,
+              c.in_reach ? 0 : 6);
     EXPECT_EQ(BossBeam[1].active + RoundBullet[1].active, 2);
-    EXPECT_EQ(Score, c.in_reach ? 5 : 0);  // items give nothing in the boss phase
+    EXPECT_EQ(Score, c.in_reach ? 6 : 0);  // items give nothing in the boss phase
   }
 }
 

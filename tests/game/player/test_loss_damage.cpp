@@ -57,6 +57,7 @@ std::vector<BulletPool> bullet_pools() {
           bullet_pool("Spinner", 12, 12, Spinner),
           bullet_pool("RisingShot", 4, 4, RisingShot),
           bullet_pool("PodBullet", 4, 4, PodBullet),
+          bullet_pool("HomingMissile", 3, 3, HomingMissile),
           bullet_pool("Seeker", 10, 10, Seeker),
           bullet_pool("HomingBomb", 4, 8, HomingBomb),
           cross_bullets()};

@@ -1,5 +1,6 @@
-// The new-game reset of the stage's records: the timeline rebuilt and every enemy, item, ring
-// and pre-boss scene slot freed and the scene's values cleared, whatever the previous game left.
+// The new-game reset of the stage's records: the timeline rebuilt and every enemy, item, ring,
+// smoke, missile and pre-boss scene slot freed, the bomb stopped and the scene's values cleared,
+// whatever the previous game left.
 #include <gtest/gtest.h>
 
 #include "stage_world.h"
@@ -27,6 +28,11 @@ TEST(NewGame, LeavesNoTraceOfThePreviousGame) {
     PrebossCutscene.figure_frame = 39;
     PrebossCutscene.ship_y = 300;
     PrebossCutscene.scan_rect_y = 120;
+    for (BombSmokeRecord& s : BombSmoke) s.on = 1;
+    for (HomingMissileRecord& m : HomingMissile) m.active = 1;
+    Bomb.active = 1;
+    Bomb.frame = 120;
+    Bomb.body_on = 1;
     TimelineCursor = 120;
     StageTimeline[500] = {9, OP_FIGHTER, 1, 2, 3};
 
@@ -50,6 +56,9 @@ TEST(NewGame, LeavesNoTraceOfThePreviousGame) {
     EXPECT_EQ(PrebossCutscene.figure_frame, 0);
     EXPECT_EQ(PrebossCutscene.ship_y, 0);
     EXPECT_EQ(PrebossCutscene.scan_rect_y, 0);
+    EXPECT_EQ(test::on_count(BombSmoke), 0);
+    EXPECT_EQ(test::active_count(HomingMissile), 0);
+    EXPECT_EQ(Bomb.active + Bomb.frame + Bomb.body_on, 0);
     EXPECT_EQ(TimelineCursor, 0);
     EXPECT_EQ(StageTimeline[0].time, 1100);
     EXPECT_EQ(StageTimeline[STAGE_EVENT_COUNT - 1].time, 35025);
