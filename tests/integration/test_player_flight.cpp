@@ -12,24 +12,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
-const fs::path kDir = nova::test::process_folder("nova_player_flight");
+const nova::test::ScriptedGame game("nova_player_flight");
 
-// Plays `frames` frames with the key script and a state dump after each frame in `dumps`.
 bool play(const std::string& keys, int frames, const std::vector<int>& dumps) {
-  fs::create_directories(kDir);
-  std::ofstream(kDir / "keys.txt") << keys;
-  std::string args =
-      "--headless --play --seed 12345 --inputs keys.txt --frames " + std::to_string(frames);
-  for (int f : dumps) {
-    fs::remove(kDir / ("s" + std::to_string(f) + ".json"));
-    args += " --state " + std::to_string(f) + ":s" + std::to_string(f) + ".json";
-  }
-  return nova::test::run_game_shell(kDir, args).status == 0;
+  return game.play(keys, frames, dumps);
 }
 
-std::string dump(int frame) { return nova::test::read_text(kDir / ("s" + std::to_string(frame) + ".json")); }
+std::string dump(int frame) { return game.dump(frame); }
 
 // The number of `field` inside the object (or array) that follows `"key": ` in the dump.
 double number(const std::string& json, const std::string& key, const std::string& field) {

@@ -94,4 +94,31 @@ inline void write_text(const std::filesystem::path& file, const std::string& tex
   std::ofstream(file) << text;
 }
 
+// A scripted game in this process's folder `name`: played with a key script and a state dump
+// after each frame asked for, the dumps read back by frame.
+class ScriptedGame {
+ public:
+  explicit ScriptedGame(const std::string& name) : dir_(process_folder(name)) {}
+
+  // Plays `frames` frames with seed 12345 unless `options` says otherwise.
+  bool play(const std::string& keys, int frames, const std::vector<int>& dumps,
+            const std::string& options = "--seed 12345") const {
+    std::filesystem::create_directories(dir_);
+    write_text(dir_ / "keys.txt", keys);
+    std::string args = "--headless --play " + options + " --inputs keys.txt --frames " +
+                       std::to_string(frames);
+    for (int f : dumps) {
+      std::filesystem::remove(dir_ / dump_name(f));
+      args += " --state " + std::to_string(f) + ":" + dump_name(f);
+    }
+    return run_game_shell(dir_, args).status == 0;
+  }
+  std::string dump(int frame) const { return read_text(dir_ / dump_name(frame)); }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  static std::string dump_name(int frame) { return "s" + std::to_string(frame) + ".json"; }
+  std::filesystem::path dir_;
+};
+
 }  // namespace nova::test
