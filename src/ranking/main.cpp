@@ -120,13 +120,15 @@ int main(int argc, char** argv) {
                                                           const httplib::ContentReader& read) {
     std::string body;
     bool too_large = false;
-    read([&](const char* data, std::size_t n) {
+    const bool whole = read([&](const char* data, std::size_t n) {
       too_large = body.size() + n > MAX_BODY_BYTES;
       if (!too_large) body.append(data, n);
       return !too_large;
     });
-    answer(res, too_large ? Answer{413, refusal_page(TOO_LARGE)}
-                          : service.submit(req.get_header_value("Content-Type"), body));
+    // The library refuses a declared length over the limit before reading any of it.
+    if (too_large || res.status == 413) answer(res, Answer{413, refusal_page(TOO_LARGE)});
+    else if (!whole) answer(res, Answer{400, refusal_page("リクエストを最後まで受け取れませんでした.")});
+    else answer(res, service.submit(req.get_header_value("Content-Type"), body));
   });
   // Failures the library answers itself (a body over the limit, an unknown address) get a page.
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
