@@ -14,8 +14,9 @@ std::string page(const std::string& title, const std::string& body) {
          " text-align: center; }\n"
          "table { margin: 0 auto; border-collapse: collapse; }\n"
          "th, td { padding: 3px 10px; border-bottom: 1px solid #005533; }\n"
-         "th { color: #000; background: #00ff88; }\n"
-         "td.score { text-align: right; font-weight: bold; }\n"
+         "th { color: #000; background: #00ff88; white-space: nowrap; }\n"
+         "td.fixed { white-space: nowrap; }\n"
+         "td.score { text-align: right; font-weight: bold; white-space: nowrap; }\n"
          ".verified { color: #ffff66; font-weight: bold; }\n"
          ".unverified, .note { color: #339966; font-size: small; }\n"
          "a { color: #66ffcc; }\n"
@@ -48,10 +49,10 @@ std::string verification_cell(const ListedEntry& e) {
 }
 
 std::string entry_row(int rank, const ListedEntry& e) {
-  return "<tr><td>" + std::to_string(rank) + "</td><td>" + html_escape(e.name) + "</td><td class='score'>" +
-         with_commas(e.score) + " pts.</td><td>" + verification_cell(e) + "</td><td>" +
-         html_escape(device_text(e.device)) + "</td><td>" + html_escape(e.comment) + "</td><td>" +
-         html_escape(e.submitted_at) + "</td></tr>\n";
+  return "<tr><td class='fixed'>" + std::to_string(rank) + "</td><td>" + html_escape(e.name) +
+         "</td><td class='score'>" + with_commas(e.score) + " pts.</td><td>" + verification_cell(e) +
+         "</td><td class='fixed'>" + html_escape(device_text(e.device)) + "</td><td>" + html_escape(e.comment) +
+         "</td><td class='fixed'>" + html_escape(e.submitted_at) + "</td></tr>\n";
 }
 
 }  // namespace
