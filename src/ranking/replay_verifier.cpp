@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -47,8 +48,14 @@ struct ChildRun {
   std::string output;
 };
 
-// Starts argv[0] in a process group of its own with stdout and stderr on a pipe; reads until
-// the pipe closes or the time runs out, then kills the whole group if it has not ended.
+// Whether the child has ended, without reaping it.
+bool has_exited(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Starts argv[0] in a process group of its own with stdout and stderr on a pipe, and reads what
+// it writes until it ends or the time runs out.
 ChildRun run_child(const std::vector<std::string>& args, int seconds) {
   ChildRun run;
   int pipe_fds[2];
@@ -89,33 +96,38 @@ ChildRun run_child(const std::vector<std::string>& args, int seconds) {
     return static_cast<int>(std::max<long long>(0, left.count()));
   };
   char buffer[4096];
+  bool pipe_open = true, exited = false;
   for (;;) {
-    pollfd p{pipe_fds[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, left_ms());
-    if (ready == 0) {
+    exited = exited || has_exited(pid);
+    if (!exited && left_ms() == 0) {
       run.timed_out = true;
       break;
     }
-    if (ready < 0) continue;  // interrupted
+    if (!pipe_open) {
+      if (exited) break;
+      ::usleep(10000);  // it closed its output but runs on
+      continue;
+    }
+    pollfd p{pipe_fds[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, exited ? 0 : std::min(left_ms(), 50));
+    if (ready == 0 && exited) break;  // it ended, and nothing more is waiting
+    if (ready <= 0) continue;
     const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;  // the child closed its side
-    if (run.output.size() < MAX_REPLY) run.output.append(buffer, static_cast<std::size_t>(n));
+    if (n > 0 && run.output.size() < MAX_REPLY) {
+      run.output.append(buffer, static_cast<std::size_t>(n));
+    } else if (n > 0 && exited) {
+      break;  // something it left behind writes on: enough has been read
+    } else if (n == 0 || (n < 0 && errno != EINTR)) {
+      pipe_open = false;
+    }
   }
   ::close(pipe_fds[0]);
-  // A child that closed its output may still be running: it too gets the rest of the time.
+  // The whole group goes: at the time limit all of it, else whatever the child left running.
+  // The child is reaped only after this, so its id still names the group.
+  ::kill(-pid, SIGKILL);
   int raw = 0;
-  while (!run.timed_out && ::waitpid(pid, &raw, WNOHANG) == 0) {
-    if (left_ms() == 0) {
-      run.timed_out = true;
-      break;
-    }
-    ::usleep(10000);
-  }
-  if (run.timed_out) {
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, &raw, 0);
-    return run;
-  }
+  ::waitpid(pid, &raw, 0);
+  if (run.timed_out) return run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -265,15 +266,36 @@ TEST(RankingService, NamesWithMarkupAreShownEscaped) {
   EXPECT_EQ(rows(s).at(0).name, name);  // stored as typed, escaped only when shown
 }
 
-// A stand-in of the game's --verify: it says it started, then waits for the test's release
-// (or for ever), and answers like the game for a score of 1600.
+// A stand-in of the game's --verify: it leaves a process of its own running (with its output),
+// says it started, waits for the test's release (or for ever), and answers like the game for a
+// score of 1600.
 void write_stand_in(const fs::path& file) {
   nova::test::write_bytes(file,
                           "#!/bin/sh\n"
+                          "sleep 300 &\n"
                           "echo $$ > \"$NOVA_STAND_IN/started.tmp\" && mv \"$NOVA_STAND_IN/started.tmp\" \"$NOVA_STAND_IN/started\"\n"
                           "while [ ! -e \"$NOVA_STAND_IN/release\" ]; do sleep 0.05; done\n"
                           "echo 'verified score=1600 frames=4241 game_over=1 log_ran_out=0 hash=ff5532712c694a54'\n");
   fs::permissions(file, fs::perms::owner_all);
+}
+
+// Processes of the group that still run (a killed one may stay a zombie until whoever
+// inherited it reaps it).
+int live_processes_in_group(pid_t group) {
+  int live = 0;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = nova::test::read_bytes(e.path() / "stat");
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos) continue;
+    std::istringstream fields(stat.substr(end + 2));
+    char state = 0;
+    long parent = 0, pgid = 0;
+    fields >> state >> parent >> pgid;
+    live += pgid == group && state != 'Z' && state != 'X';
+  }
+  return live;
 }
 
 bool wait_for(const fs::path& file) {
@@ -302,6 +324,8 @@ TEST(RankingService, TheRankingAnswersWhileAReplayIsVerified) {
   const Reply answered = first.get();
   EXPECT_EQ(answered.status, 200) << answered.page;
   EXPECT_EQ(rows(s).size(), 1u);
+  // What it left running went with it.
+  EXPECT_EQ(live_processes_in_group(std::stoi(nova::test::read_bytes(marks / "started"))), 0);
   EXPECT_EQ(s.stop(), 0) << s.log();
 }
 
@@ -316,8 +340,7 @@ TEST(RankingService, AVerificationPastItsTimeLimitIsStoppedAndStoresNothing) {
   EXPECT_TRUE(rows(s).empty());
   // The stand-in, and the sleep it was running, are gone with their process group.
   const pid_t pid = std::stoi(nova::test::read_bytes(marks / "started"));
-  EXPECT_NE(::kill(pid, 0), 0);
-  EXPECT_NE(::kill(-pid, 0), 0);
+  EXPECT_EQ(live_processes_in_group(pid), 0);
   EXPECT_NE(s.log().find("no answer within 1 s"), std::string::npos) << s.log();
   // Its folder is gone too.
   int left = 0;
