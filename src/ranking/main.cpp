@@ -58,7 +58,7 @@ int parse(int argc, char** argv, Options& o) {
       return 2;
     }
     const char* v = argv[++i];
-    long n = 0;
+    long seconds = o.service.verifier.time_limit_seconds, min_score = o.service.rules.min_score;
     bool ok = true;
     if (arg == "--host") o.host = v;
     else if (arg == "--db") o.db = v;
@@ -66,9 +66,11 @@ int parse(int argc, char** argv, Options& o) {
     else if (arg == "--scratch") o.service.verifier.scratch_dir = v;
     else if (arg == "--port") ok = number(v, 0, 65535, o.port);
     else if (arg == "--threads") ok = number(v, 3, 256, o.threads);
-    else if (arg == "--verify-seconds" && (ok = number(v, 1, 3600, n))) o.service.verifier.time_limit_seconds = static_cast<int>(n);
-    else if (arg == "--min-score" && (ok = number(v, INT_MIN, INT_MAX, n))) o.service.rules.min_score = static_cast<std::int32_t>(n);
-    else if (arg != "--verify-seconds" && arg != "--min-score") ok = false;
+    else if (arg == "--verify-seconds") ok = number(v, 1, 3600, seconds);
+    else if (arg == "--min-score") ok = number(v, INT_MIN, INT_MAX, min_score);
+    else ok = false;
+    o.service.verifier.time_limit_seconds = static_cast<int>(seconds);
+    o.service.rules.min_score = static_cast<std::int32_t>(min_score);
     if (!ok) {
       std::fprintf(stderr, "nova-ranking: bad option '%s %s' (see --help)\n", arg.c_str(), v);
       return 2;
