@@ -6,8 +6,10 @@
 #   render, input, audio         themselves, core, platform
 #   core                         itself, platform
 #   platform                     itself
-# and the launcher only itself plus the few game headers it shares. Third-party headers: SDL only
-# in src/platform, FluidSynth only in src/audio, GTK and WebKit only in src/launcher.
+# and the launcher only itself plus the few game headers it shares; the ranking service only itself
+# plus the headers it shares with the game and the launcher. Third-party headers: SDL only in
+# src/platform, FluidSynth only in src/audio, GTK and WebKit only in src/launcher, cpp-httplib and
+# SQLite only in src/ranking.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "${1:-$root}"
@@ -22,6 +24,7 @@ check() {  # pattern, allowed folder
 check '#include *[<"]SDL' src/platform
 check '#include *[<"]fluidsynth' src/audio
 check '#include *[<"](gtk/|webkit)' src/launcher
+check '#include *[<"](httplib|sqlite3)' src/ranking
 
 layer() {  # folder, allowed project includes (a regular expression of their leading folders)
   [ -d "src/$1" ] || return 0
@@ -40,4 +43,5 @@ layer audio 'audio/|core/|platform/'
 layer frontend 'frontend/|game/|render/|input/|audio/|core/|platform/'
 layer game 'game/|frontend/|render/|input/|audio/|core/|platform/'
 layer launcher 'launcher/|frontend/score_check\.h"|input/device_marks\.h"|input/text_scan\.h"|platform/replace_file\.h"'
+layer ranking 'ranking/|frontend/score_check\.h"|input/text_scan\.h"|launcher/cp932\.h"|launcher/submission_inputs\.h"'
 exit $fail

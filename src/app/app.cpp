@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "app/frame_order.h"
+#include "app/replay_verification.h"
 #include "app/world_dump.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -203,6 +204,10 @@ void window_proc(const platform::Event& event) {
 }
 
 int win_main(const Options& o) {
+  // A replay to verify is checked whole before anything starts.
+  if (!o.verify.empty()) {
+    if (const int status = begin_verification(o.verify)) return status;
+  }
   // Opened first, so a bad path fails before anything starts.
   std::FILE* hash_every = nullptr;
   if (!o.hash_every.empty()) {
@@ -324,6 +329,7 @@ int win_main(const Options& o) {
     if (hash_every)
       std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash());
     if (o.frames >= 0 && frame >= o.frames) running = 0;
+    if (!o.verify.empty() && verification_over()) running = 0;
     if (report_fps && ++fps_frames && b.counter() - fps_start >= b.frequency()) {
       std::fprintf(stderr, "fps %.1f\n",
                    fps_frames * static_cast<double>(b.frequency()) / (b.counter() - fps_start));
@@ -333,6 +339,7 @@ int win_main(const Options& o) {
   }
 
   if (hash_every) std::fclose(hash_every);
+  const int verify_status = o.verify.empty() ? 0 : end_verification(frame);
   if (o.hash) {
     std::printf("frame=%ld stage_clock=%.0f score=%d hash=%016" PRIx64 "\n", frame, StageClock,
                 Score, state_hash());
@@ -356,7 +363,7 @@ int win_main(const Options& o) {
   set_sound_call_observer(nullptr);
   if (sound_log) std::fclose(sound_log);
   sound_log = nullptr;
-  return 0;
+  return verify_status;
 }
 
 }  // namespace nova

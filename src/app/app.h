@@ -31,6 +31,7 @@ struct Options {
   bool practice_boss = false;
   std::string sound_log;                             // every sound and music call, one line each
   std::vector<std::pair<long, std::string>> draw_logs;  // every drawing call of a frame
+  std::string verify;  // a replay to play to its game over (also the demo, headless)
 };
 
 enum ParseResult { PARSE_RUN, PARSE_EXIT_OK, PARSE_ERROR };

@@ -239,7 +239,7 @@ void run_play_frame() {
     draw_hud();
     if (attract_demo) draw_demo_overlay();
   }
-  if (GameMode == MODE_PLAY && attract_demo && LossTimer > 200) {
+  if (GameMode == MODE_PLAY && attract_demo && LossTimer > 200 && !replay_verification) {
     end_play();
   } else if (GameMode == MODE_PLAY && demo_interrupted) {
     demo_interrupted = 0;

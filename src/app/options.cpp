@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/replay_verification.h"
 
 namespace nova {
 
@@ -40,7 +41,11 @@ const char kUsage[] =
     "  --hash-every FILE    after every frame, write 'frame stage_clock hash' to FILE\n"
     "  --sound-log FILE     every sound and music call the game makes, one line each\n"
     "                       (sounds are on for it even without an audio device)\n"
-    "  --draw-log FRAME:FILE  every drawing call of that frame, one line each (repeatable)\n";
+    "  --draw-log FRAME:FILE  every drawing call of that frame, one line each (repeatable)\n"
+    "  --verify FILE        play the replay FILE to its game over (headless, one pass) and\n"
+    "                       print 'verified|unverified score=S frames=N game_over=0|1\n"
+    "                       log_ran_out=0|1 hash=H'; writes no score file and no replay;\n"
+    "                       status 0 verified, 1 not verified, 2 not a whole replay\n";
 
 bool parse_long(const std::string& text, long lo, long hi, long& out) {
   if (text.empty()) return false;
@@ -49,6 +54,27 @@ bool parse_long(const std::string& text, long lo, long hi, long& out) {
   const long v = std::strtol(text.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
   out = v;
+  return true;
+}
+
+// --verify plays the file as the demo, alone: an option that plays or saves something else
+// has no place beside it. --frames may shorten the run.
+bool finish_verify_options(Options& o, std::string& message) {
+  const char* other = !o.demo.empty()               ? "--demo"
+                      : o.play                      ? "--play"
+                      : !o.inputs.empty()           ? "--inputs"
+                      : !o.save_replay.empty()      ? "--save-replay"
+                      : o.practice_immune           ? "--practice-immune"
+                      : o.practice_boss             ? "--practice-boss"
+                      : o.window || o.fullscreen    ? "--window/--fullscreen"
+                                                    : nullptr;
+  if (other) {
+    message = std::string("--verify plays the replay alone: it does not take ") + other;
+    return false;
+  }
+  o.headless = true;
+  o.demo = o.verify;
+  if (o.frames < 0) o.frames = VERIFY_FRAME_LIMIT;
   return true;
 }
 
@@ -148,7 +174,7 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
         o.seed = static_cast<std::int32_t>(n);
       }
     } else if (arg == "--data" || arg == "--inputs" || arg == "--save-replay" || arg == "--demo" ||
-               arg == "--hash-every" || arg == "--sound-log") {
+               arg == "--hash-every" || arg == "--sound-log" || arg == "--verify") {
       if (!value(v)) return PARSE_ERROR;
       if (arg == "--data") o.data_dir = v;
       if (arg == "--inputs") o.inputs = v;
@@ -156,6 +182,7 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
       if (arg == "--demo") o.demo = v;
       if (arg == "--hash-every") o.hash_every = v;
       if (arg == "--sound-log") o.sound_log = v;
+      if (arg == "--verify") o.verify = v;
     } else if (arg == "--state" || arg == "--screenshot" || arg == "--draw-log") {
       if (!value(v)) return PARSE_ERROR;
       std::pair<long, std::string> entry;
@@ -170,6 +197,7 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
       return PARSE_ERROR;
     }
   }
+  if (!o.verify.empty() && !finish_verify_options(o, message)) return PARSE_ERROR;
   if (!o.inputs.empty()) {
     std::ifstream in(o.inputs, std::ios::binary);
     if (!in) {

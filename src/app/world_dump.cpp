@@ -87,6 +87,7 @@ static void dump_session(StateWriter& w) {
   w.field("GameMode", GameMode);
   w.begin_object("flags");
   w.field("attract_demo", attract_demo);
+  w.field("replay_verification", replay_verification);
   w.field("play_setup_pending", play_setup_pending);
   w.field("demo_interrupted", demo_interrupted);
   w.field("picture_pages", picture_pages);

@@ -6,6 +6,7 @@ namespace nova {
 int GameMode = MODE_TITLE;
 double StageClock = 0;
 int attract_demo = 0;
+int replay_verification = 0;
 int boss_phase = 0;
 int world_frozen = 0;
 int play_setup_pending = 0;

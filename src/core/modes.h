@@ -11,6 +11,9 @@ extern int GameMode;
 // gets +1 or is set to 0 or 43000 and stays an exact integer-valued double.
 extern double StageClock;
 extern int attract_demo;
+// The attract demo is a replay under verification (--verify): it plays on past the demo's end to
+// the game over, and nobody answers the game-over prompt, so nothing is saved.
+extern int replay_verification;
 extern int boss_phase;
 extern int world_frozen;
 extern int play_setup_pending;

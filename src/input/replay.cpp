@@ -109,7 +109,8 @@ void parse_replay_from(Bytes bytes, ReplayFile& out) {
   if (out.marks_read) {
     out.DeviceMarkA = static_cast<long>(a);
     out.DeviceMarkB = static_cast<long>(b);
-    if (in.padded_number(INT32_MIN, INT32_MAX, 9, seed)) out.seed = static_cast<std::int32_t>(seed);
+    out.seed_read = in.padded_number(INT32_MIN, INT32_MAX, 9, seed);
+    if (out.seed_read) out.seed = static_cast<std::int32_t>(seed);
   }
   // The first record that cannot be read ends the log: it and every later slot stay clear.
   for (ReplayRecord& record : out.records) {
@@ -119,7 +120,17 @@ void parse_replay_from(Bytes bytes, ReplayFile& out) {
     record.time = static_cast<std::int32_t>(time);
     record.DirectionCode = static_cast<std::int8_t>(static_cast<std::uint8_t>(direction));
     record.ButtonBits = static_cast<std::int8_t>(static_cast<std::uint8_t>(buttons));
+    out.records_read += 1;
   }
+  int extra = 0;
+  out.bytes_after = out.records_read == REPLAY_CAPACITY && in.byte(extra);
+}
+
+bool recordable(const ReplayRecord& r) {
+  const int d = r.DirectionCode;
+  const bool direction = d == 0 || d == 1 || d == 2 || d == 10 || d == 11 || d == 12 || d == 20 ||
+                         d == 21 || d == 22;
+  return direction && r.ButtonBits >= 0 && r.ButtonBits <= 15;
 }
 
 // Steps 2-4 of a load: the seed and the log are taken whatever the marks say; the marks decide
@@ -216,6 +227,38 @@ void load_demo_replay() {
   }
   load_replay_file(file, 1);
   std::fclose(file);
+}
+
+ReplayFault check_replay_file(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return ReplayFault::UNREADABLE;
+  static ReplayFile read;  // 48 KB: kept off the stack
+  parse_replay(file, read);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  auto mark = [](long m) { return m >= INT16_MIN && m <= INT16_MAX; };
+  if (failed) return ReplayFault::UNREADABLE;
+  if (!read.marks_read || !mark(read.DeviceMarkA) || !mark(read.DeviceMarkB) || !read.seed_read)
+    return ReplayFault::HEADER;
+  if (device_from_marks(read.DeviceMarkA, read.DeviceMarkB) == ReplayDevice::Unknown)
+    return ReplayFault::DEVICE;
+  if (read.records_read < REPLAY_CAPACITY) return ReplayFault::TRUNCATED;
+  for (const ReplayRecord& r : read.records)
+    if (!recordable(r)) return ReplayFault::CODE;
+  return read.bytes_after ? ReplayFault::BYTES_AFTER : ReplayFault::NONE;
+}
+
+const char* replay_fault_text(ReplayFault fault) {
+  switch (fault) {
+    case ReplayFault::NONE: return "a whole replay";
+    case ReplayFault::UNREADABLE: return "cannot be read";
+    case ReplayFault::HEADER: return "has no header of two device marks and a seed";
+    case ReplayFault::DEVICE: return "has device marks that name no device";
+    case ReplayFault::TRUNCATED: return "ends before its 4000th record";
+    case ReplayFault::CODE: return "holds a record with a control code no game records";
+    case ReplayFault::BYTES_AFTER: return "goes on after its 4000th record";
+  }
+  return "is damaged";
 }
 
 void dump_replay_state(StateWriter& w) {

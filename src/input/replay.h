@@ -56,6 +56,9 @@ struct ReplayFile {
   long DeviceMarkB = 0;
   std::int32_t seed = 0;
   std::array<ReplayRecord, REPLAY_CAPACITY> records{};
+  bool seed_read = false;
+  int records_read = 0;      // slots read before the first that could not be
+  bool bytes_after = false;  // something follows the last slot
 };
 // The reader of the file format, for a file and for bytes in memory (tests, fuzzing).
 void parse_replay(std::FILE* file, ReplayFile& out);
@@ -63,6 +66,13 @@ void parse_replay(const std::uint8_t* data, std::size_t size, ReplayFile& out);
 // The bytes save_replay writes for the log, the seed and the marks.
 std::string format_replay(long DeviceMarkA, long DeviceMarkB, std::int32_t seed,
                           const std::array<ReplayRecord, REPLAY_CAPACITY>& records);
+
+// What keeps a replay file from being one the game wrote whole: both marks (16-bit numbers
+// naming a device), the seed's field, all 4000 records with codes a recording can produce, and
+// nothing after them. The attract demo plays what it can read; verifying a score needs it whole.
+enum class ReplayFault { NONE, UNREADABLE, HEADER, DEVICE, TRUNCATED, CODE, BYTES_AFTER };
+ReplayFault check_replay_file(const char* path);
+const char* replay_fault_text(ReplayFault fault);
 
 // The world part of the log (index and held controls; the records themselves are not: a
 // recorded game writes them while its playback has them loaded).

@@ -42,6 +42,28 @@ TEST(Options, FaultsNameTheOption) {
   }
 }
 
+TEST(Options, VerifyPlaysTheReplayAloneAndHeadless) {
+  Options o;
+  std::string message;
+  ASSERT_EQ(parse({"--verify", "r.dat", "--hash-every", "h.txt"}, o, message), PARSE_RUN) << message;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.demo, "r.dat");
+  EXPECT_GT(o.frames, 60000);  // room for a whole game, but an end
+  Options shortened;
+  ASSERT_EQ(parse({"--frames", "500", "--verify", "r.dat"}, shortened, message), PARSE_RUN);
+  EXPECT_EQ(shortened.frames, 500);
+  // Anything that plays, saves or shows something else is refused by name.
+  const std::vector<std::vector<std::string>> others = {
+      {"--play"}, {"--demo", "d.dat"}, {"--save-replay", "s.dat"}, {"--practice-immune"}, {"--window"}};
+  for (const auto& other : others) {
+    std::vector<std::string> args = other;
+    args.insert(args.end(), {"--verify", "r.dat"});
+    Options bad;
+    EXPECT_EQ(parse(args, bad, message), PARSE_ERROR) << other[0];
+    EXPECT_NE(message.find(other[0]), std::string::npos) << message;
+  }
+}
+
 TEST(InputScript, LinesHoldKeysFromTheirFrameOn) {
   std::vector<platform::KeyScriptLine> script;
   std::string message;

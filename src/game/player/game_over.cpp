@@ -95,7 +95,8 @@ void update_game_over() {
   if (!world_frozen) return;  // the prompt waits for the freeze at frame 380
   draw_prompt_and_plate();
   const ControlState& c = ControlWord;
-  if (!c.fire && !c.hand_down) return;
+  // A replay under verification ends here: its prompt is never answered, so nothing is saved.
+  if (replay_verification || (!c.fire && !c.hand_down)) return;
   unlock_collected_items();
   // Leaving with fire keeps the old replay; a practice game has none to give.
   if (!attract_demo && !practice_game() && c.hand_down) save_replay();
