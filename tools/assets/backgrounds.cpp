@@ -411,6 +411,8 @@ Rgb deck(float x, float w, Rgb land) {
 
 }  // namespace
 
+Rgb sea_at(float x, float w) { return sea(x, w); }
+
 float world_of_row(int picture, float y) { return 480.0f * (picture - 1) + 480 - y; }
 
 Rgb ground_at(float x, float w) {
