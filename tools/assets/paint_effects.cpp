@@ -41,13 +41,16 @@ void paint_explosion(Image& img, const Cell& c) {
     Rgb light = fire_ramp(h * (1.1f - 0.4f * t)) * (h > 0 ? std::min(1.0f, h * 3) : 0) + WHITE * flash;
     // Embers: small hot specks flung out from the centre, fewer and dimmer frame by frame.
     const float spread = 4 + 11 * t;
-    for (int k = 0; k < 14; ++k) {
+    for (int k = 0; k < 18; ++k) {
       const float a = k * 2.39996f + 0.3f, dist = spread * (0.45f + 0.55f * hash01(k, 1, 901));
       if (hash01(k, 2, 902) > 1.2f - t * 0.5f) continue;  // the first to go out
       const Vec2 e = Vec2{16, 16} + Vec2{std::cos(a), std::sin(a)} * dist;
       const float glow_k = std::exp(-dot(p - e, p - e) / (1.1f + 0.6f * (1 - t)));
       light = light + fire_ramp(0.9f - 0.4f * t) * (glow_k * (1.7f - t) * smoothstep(0.15f, 0.45f, t));
     }
+    // The faint red heat the embers leave in the air around them.
+    const float r = length(p - Vec2{16, 16}) / spread;
+    light = light + fire_ramp(0.2f) * (0.22f * std::exp(-r * r * 1.5f) * smoothstep(0.3f, 0.6f, t));
     return light * edge_fade(c, p, 2.5f);
   });
 }
