@@ -141,12 +141,14 @@ void paint_burst_pod(Image& img, const Cell& c) {
   const Canvas cv = cell_cv(img, c);
   const Vec2 m{8, 8};
   const float R = c.frame == 1 ? 6.9f : c.frame >= 2 ? 7.2f : 6.5f;
-  static const Rgb steps[4] = {hex(0x7A6A80), hex(0xAE9EB4), hex(0xD8CCDC), hex(0xF4EEF6)};
+  // Under the full red tint only the red channel is left, so the steps are far apart and the top
+  // one stays well under white, which the highlight keeps for itself.
+  static const Rgb steps[4] = {hex(0x584868), hex(0x887898), hex(0xB0A4BC), hex(0xCCC4D6)};
   fill(cv, [&](Vec2 p) { return sd_circle(p, m, R); }, [&](const Frag& f) {
     const Vec2 q = (f.p - m) * (1 / R);
     const float light = clamp01(0.52f - 0.4f * (q.x + q.y));
     Rgb col = steps[std::min(3, static_cast<int>(light * 4))];
-    if (length(q) > 0.82f) col = hex(0x4A3A50);                         // the rim
+    if (length(q) > 0.82f) col = hex(0x2C1C30);                         // the rim
     if (length(q - Vec2{-0.36f, -0.36f}) < 0.17f) col = hex(0xFFFFFF);  // the highlight
     if (c.frame >= 2) {  // three cracks from the middle, wider in the last frame
       for (float a : {0.5f, 2.6f, 4.7f}) {
