@@ -67,7 +67,7 @@ TEST(Playfield, CityPagesAreDarkCalmAndFreeOfBulletColours) {
     const Figures f = measure(painted(page.name), page.top, page.bottom);
     SCOPED_TRACE(::testing::Message() << page.name << ": luma " << f.luma << ", gradient " << f.gradient
                                       << ", bullet hues " << f.bullet_hue * 100 << " %");
-    EXPECT_LE(f.luma, 28.0);
+    EXPECT_LE(f.luma, 26.0);
     EXPECT_GE(f.luma, 12.0);
     EXPECT_LE(f.gradient, 3.0);
     EXPECT_GE(f.gradient, 1.0);

@@ -86,7 +86,7 @@ Rgb roof_colour(const Roof& r, float x, float w) {
   static const Rgb tones[6] = {hex(0x1E242E), hex(0x24252C), hex(0x1F2832), hex(0x29262A), hex(0x22262F), hex(0x1C222B)};
   // Lit from the upper left: a gentle gradient across the roof, taller roofs a little brighter.
   const float across = clamp01(0.5f + ((r.x0 + r.x1) / 2 - x + w - (r.y0 + r.y1) / 2) / 120);
-  Rgb base = tones[(r.seed >> 4) % 6] * ((0.56f + 0.28f * r.height) * (0.94f + 0.12f * across));
+  Rgb base = tones[(r.seed >> 4) % 6] * ((0.52f + 0.26f * r.height) * (0.94f + 0.12f * across));
   // Edges: a soft lit rim along the upper left, a shaded one along the lower right.
   const float dl = x - r.x0, dr = r.x1 - x, dt = r.y1 - w, db = w - r.y0;
   if (dl < 1.5f || dt < 1.5f) base = base * 1.16f;
@@ -399,7 +399,7 @@ Rgb deck(float x, float w, Rgb land) {
   if (d > DECK_R + 8) return land;
   if (d > DECK_R) return land * (0.55f + 0.45f * clamp01(d - DECK_R - 7));  // shadow ring
   const float ang = std::atan2(w - DECK_W, x - DECK_X);
-  Rgb c = mix(hex(0x1E2228), hex(0x282C32), 0.5f + 0.5f * std::cos(ang * 12));
+  Rgb c = mix(hex(0x1A1E24), hex(0x24282E), 0.5f + 0.5f * std::cos(ang * 12));
   if (std::fabs(d - DECK_R + 6) < 5) {  // hazard stripes along the rim, in dull paint
     c = std::fmod(ang * 20 / PI_F + 40, 2) < 1 ? hex(0x4A4430) : hex(0x18181A);
   }
