@@ -1,4 +1,5 @@
-// The two manual pages: self-contained, well-formed HTML5 that names every key the player needs.
+// The two manual pages: well-formed HTML5 that names every key the player needs and shows the
+// game's pictures from PNG files beside it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -128,9 +129,14 @@ TEST_F(ManualPages, BothAreWellFormedSelfContainedHtml5) {
       else
         EXPECT_TRUE(href == "manual.html" || href == "go30.html") << "leads out of the manual: " << href;
     }
-    // Nothing to fetch: the pages must read the same with no network and no pictures.
-    for (const char* outside : {"http:", "https:", "src=", "url(", "<script", "@import"})
+    // Nothing to fetch but the PNG pictures written beside the pages: no network, no scripts.
+    for (const char* outside : {"http:", "https:", "url(", "<script", "@import"})
       EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    for (std::size_t at = html.find(" src=\""); at != std::string::npos; at = html.find(" src=\"", at + 1)) {
+      const std::string file = html.substr(at + 6, html.find('"', at + 6) - at - 6);
+      EXPECT_EQ(file.find('/'), std::string::npos) << file;
+      EXPECT_EQ(slurp(*dir_ / "manual" / file).substr(0, 8), "\x89PNG\r\n\x1a\n") << file << " is not a PNG beside the page";
+    }
   }
 }
 
@@ -146,6 +152,24 @@ TEST_F(ManualPages, ManualNamesEveryKeyAndButton) {
     EXPECT_NE(html.find(text), std::string::npos) << text;
 }
 
+TEST_F(ManualPages, ManualShowsTheGamesPictures) {
+  ASSERT_TRUE(written_);
+  const std::string html = page("manual.html");
+  for (const char* file : {"ship.png", "hand.png", "enemies.png", "items.png", "panel.png", "boss.png"}) {
+    SCOPED_TRACE(file);
+    EXPECT_NE(html.find("<img src=\"" + std::string(file) + "\""), std::string::npos);
+    const std::string png = slurp(*dir_ / "manual" / file);
+    ASSERT_GE(png.size(), 24u);
+    // The size the page gives the picture is the picture's own (IHDR width and height).
+    auto be32 = [&](std::size_t i) {
+      return (static_cast<unsigned char>(png[i]) << 24) | (static_cast<unsigned char>(png[i + 1]) << 16) |
+             (static_cast<unsigned char>(png[i + 2]) << 8) | static_cast<unsigned char>(png[i + 3]);
+    };
+    const std::string size = "width=\"" + std::to_string(be32(16)) + "\" height=\"" + std::to_string(be32(20)) + "\"";
+    EXPECT_NE(html.find("<img src=\"" + std::string(file) + "\" " + size), std::string::npos) << size;
+  }
+}
+
 TEST_F(ManualPages, RankingPageExplainsTheLaunchersSteps) {
   ASSERT_TRUE(written_);
   const std::string html = page("go30.html");
@@ -157,8 +181,8 @@ TEST(ManualWriter, TwoRunsGiveIdenticalBytesAndABlockedFolderFails) {
   const fs::path a = fresh_dir("det_a"), b = fresh_dir("det_b");
   ASSERT_TRUE(write_manual(a.string()));
   ASSERT_TRUE(write_manual(b.string()));
-  for (const char* name : {"manual.html", "go30.html"})
-    EXPECT_EQ(slurp(a / "manual" / name), slurp(b / "manual" / name));
+  for (const char* name : {"manual.html", "go30.html", "ship.png", "boss.png", "panel.png"})
+    EXPECT_EQ(slurp(a / "manual" / name), slurp(b / "manual" / name)) << name;
   fs::remove_all(a);
   fs::remove_all(b);
 

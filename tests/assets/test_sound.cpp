@@ -114,7 +114,7 @@ struct Expected {
 };
 
 const Expected EXPECTED[] = {
-    {"shot.wav", 0.08, 0.2, Shape::HIT},  // retriggered every 15 frames: over by then
+    {"shot.wav", 0.06, 0.086, Shape::HIT},  // rewound every 93.75 ms while fire is held: over by 85 ms
     {"damege.wav", 0.2, 0.6, Shape::HIT},     {"baku.wav", 0.3, 0.6, Shape::HIT},
     {"bakub.wav", 0.6, 1.5, Shape::HIT},      {"panch.wav", 0.1, 0.3, Shape::HIT},
     {"bomb.wav", 0.8, 2.0, Shape::SUSTAINED}, {"blood.wav", 0.25, 0.7, Shape::SEQUENCE},
@@ -161,6 +161,51 @@ TEST_F(SoundFiles, EachIsNormalisedClickFreeAndShapedLikeItsEvent) {
         break;
       }
     }
+  }
+}
+
+double decibels(double level) { return 20 * std::log10(std::max(level, 1e-9)); }
+
+TEST_F(SoundFiles, EveryTailFadesToSilenceWithoutACut) {
+  ASSERT_TRUE(written_);
+  const std::size_t ms = 22050 / 1000;
+  for (const Expected& e : EXPECTED) {
+    SCOPED_TRACE(e.name);
+    const auto s = load(e.name);
+    ASSERT_GE(s.size(), 40 * ms);
+    // The last 20 ms are silence, reached smoothly: no sample jumps there as a cut would.
+    EXPECT_LE(decibels(rms(s, s.size() - 20 * ms, s.size())), -54.0);
+    int step = 0;
+    for (std::size_t i = s.size() - 20 * ms; i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
+    EXPECT_LE(step, 330) << "largest step between neighbouring samples of the tail";  // -40 dBFS
+  }
+}
+
+TEST_F(SoundFiles, ExplosionCrackleThinsOutInsteadOfSwitching) {
+  ASSERT_TRUE(written_);
+  const std::size_t block = 3 * 22050 / 1000;
+  for (const char* name : {"baku.wav", "bakub.wav"}) {
+    SCOPED_TRACE(name);
+    const auto s = load(name);
+    // The crackle's band: everything above about 1.5 kHz.
+    std::vector<double> high(s.size());
+    const double r = std::exp(-2 * 3.14159265358979 * 1500.0 / 22050);
+    double state = 0, last = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      state = r * (state + s[i] - last);
+      last = s[i];
+      high[i] = state / 32768.0;
+    }
+    double previous = -300, worst = 0;
+    for (std::size_t b = 0; b + block <= s.size(); b += block) {
+      double sum = 0;
+      for (std::size_t i = b; i < b + block; ++i) sum += high[i] * high[i];
+      const double level = decibels(std::sqrt(sum / block));
+      // After the blast itself, a block that can be heard never leaps above the one before.
+      if (b > s.size() * 15 / 100 && level > -36) worst = std::max(worst, level - previous);
+      previous = level;
+    }
+    EXPECT_LE(worst, 10.0) << "dB between neighbouring 3 ms blocks";
   }
 }
 

@@ -1,6 +1,9 @@
 // Shared look of the painters: helpers that are not templates.
 #include "art.h"
 
+#include <map>
+
+#include "pictures.h"
 #include "sprites.h"
 
 namespace nova::assets {
@@ -12,6 +15,33 @@ Canvas around(const Canvas& cv, Vec2 c, float r) {
   out.clip = intersect(cv.clip, {static_cast<int>(std::floor(pc.x - pr)), static_cast<int>(std::floor(pc.y - pr)),
                                  static_cast<int>(std::ceil(pc.x + pr)) + 1, static_cast<int>(std::ceil(pc.y + pr)) + 1});
   return out;
+}
+
+void put_cell(Image& dst, const std::string& page, const std::string& name, int x, int y, int scale) {
+  static std::map<std::string, Image> pages;
+  const Cell* c = nullptr;
+  for (const Cell& k : cell_table())
+    if (k.page == page && k.name == name) c = &k;
+  if (!c) return;
+  auto it = pages.find(page);
+  if (it == pages.end()) it = pages.emplace(page, paint_picture(page)).first;
+  const Image& src = it->second;
+  const bool added = c->draw == DrawKind::Additive;
+  for (int sy = c->rect.top; sy < c->rect.bottom; ++sy)
+    for (int sx = c->rect.left; sx < c->rect.right; ++sx) {
+      const Rgb p = src.get(sx, sy);
+      if (!added && !src.solid(sx, sy) && std::max({p.r, p.g, p.b}) < 0.03f) continue;
+      for (int k = 0; k < scale * scale; ++k) {
+        const int tx = x + (sx - c->rect.left) * scale + k % scale, ty = y + (sy - c->rect.top) * scale + k / scale;
+        if (tx < 0 || ty < 0 || tx >= dst.width() || ty >= dst.height()) continue;
+        if (added) {
+          dst.add(tx, ty, p);
+        } else {
+          dst.set(tx, ty, p);
+          dst.mark_solid(tx, ty);
+        }
+      }
+    }
 }
 
 void lamp(const Canvas& cv, Vec2 c, float r, Rgb colour, float halo) {

@@ -20,25 +20,25 @@ constexpr float CHASM_LOW = 1500, CHASM_HIGH = 1750;
 constexpr float DECK_X = 187, DECK_W = 480 * 11 + 480 - 320, DECK_R = 118;
 
 // Night sea, periodic in the world coordinate: a slow swell, long wave crests across the
-// screen, and moonlight glinting on them.
+// screen, and moonlight glinting on them. Kept dark: the arrival's fighters fly over it.
 Rgb sea(float x, float w) {
   const float v = std::fmod(w, SEA_PERIOD);
   const float swell = fbm(x / 96, v / 40, 78, 3, 0, 12);
   // Crests: ridged noise stretched sideways; the lattice periods divide 480 rows exactly.
   const float ridge = 1 - std::fabs(fbm(x / 36, v / 8, 79, 3, 0, 60) * 2 - 1);
   const float crest = std::pow(ridge, 6.0f) * (0.4f + 0.6f * swell);
-  Rgb c = mix(hex(0x061426), hex(0x103458), swell);
-  c = c + hex(0x5A86B4) * (crest * 0.45f);
-  // Moonlight: a broad band of glints down the middle of the sea.
+  Rgb c = mix(hex(0x030A16), hex(0x081A30), swell);
+  c = c + hex(0x30496A) * (crest * 0.4f);
+  // Moonlight: a broad band of soft glints down the middle of the sea, never as bright as a shot.
   const float band = std::exp(-std::pow((x - 200) / 90, 2.0f));
   const int gx = static_cast<int>(std::floor(x / 8)), gy = static_cast<int>(std::floor(v / 4));
   const float h = hash01(gx, gy, 4242);
   if (h > 0.96f - 0.05f * band) {
     const Vec2 centre{(gx + 0.5f) * 8, (gy + 0.5f) * 4};
     const float dx = (x - centre.x) / 2.6f, dy = (v - centre.y) / 0.8f;
-    c = c + hex(0xC8DCFF) * (std::exp(-(dx * dx + dy * dy)) * (0.35f + 0.9f * band) * ridge);
+    c = c + hex(0x7888A0) * (std::exp(-(dx * dx + dy * dy)) * (0.2f + 0.4f * band) * ridge);
   }
-  return c + hex(0x18304A) * (band * 0.35f);
+  return c + hex(0x102030) * (band * 0.3f);
 }
 
 // One rooftop of the machine city.
@@ -51,107 +51,102 @@ struct Roof {
 // The city is cut into 64-unit blocks with roads between; each block holds one to four roofs.
 // The grid is shifted so that no road or roof edge runs along a picture's top or bottom row:
 // picture boundaries (multiples of 480) fall 18 or 50 units into a block, inside its roofs.
-constexpr float GRID_SHIFT = 18;
+constexpr float GRID_SHIFT = 18, BLOCK = 64, ROAD = 7;
 bool roof_at(float x, float w, Roof& out) {
-  const float size = 64, road = 7;
   w += GRID_SHIFT;
-  const int bx = static_cast<int>(std::floor(x / size)), by = static_cast<int>(std::floor(w / size));
-  const float lx = x - bx * size, ly = w - by * size;
-  if (lx < road || ly < road) return false;
+  const int bx = static_cast<int>(std::floor(x / BLOCK)), by = static_cast<int>(std::floor(w / BLOCK));
+  const float lx = x - bx * BLOCK, ly = w - by * BLOCK;
+  if (lx < ROAD || ly < ROAD) return false;
   const std::uint32_t s = hash2(bx, by, 1001);
   const int split = s % 4;  // 0 whole, 1 two wide, 2 two high, 3 four
-  const float inner = size - road, gap = 4;
-  float x0 = road, y0 = road, x1 = size, y1 = size;
+  const float inner = BLOCK - ROAD, gap = 4;
+  float x0 = ROAD, y0 = ROAD, x1 = BLOCK, y1 = BLOCK;
   int cell = 0;
   if (split == 1 || split == 3) {
-    const float mid = std::round(road + inner * (0.35f + 0.3f * ((s >> 8) % 100) / 100.0f));
+    const float mid = std::round(ROAD + inner * (0.35f + 0.3f * ((s >> 8) % 100) / 100.0f));
     if (lx < mid) x1 = mid - gap / 2; else x0 = mid + gap / 2, cell += 1;
     if (lx > x1 || lx < x0) return false;
   }
   if (split == 2 || split == 3) {
-    const float mid = std::round(road + inner * (0.35f + 0.3f * ((s >> 16) % 100) / 100.0f));
+    const float mid = std::round(ROAD + inner * (0.35f + 0.3f * ((s >> 16) % 100) / 100.0f));
     if (ly < mid) y1 = mid - gap / 2; else y0 = mid + gap / 2, cell += 2;
     if (ly > y1 || ly < y0) return false;
   }
-  out = {bx * size + x0, by * size + y0 - GRID_SHIFT, bx * size + x1, by * size + y1 - GRID_SHIFT, 0, hash32(s + cell * 7919)};
+  out = {bx * BLOCK + x0, by * BLOCK + y0 - GRID_SHIFT, bx * BLOCK + x1, by * BLOCK + y1 - GRID_SHIFT, 0,
+         hash32(s + cell * 7919)};
   out.height = (out.seed % 1000) / 1000.0f;
   return true;
 }
 
+// The city's lights are dim and pale: nothing on the ground may be taken for a bullet, and every
+// bullet colour (orange, red, pink, violet, green, cyan) is kept off it.
+constexpr Rgb WINDOW = hex(0x4C4A44), MARKING = hex(0x3A3A36), GLASS = hex(0x2A3438);
+
 Rgb roof_colour(const Roof& r, float x, float w) {
-  static const Rgb tones[6] = {hex(0x2E3A4C), hex(0x3A3C48), hex(0x304456), hex(0x4A3E36), hex(0x363E4E), hex(0x283444)};
-  // Lit from the upper left: a gentle gradient across the roof, taller roofs brighter.
+  static const Rgb tones[6] = {hex(0x1E242E), hex(0x24252C), hex(0x1F2832), hex(0x29262A), hex(0x22262F), hex(0x1C222B)};
+  // Lit from the upper left: a gentle gradient across the roof, taller roofs a little brighter.
   const float across = clamp01(0.5f + ((r.x0 + r.x1) / 2 - x + w - (r.y0 + r.y1) / 2) / 120);
-  Rgb base = tones[(r.seed >> 4) % 6] * ((0.62f + 0.5f * r.height) * (0.9f + 0.2f * across));
-  // Edges: lit along the upper-left, shaded along the lower-right.
+  Rgb base = tones[(r.seed >> 4) % 6] * ((0.52f + 0.26f * r.height) * (0.94f + 0.12f * across));
+  // Edges: a soft lit rim along the upper left, a shaded one along the lower right.
   const float dl = x - r.x0, dr = r.x1 - x, dt = r.y1 - w, db = w - r.y0;
-  const float rim = 2.2f;
-  if (dl < rim || dt < rim) base = base * 1.35f;
-  else if (dr < rim || db < rim) base = base * 0.6f;
+  if (dl < 1.5f || dt < 1.5f) base = base * 1.16f;
+  else if (dr < 1.5f || db < 1.5f) base = base * 0.8f;
   const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
   const float hw = (r.x1 - r.x0) / 2, hh = (r.y1 - r.y0) / 2;
-  const std::uint32_t kind = (r.seed >> 12) % 6;
+  const std::uint32_t kind = (r.seed >> 12) % 7;
   const float qx = x - cx, qy = w - cy;
-  if (kind == 0 && std::min(hw, hh) > 12) {  // a dome with a lit ring
+  if (kind == 0 && std::min(hw, hh) > 12) {  // a dome with a faint ring
     const float R = std::min(hw, hh) - 3;
     const float d = length(Vec2{qx, qy}) / R;
     const float inside = clamp01((1 - d) * R + 0.5f);  // one pixel of smooth edge
     if (inside > 0) {
       const float lit = clamp01(0.6f - 0.45f * (qx - qy) / std::min(hw, hh));
-      Rgb dome = mix(hex(0x2C3848), hex(0x8CA0B8), lit) * (1 - 0.3f * d * d);
-      dome = dome + CITY_CYAN * (0.55f * clamp01(1.5f - std::fabs(d - 0.72f) * R));
+      Rgb dome = mix(hex(0x161C26), hex(0x343E4A), lit) * (1 - 0.25f * d * d);
+      dome = dome + GLASS * (0.35f * clamp01(1.5f - std::fabs(d - 0.72f) * R));
       base = mix(base, dome, inside);
     }
   } else if (kind == 1) {  // vents in a row
     const float vx = std::fmod(std::fabs(qx) + 100, 8) - 4, vy = std::fmod(std::fabs(qy) + 100, 8) - 4;
-    if (vx * vx + vy * vy < 5 && std::fabs(qx) < hw - 4 && std::fabs(qy) < hh - 4) base = base * 0.45f;
+    if (vx * vx + vy * vy < 5 && std::fabs(qx) < hw - 4 && std::fabs(qy) < hh - 4) base = base * 0.7f;
   } else if (kind == 2) {  // panel seams
-    if (std::fabs(std::fmod(std::fabs(qx) + 100, 10) - 5) < 0.5f) base = base * 0.78f;
+    if (std::fabs(std::fmod(std::fabs(qx) + 100, 10) - 5) < 0.5f) base = base * 0.88f;
   } else if (kind == 3 && std::min(hw, hh) > 14 && (r.seed >> 20) % 3 == 0) {  // a landing pad
     const float d = length(Vec2{qx, qy});
-    base = mix(base, CITY_LIGHT, 0.6f * clamp01(1.5f - std::fabs(d - std::min(hw, hh) * 0.6f)));
+    base = mix(base, MARKING, 0.5f * clamp01(1.5f - std::fabs(d - std::min(hw, hh) * 0.6f)));
     const bool h_mark = (std::fabs(std::fabs(qx) - 3) < 0.8f && std::fabs(qy) < 5) || (std::fabs(qx) < 3 && std::fabs(qy) < 0.8f);
-    if (h_mark) base = mix(base, hex(0xD8D8D0), 0.6f);
-  } else if (kind == 4) {  // a glowing skylight strip
-    if (std::fabs(qx) < hw - 5 && std::fabs(qy) < 1.5f) base = base + CITY_CYAN * 0.35f;
-  }
-  // Windows and rooftop lights: small round lamps, one at most in each 4 x 4 cell.
-  const int lx = static_cast<int>(std::floor(x / 4)), ly = static_cast<int>(std::floor(w / 4));
-  const float h = hash01(lx, ly, r.seed % 9973);
-  if (h > 0.93f && dl > 3 && dr > 3 && dt > 3 && db > 3) {
-    const Vec2 lamp{lx * 4 + 2.0f, ly * 4 + 2.0f};
-    const float d2 = dot(Vec2{x, w} - lamp, Vec2{x, w} - lamp);
-    base = base + (h > 0.985f ? CITY_CYAN : CITY_LIGHT) * (std::exp(-d2 * 1.1f) * 1.1f);
+    if (h_mark) base = mix(base, MARKING, 0.6f);
+  } else if (kind == 4) {  // a skylight strip
+    if (std::fabs(qx) < hw - 5 && std::fabs(qy) < 1.5f) base = mix(base, GLASS, 0.6f);
+  } else if (kind == 5 && hw > 8 && hh > 8) {  // rows of windows, a few of them lit
+    const int col = static_cast<int>(std::floor((qx + hw) / 3)), row = static_cast<int>(std::floor((qy + hh) / 5));
+    const float ix = std::fmod(qx + hw + 300, 3), iy = std::fmod(qy + hh + 300, 5);
+    if (std::fabs(qx) < hw - 3 && std::fabs(qy) < hh - 3 && ix < 2 && iy < 1.5f && hash01(col, row, r.seed % 7919) > 0.55f)
+      base = mix(base, WINDOW, 0.55f);
   }
   return base;
 }
 
+// Roads: dark asphalt with a dashed centre line on some stretches; no traffic lights.
 Rgb road_colour(float x, float w) {
-  const float size = 64;
-  const float lx = std::fmod(x + 6400, size), ly = std::fmod(w + GRID_SHIFT + 6400, size);
-  Rgb c = hex(0x161A22);
-  // Traffic: streams of lamps along some roads, amber one way and red the other.
-  const int col = static_cast<int>(std::floor(x / size)), row = static_cast<int>(std::floor((w + GRID_SHIFT) / size));
-  if (lx < 7 && hash2(col, 0, 71) % 3 == 0) {
-    const float lane = lx < 3.5f ? 2.0f : 5.0f;
-    const float t = std::fmod(w + 6400 + (lane > 3 ? 5 : 0), 11);
-    c = c + (lane < 3 ? CITY_LIGHT : hex(0xFF4030)) * (std::exp(-std::pow(lx - lane, 2.0f) * 1.5f - std::pow(t - 2, 2.0f) * 0.6f) * 0.8f);
-  }
-  if (ly < 7 && hash2(row, 1, 72) % 3 == 0) {
-    const float t = std::fmod(x + 6400, 13);
-    c = c + CITY_LIGHT * (std::exp(-std::pow(ly - 3.5f, 2.0f) * 1.5f - std::pow(t - 2, 2.0f) * 0.6f) * 0.6f);
-  }
+  const float lx = std::fmod(x + 6400, BLOCK), ly = std::fmod(w + GRID_SHIFT + 6400, BLOCK);
+  Rgb c = hex(0x0E1015);
+  const int col = static_cast<int>(std::floor(x / BLOCK)), row = static_cast<int>(std::floor((w + GRID_SHIFT) / BLOCK));
+  if (lx < ROAD && ly >= ROAD && hash2(col, row, 71) % 3 == 0 && std::fabs(lx - 3.5f) < 0.5f && std::fmod(w + 6400, 8) < 4)
+    c = mix(c, MARKING, 0.5f);
+  if (ly < ROAD && lx >= ROAD && hash2(col, row, 72) % 3 == 0 && std::fabs(ly - 3.5f) < 0.5f && std::fmod(x + 6400, 8) < 4)
+    c = mix(c, MARKING, 0.5f);
   // Shadows cast toward the lower right, longer for taller roofs.
   Roof r;
   for (float s : {2.0f, 4.0f, 6.0f})
     if (roof_at(x - s, w + s, r) && r.height * 8 > s - 1) {
-      c = c * 0.55f;
+      c = c * 0.6f;
       break;
     }
   return c;
 }
 
-// Big pipes that run across the city in world space.
+// Pipes in world space: long horizontal runs in some 300-row bands, and vertical runs of a few
+// hundred rows that end in junction boxes, so no page repeats the pipes of the page before.
 float pipe_sdf(float x, float w, float& along) {
   float best = 1e9f;
   const int band = static_cast<int>(std::floor(w / 300));
@@ -163,15 +158,182 @@ float pipe_sdf(float x, float w, float& along) {
     const float d = std::fabs(w - wy) - 4.5f;
     if (d < best) best = d, along = x;
   }
-  const int col = static_cast<int>(std::floor(x / 200));
+  constexpr float COLUMN = 160, RUN = 520;
+  const int col = static_cast<int>(std::floor(x / COLUMN));
   for (int c = col - 1; c <= col + 1; ++c) {
-    const std::uint32_t s = hash2(c, 1, 556);
-    if (s % 2) continue;
-    const float px = c * 200 + 30 + (s >> 8) % 140;
-    const float d = std::fabs(x - px) - 3.5f;
-    if (d < best) best = d, along = w;
+    const float offset = static_cast<float>(hash2(c, 2, 557) % 520);
+    const int run = static_cast<int>(std::floor((w + offset) / RUN));
+    for (int g = run - 1; g <= run + 1; ++g) {
+      const std::uint32_t s = hash2(c, g, 556);
+      if (s % 3 != 0) continue;
+      const float px = c * COLUMN + 20 + (s >> 8) % 120;
+      const float w0 = g * RUN - offset + 40 + (s >> 16) % 60, w1 = (g + 1) * RUN - offset - 40;
+      const float d = std::max(std::fabs(x - px) - 3.5f, std::max(w0 - w, w - w1));
+      if (d < best) best = d, along = w;
+      // A junction box at each end.
+      for (float e : {w0, w1}) best = std::min(best, sd_box({x, w}, {px, e}, {7, 6}, 1.5f));
+    }
   }
   return best;
+}
+
+// Landmarks: one large structure per page, so each stretch of the stage reads as its own place.
+enum class Landmark { HarbourTower, RailYard, Arena, Canal, CrossTowers, Hangar, Reservoir, Plaza, TwinTowers };
+struct Site {
+  Landmark kind;
+  float x, w;  // centre in the world
+};
+constexpr Site SITES[] = {
+    {Landmark::HarbourTower, 70, 1372},  // b03, above the coast
+    {Landmark::RailYard, 160, 1850},     // b04, above the chasm
+    {Landmark::Arena, 206, 2150},        // b05
+    {Landmark::Canal, 160, 2640},        // b06
+    {Landmark::CrossTowers, 108, 3110},  // b07
+    {Landmark::Hangar, 214, 3610},       // b08
+    {Landmark::Reservoir, 116, 4070},    // b09
+    {Landmark::Plaza, 212, 4560},        // b10
+    {Landmark::TwinTowers, 120, 5040},   // b11
+};
+
+// A raised structure over the city: flat dark top, soft lit rim to the upper left, shadow to the
+// lower right.
+Rgb raised(float d, float d_shadow, Rgb top, Rgb below, Vec2 n) {
+  if (d > 0) return d_shadow < 0 ? below * 0.6f : below;
+  const float rim = 1 - smoothstep(0, 2.0f, -d);
+  const float lit = clamp01(0.5f - 0.5f * (n.x - n.y));  // normal toward the upper left (w grows up)
+  const Rgb c = mix(top, top * (0.75f + 0.6f * lit), rim);
+  return mix(below, c, clamp01(0.5f - d));
+}
+
+template <class Sdf>
+Rgb structure(float x, float w, Rgb top, Rgb below, Sdf&& sdf, float shadow = 6) {
+  const float d = sdf(x, w);
+  const float ds = sdf(x - shadow, w + shadow);
+  const Vec2 n{sdf(x + 0.5f, w) - sdf(x - 0.5f, w), sdf(x, w + 0.5f) - sdf(x, w - 0.5f)};
+  return raised(d, ds, top, below, n);
+}
+
+Rgb landmark(const Site& s, float x, float w, Rgb c) {
+  const float qx = x - s.x, qy = w - s.w;
+  switch (s.kind) {
+    case Landmark::HarbourTower: {  // a round harbour tower with a ring of pale lamps
+      c = structure(x, w, hex(0x2A3038), c, [&](float a, float b) { return length(Vec2{a - s.x, b - s.w}) - 24; }, 8);
+      const float r = length(Vec2{qx, qy});
+      if (r < 24) {
+        if (std::fabs(r - 15) < 0.8f) c = c * 0.7f;
+        const float ang = std::atan2(qy, qx);
+        if (std::fabs(r - 19.5f) < 1.2f && std::fmod(ang * 8 / PI_F + 16, 2) < 0.5f) c = mix(c, WINDOW, 0.7f);
+        if (r < 6) c = mix(c, hex(0x3A424C), clamp01(6 - r));
+      }
+      return c;
+    }
+    case Landmark::RailYard: {  // a band of tracks across the city, with two long trains
+      if (std::fabs(qy) > 30) return c;
+      Rgb g = hex(0x121418) * (std::fabs(qy) > 28 ? 0.7f : 1.0f);
+      const float t = std::fmod(qy + 300, 8);
+      if (std::fabs(qy) < 27 && (t < 1 || (t > 3 && t < 4))) g = hex(0x2C2E32);
+      for (float lane : {-12.0f, 4.0f}) {
+        const float from = lane < 0 ? 20 : 150, to = lane < 0 ? 190 : 300;
+        if (std::fabs(qy - lane - 2) < 3 && x > from && x < to) {
+          g = std::fmod(x - from, 22) < 1.5f ? hex(0x14161A) : hex(0x262C34);
+          if (std::fabs(qy - lane - 2) < 0.6f && std::fmod(x - from, 22) > 4 && std::fmod(x - from, 22) < 18)
+            g = mix(g, WINDOW, 0.4f);
+        }
+      }
+      return g;
+    }
+    case Landmark::Arena: {  // a great round arena: stands in rings around a dark field
+      const float r = length(Vec2{qx, qy});
+      if (r > 66) return length(Vec2{qx - 6, qy + 6}) < 66 ? c * 0.6f : c;
+      if (r > 40) {
+        const float ang = std::atan2(qy, qx);
+        Rgb st = hex(0x262A32) * (0.85f + 0.15f * (std::fmod(r, 4) < 2 ? 1.0f : 0.0f));
+        if (std::fmod(ang * 12 / PI_F + 24, 2) < 0.12f) st = st * 0.6f;  // aisles
+        if (r > 64) st = st * 1.2f;
+        return st;
+      }
+      Rgb field = hex(0x141C1A);
+      if (std::fabs(r - 38.5f) < 1.5f) field = hex(0x0C0E10);
+      if (std::fabs(qx) < 0.6f || std::fabs(r - 12) < 0.6f) field = mix(field, MARKING, 0.4f);
+      return field;
+    }
+    case Landmark::Canal: {  // a canal crossing the page on a slant, two bridges over it
+      const Vec2 dir{0.78f, 0.62f};  // from lower left to upper right
+      const float across = qx * -dir.y + qy * dir.x, along = qx * dir.x + qy * dir.y;
+      if (std::fabs(across) > 16) return c;
+      const bool bridge = std::fabs(along - 60) < 7 || std::fabs(along + 80) < 7;
+      if (bridge) return std::fabs(across) > 15 ? hex(0x1A1C20) : hex(0x2A2E34) * (std::fabs(std::fmod(along + 300, 14) - 7) > 5.5f ? 0.8f : 1.0f);
+      if (std::fabs(across) > 12) return hex(0x202428) * (across > 0 ? 1.1f : 0.8f);  // embankments
+      const float ripple = fbm(along / 10, across / 3, 96, 2);
+      return mix(hex(0x060C14), hex(0x102030), ripple) * (std::fabs(along - 60) < 10 || std::fabs(along + 80) < 10 ? 0.6f : 1.0f);
+    }
+    case Landmark::CrossTowers: {  // a cross-shaped block with a spire at its middle
+      auto sdf = [&](float a, float b) {
+        const Vec2 p{a - s.x, b - s.w};
+        return std::min(sd_box(p, {0, 0}, {64, 14}, 3), sd_box(p, {0, 0}, {14, 64}, 3));
+      };
+      c = structure(x, w, hex(0x262C36), c, sdf, 7);
+      if (sdf(x, w) < -3) {
+        if (std::fmod(std::fabs(qx) + 300, 12) < 1 || std::fmod(std::fabs(qy) + 300, 12) < 1) c = c * 0.82f;
+        const float r = length(Vec2{qx, qy});
+        if (r < 10) c = mix(hex(0x1A1E26), hex(0x3A424E), clamp01(0.5f - (qx - qy) / 20)) * (r > 9 ? 0.7f : 1.0f);
+        if (r < 2.5f) c = mix(c, WINDOW, 0.8f);
+      }
+      return c;
+    }
+    case Landmark::Hangar: {  // a long hangar, its vaulted roof ribbed
+      auto sdf = [&](float a, float b) { return sd_box({a - s.x, b - s.w}, {0, 0}, {62, 44}, 6); };
+      c = structure(x, w, hex(0x22262C), c, sdf, 8);
+      if (sdf(x, w) < -2) {
+        const float vault = 0.85f + 0.3f * std::cos(qy / 44 * PI_F * 0.5f) * clamp01(0.5f - qy / 60);
+        c = c * vault;
+        if (std::fabs(std::fmod(qx + 300, 10) - 5) < 0.5f) c = c * 0.8f;
+        if (std::fabs(qy) < 1.2f) c = c * 0.7f;
+      }
+      return c;
+    }
+    case Landmark::Reservoir: {  // a dark reservoir ringed by a park of trees
+      const float d = sd_box({qx, qy}, {0, 0}, {80, 60}, 12);
+      if (d > 0) return c;
+      if (d > -14) {  // the park: ground and round tree crowns
+        Rgb g = hex(0x101612);
+        const int tx = static_cast<int>(std::floor(x / 7)), ty = static_cast<int>(std::floor(w / 7));
+        const Vec2 tc{(tx + 0.3f + 0.4f * hash01(tx, ty, 97)) * 7, (ty + 0.3f + 0.4f * hash01(tx, ty, 98)) * 7};
+        const float tr = length(Vec2{x, w} - tc);
+        if (tr < 3) g = mix(hex(0x18221C), hex(0x24302A), clamp01(0.5f - (x - tc.x - w + tc.y) / 6));
+        else if (length(Vec2{x - 1.5f, w + 1.5f} - tc) < 3) g = g * 0.7f;
+        return d > -1 ? hex(0x24262A) : g;
+      }
+      const float ripple = fbm(x / 14, w / 5, 99, 3);
+      return mix(hex(0x050A12), hex(0x0E1A28), ripple * ripple) * (d > -17 ? 0.6f : 1.0f);
+    }
+    case Landmark::Plaza: {  // a six-sided plaza with radiating paths and a pale fountain
+      const float ang = std::atan2(qy, qx), r = length(Vec2{qx, qy});
+      const float hex_r = 62 * std::cos(PI_F / 6) / std::cos(std::fmod(ang + PI_F * 2 + PI_F / 6, PI_F / 3) - PI_F / 6);
+      if (r > hex_r + 3) return c;
+      if (r > hex_r) return hex(0x202226);
+      Rgb p = hex(0x1E2026) * (std::fmod(std::floor(r / 6), 2) ? 0.92f : 1.0f);
+      if (std::fabs(std::fmod(ang + PI_F * 2, PI_F / 3) - PI_F / 6) * r < 2.5f) p = hex(0x2A2C30);
+      if (r < 12) p = r > 10 ? hex(0x2C3036) : mix(hex(0x10202A), hex(0x2A3A44), clamp01(1 - r / 10));
+      return p;
+    }
+    case Landmark::TwinTowers: {  // two tall square towers casting long shadows
+      const Vec2 a{s.x - 44, s.w + 30}, b{s.x + 46, s.w - 32};
+      auto sdf = [&](float px, float pw) {
+        return std::min(sd_box({px, pw}, a, {30, 30}, 2), sd_box({px, pw}, b, {30, 30}, 2));
+      };
+      c = structure(x, w, hex(0x2A2E36), c, sdf, 16);
+      if (sdf(x, w) < -4) {
+        const Vec2 q = length(Vec2{x, w} - a) < length(Vec2{x, w} - b) ? Vec2{x, w} - a : Vec2{x, w} - b;
+        if (std::fabs(q.x) < 16 && std::fabs(q.y) < 16) c = c * 0.85f;
+        if (std::fabs(q.x) < 2.5f && std::fabs(q.y) < 2.5f) c = mix(c, WINDOW, 0.7f);
+        if ((std::fabs(std::fabs(q.x) - 22) < 1.5f && std::fabs(q.y) < 22) || (std::fabs(std::fabs(q.y) - 22) < 1.5f && std::fabs(q.x) < 22))
+          c = c * 0.75f;
+      }
+      return c;
+    }
+  }
+  return c;
 }
 
 Rgb city(float x, float w) {
@@ -182,25 +344,28 @@ Rgb city(float x, float w) {
   const float pd = pipe_sdf(x, w, along);
   if (pd < 0) {
     const float t = clamp01(-pd / 4.5f);
-    c = mix(hex(0x505A66), hex(0x9AA8B8), t * t);
-    if (std::fmod(along + 1000, 40) < 2) c = c * 0.55f;
+    c = mix(hex(0x1C2128), hex(0x444C56), t * t);
+    if (std::fmod(along + 1000, 40) < 2) c = c * 0.7f;
   } else if (pd < 3) {
-    c = c * (0.55f + 0.15f * pd);  // the pipe's shadow
+    c = c * (0.6f + 0.13f * pd);  // the pipe's shadow
   }
-  // Districts: large patches of brighter and darker city.
-  return c * (0.75f + 0.4f * value_noise(x / 110, w / 110, 31));
+  // Districts: large patches of slightly brighter and darker city.
+  c = c * (0.84f + 0.24f * value_noise(x / 110, w / 110, 31));
+  for (const Site& s : SITES)
+    if (std::fabs(w - s.w) < 150) c = landmark(s, x, w, c);
+  return c;
 }
 
-// The coast: the city's edge against the sea, with a lit sea wall.
+// The coast: the city's edge against the sea, with a sea wall.
 Rgb coast(float x, float w) {
   const float edge = COAST_LOW + 60 + 50 * fbm(x / 70, 0.5f, 91, 3);
   if (w < edge - 10) return sea(x, w);
   if (w < edge) {
     const float t = (w - (edge - 10)) / 10;
-    const Rgb foam = mix(sea(x, w), hex(0x8CA8C8), 0.6f * (1 - t));
-    return mix(foam, hex(0x4A5260), t);
+    const Rgb foam = mix(sea(x, w), hex(0x4A5A6C), 0.5f * (1 - t));
+    return mix(foam, hex(0x2A2E36), t);
   }
-  if (w < edge + 6) return hex(0x6A7282) * (std::fmod(x, 16) < 2 ? 1.5f : 1.0f) + CITY_LIGHT * (std::fmod(x, 24) < 1.5f ? 0.6f : 0.0f);
+  if (w < edge + 6) return hex(0x34383F) * (std::fmod(x, 16) < 2 ? 1.3f : 1.0f) + WINDOW * (std::fmod(x, 24) < 1.5f ? 0.5f : 0.0f);
   return city(x, w);
 }
 
@@ -212,19 +377,19 @@ Rgb chasm(float x, float w, Rgb land) {
   if (w > lo && w < hi) {
     if (bridge) {
       const float t = std::fabs(x - 236) / 9;
-      Rgb b = mix(hex(0x8090A0), hex(0x3A4250), t * t);
-      if (std::fmod(w, 12) < 1.5f) b = b + CITY_LIGHT * 0.5f;
+      Rgb b = mix(hex(0x3A424C), hex(0x1C2028), t * t);
+      if (std::fmod(w, 12) < 1.5f) b = mix(b, WINDOW, 0.5f);
       return b;
     }
     // Walls: a short lit face on the far (upper) side, then darkness.
     const float down = w - lo, up = hi - w;
-    if (up < 14) return hex(0x2A3240) * (up / 14) * (0.8f + 0.2f * value_noise(x / 4, w / 4, 95));
-    if (down < 6) return hex(0x202630) * (down / 6);
+    if (up < 14) return hex(0x1C222C) * (up / 14) * (0.8f + 0.2f * value_noise(x / 4, w / 4, 95));
+    if (down < 6) return hex(0x161A22) * (down / 6);
     return {};
   }
-  // Hazard lights along the rims.
+  // Pale marker lamps along the rims.
   const float rim = std::min(std::fabs(w - lo), std::fabs(w - hi));
-  if (rim < 3 && std::fmod(x + 3, 20) < 3) return land + hex(0xFF3020) * 0.8f;
+  if (rim < 3 && std::fmod(x + 3, 20) < 3) return mix(land, WINDOW, 0.5f);
   return land;
 }
 
@@ -234,17 +399,19 @@ Rgb deck(float x, float w, Rgb land) {
   if (d > DECK_R + 8) return land;
   if (d > DECK_R) return land * (0.55f + 0.45f * clamp01(d - DECK_R - 7));  // shadow ring
   const float ang = std::atan2(w - DECK_W, x - DECK_X);
-  Rgb c = mix(hex(0x48505C), hex(0x5A6270), 0.5f + 0.5f * std::cos(ang * 12));
-  if (std::fabs(d - DECK_R + 6) < 5) {  // hazard stripes along the rim
-    c = std::fmod(ang * 20 / PI_F + 40, 2) < 1 ? hex(0xC8A030) : hex(0x2A2A2A);
+  Rgb c = mix(hex(0x1A1E24), hex(0x24282E), 0.5f + 0.5f * std::cos(ang * 12));
+  if (std::fabs(d - DECK_R + 6) < 5) {  // hazard stripes along the rim, in dull paint
+    c = std::fmod(ang * 20 / PI_F + 40, 2) < 1 ? hex(0x4A4430) : hex(0x18181A);
   }
   c = mix(land * 0.55f, c, clamp01(DECK_R - d + 0.5f));
-  if (std::fabs(d - 70) < 1.2f || std::fabs(d - 40) < 1.2f) c = c * 0.6f;
-  if (std::fabs(d - 84) < 1.5f && std::fmod(ang * 16 / PI_F + 40, 2) < 0.5f) c = c + CITY_CYAN * 0.7f;
+  if (std::fabs(d - 70) < 1.2f || std::fabs(d - 40) < 1.2f) c = c * 0.7f;
+  if (std::fabs(d - 84) < 1.5f && std::fmod(ang * 16 / PI_F + 40, 2) < 0.5f) c = mix(c, WINDOW, 0.6f);
   return c;
 }
 
 }  // namespace
+
+Rgb sea_at(float x, float w) { return sea(x, w); }
 
 float world_of_row(int picture, float y) { return 480.0f * (picture - 1) + 480 - y; }
 
@@ -266,7 +433,7 @@ Rgb boss_ground_at(float x, float y) {
   const std::uint32_t s = hash2(cx, cy, 613);
   const Vec2 centre{cx * 80 + 20 + (s % 40) * 1.0f, cy * 120 + 30 + ((s >> 8) % 60) * 1.0f};
   const float d = length(Vec2{x, std::fmod(w + 480.0f, 480.0f)} - centre);
-  if (s % 3 == 0 && d < 14) c = mix(c, hex(0x30405A), 0.6f) + hex(0x40E0C0) * (std::exp(-std::fabs(d - 10) * 1.5f) * 0.5f);
+  if (s % 3 == 0 && d < 14) c = mix(c, hex(0x1C2636), 0.6f) + hex(0x5A6466) * (std::exp(-std::fabs(d - 10) * 1.5f) * 0.4f);
   return c;
 }
 
@@ -286,8 +453,8 @@ const Image& ground_picture(int k) {
       Rgb sum = at(0.5f, 0.5f);
       // Either black (the far object shows through) or clearly lit: nothing near the threshold
       // of the colour key, so the shipped JPEG's small errors never flip a pixel's visibility.
-      if (std::max({sum.r, sum.g, sum.b}) < 0.04f) continue;
-      img.set(x, y, Rgb{std::max(sum.r, 0.08f), std::max(sum.g, 0.08f), std::max(sum.b, 0.09f)});
+      if (std::max({sum.r, sum.g, sum.b}) < 0.025f) continue;
+      img.set(x, y, Rgb{std::max(sum.r, 0.05f), std::max(sum.g, 0.05f), std::max(sum.b, 0.06f)});
       img.mark_solid(x, y);
     }
   return img;

@@ -7,6 +7,8 @@ namespace nova::assets {
 // World coordinate of a row of ground picture k (1 = b01 .. 12 = b12): grows upward, and the
 // bottom row of picture k + 1 lies right above the top row of picture k.
 float world_of_row(int picture, float y);
+// The night sea at (x, world), tiling every 480 rows.
+Rgb sea_at(float x, float world);
 // The ground colour at (x, world); black where the far object shows through.
 Rgb ground_at(float x, float world);
 // The boss phase's ground, tiling every 480 rows.

@@ -46,6 +46,36 @@ Rgb far_ground(float x, float y, float w0, float zoom, Rect r) {
   return c * (0.75f - 0.9f * (u * u + v * v));
 }
 
+// A soft cloud of its own shape (seed), drawn additively over the page.
+void cloud(Image& img, Rect page, Vec2 c, float rx, float ry, std::uint32_t seed, Rgb tint) {
+  const Canvas cv{&img, intersect(page, {static_cast<int>(c.x - rx), static_cast<int>(c.y - ry), static_cast<int>(c.x + rx),
+                                         static_cast<int>(c.y + ry)}), 0, 0, 1};
+  add_light(cv, [&](Vec2 p) {
+    const float x = (p.x - c.x) / rx, y = (p.y - c.y) / ry;
+    const float n = fbm(p.x / 38, p.y / 30, seed, 5);
+    const float k = clamp01((1 - std::sqrt(x * x + y * y)) * 1.6f + (n - 0.55f) * 1.4f);
+    return tint * (k * k * (0.5f + 0.5f * n));
+  });
+}
+
+// The sky at dusk or dawn: warm at the horizon row, night above.
+Rgb twilight(float x, float y, float horizon, Rgb warm) {
+  const float t = clamp01((horizon - y) / horizon);
+  Rgb c = mix(warm, hex(0x1A2448), smoothstep(0, 0.55f, t));
+  c = mix(c, hex(0x040814), smoothstep(0.5f, 1, t));
+  const float s = hash01(static_cast<int>(x / 3), static_cast<int>(y / 3), 991);
+  if (s > 0.994f && t > 0.5f) c = c + WHITE * ((s - 0.994f) * 80 * t);
+  return c;
+}
+
+// Deep space: stars of several sizes and a faint band of nebula.
+Rgb deep_space(float x, float y, Rgb nebula) {
+  Rgb c = hex(0x02030A) + nebula * (0.5f * std::pow(fbm(x / 140, y / 90, 333, 5), 3.0f) * 3);
+  const float s = hash01(static_cast<int>(x / 2), static_cast<int>(y / 2), 5151);
+  if (s > 0.996f) c = c + WHITE * ((s - 0.996f) * 220);
+  return c;
+}
+
 void caption_bar(Image& img, Rect page, int number, const char* title, const char* line) {
   const Rect bar{page.left, page.bottom - 58, page.right, page.bottom};
   for (int y = bar.top; y < bar.bottom; ++y)
@@ -143,12 +173,12 @@ void paint_gallery_page(Image& img, const Cell& c) {
       caption_bar(img, page, 0, "THE HAND", "Thrown on its chain, it punches, grabs and brings treasure home.");
       break;
     case 1:
-      backdrop(img, page, [&](float x, float y) { return far_ground(x, y, 600, 0.5f, page) * 1.3f; });
-      for (int i = 0; i < 3; ++i) {
-        Cell cl{"", {80 + i * 170, 40 + (i % 2) * 120, 260 + i * 170, 280 + (i % 2) * 120}, "", "", DrawKind::Additive, false, 0, 0, 1, nullptr};
-        cl.rect = intersect(cl.rect, page);
-        paint_cloud(img, cl);
-      }
+      backdrop(img, page, [&](float x, float y) { return far_ground(x, y, 600, 0.5f, page) * 1.6f; });
+      // Clouds of different sizes and shapes drifting past, none the mirror of another.
+      cloud(img, page, {120, 120}, 150, 80, 71, hex(0x5A6A88));
+      cloud(img, page, {520, 90}, 110, 60, 72, hex(0x4A5A78));
+      cloud(img, page, {470, 330}, 190, 70, 73, hex(0x506080));
+      cloud(img, page, {80, 380}, 90, 50, 74, hex(0x44546E));
       ship_with_hand(img, page, {300, 300}, 4, {380, 190}, 2.6f);
       caption_bar(img, page, 1, "NIGHT SEA", "The approach: through the clouds, low over the dark water.");
       break;
@@ -176,33 +206,49 @@ void paint_gallery_page(Image& img, const Cell& c) {
       caption_bar(img, page, 4, "THE GUARDIAN", "Two arms, one core, and a countdown.");
       break;
     case 5:
-      backdrop(img, page, [&](float, float y) { return mix(hex(0x101828), hex(0x302040), y / h); });
+      // The hand holds the boss's jewel up in a pool of light; the other treasures spill from it
+      // in an arc, large in front and small behind, each with a glow of its own colour.
+      backdrop(img, page, [&](float x, float y) {
+        const float r = length(Vec2{(x - 320) / 260, (y - 200) / 220});
+        return mix(hex(0x04060E), hex(0x241A38), clamp01(1 - r)) + hex(0x302010) * (0.4f * std::exp(-r * r * 4));
+      });
       for (int i = 0; i < 14; ++i) {
-        Cell g{"", {0, 0, 0, 0}, "", "", DrawKind::BlitKeyed, false, i + 1, 0, 1, nullptr};
-        Image tmp(16, 16);
-        g.rect = {0, 0, 16, 16};
-        paint_item(tmp, g);
-        const int gx = 80 + (i % 7) * 72, gy = 120 + (i / 7) * 110;
-        for (int y = 0; y < 64; ++y)
-          for (int x = 0; x < 64; ++x) {
-            const Rgb p = tmp.get(x / 4, y / 4);
-            if (std::max({p.r, p.g, p.b}) > 0.02f) img.set(gx + x, gy + y, p);
-          }
+        const float a = PI_F * (0.1f + 0.8f * i / 13.0f);
+        const float depth = 0.5f + 0.5f * std::sin(a);
+        const int scale = depth > 0.8f ? 4 : depth > 0.6f ? 3 : 2;
+        const Vec2 at{320 - std::cos(a) * 250, 230 + std::sin(a) * 120 - 60};
+        glow(cell_canvas(img, page), at, 12.0f * scale, hex(0x403020) * depth, 2);
+        put_cell(img, "sprite2d01", "item " + std::to_string(i + 1) + " 0", static_cast<int>(at.x) - 8 * scale,
+                 static_cast<int>(at.y) - 8 * scale, scale);
       }
+      glow(cell_canvas(img, page), {320, 120}, 110, hex(0x806020), 2);
+      draw_hand(placed(img, page, {320, 190}, 32, 32, 3.2f, 0));
+      put_cell(img, "sprite2d01", "item 0 0", 320 - 40, 80, 5);
       caption_bar(img, page, 5, "TREASURES", "Bring them home for points, or eat them for life.");
       break;
     default: {
       const int v = c.variant;
+      // Each page its own place and light.
       backdrop(img, page, [&](float x, float y) {
-        return mix(night_sky(x, y, h), far_ground(x, y, 2000.0f + (v % 6) * 480, 0.9f, page), smoothstep(100, 480, y));
+        switch (v) {
+          case 6: return twilight(x, y, 330, hex(0x8A4A30));                       // dusk over the clouds
+          case 8: return deep_space(x, y, hex(0x20306A));                          // above the fortress
+          case 10: return hex(0x020308);                                           // the dark of the chasm
+          case 11: return deep_space(x, y, hex(0x501848)) + BOSS_CORE * (0.25f * std::exp(-length(Vec2{(x - 320) / 220, (y - 200) / 220}) * 2));
+          case 12: return sea_at(x * 1.3f, 480 - y) * 1.4f;                           // the open sea from above
+          case 13: return y < 300 ? twilight(x, y, 300, hex(0xD88050)) : mix(hex(0x3A3050), sea_at(x, 480 - y), 0.6f) * (1.2f - 0.3f * (y - 300) / 180);
+          case 14: return ground_picture(12).get(static_cast<int>(x / 2 + 28) % 320, static_cast<int>(y / 2 + 60) % 480) * 1.2f;
+          case 15: return deep_space(x, y, hex(0x183060));
+          default: return mix(night_sky(x, y, h), far_ground(x, y, 2000.0f + (v % 6) * 480, 0.9f, page), smoothstep(100, 480, y));
+        }
       });
       static const char* const titles[10] = {"AIRSHIP", "FIREWORKS", "MOTHERSHIP", "CHAIN", "THE CHASM",
                                              "CORE", "ARMADA", "DAWN PATROL", "GUARD DUTY", "NOVA"};
       static const char* const lines[10] = {"Slow, heavy and full of surprises.", "Every kill, a bloom of fire.",
                                             "Home, waiting above the fortress.", "Two or more in one throw pay a bonus.",
                                             "Something vast sleeps below the city.", "The heart of the guardian.",
-                                            "The battleship and its gunships.", "Out over the sea once more.",
-                                            "Hunters circling the gate.", "Thank you for playing."};
+                                            "The battleship and its gunships.", "Out over the sea at first light.",
+                                            "Hunters circling over the fortress deck.", "Thank you for playing."};
       switch (v) {
         case 6: draw_pod_ship(placed(img, page, {320, 220}, 128, 80, 3.6f, 0), 1); break;
         case 7: fireworks(img, page, 14, 77, 4); break;
@@ -212,22 +258,39 @@ void paint_gallery_page(Image& img, const Cell& c) {
           fireworks(img, {360, 60, 600, 300}, 3, 5, 3);
           break;
         case 10: {
-          Cell fo{"bgtex1", {64, 40, 576, 296}, "", "", DrawKind::Keyed, false, 0, 0, 1, nullptr};
+          // The engine far below, seen down the chasm: it fades into the dark on every side, and
+          // the chasm's ragged walls frame it above and below.
           Image tmp(256, 128);
-          Cell local = fo;
-          local.rect = {0, 0, 256, 128};
-          paint_far_object(tmp, local);
-          for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 512; ++x) img.set(64 + x, 40 + y, tmp.get(x / 2, y / 2));
+          paint_far_object(tmp, {"bgtex1", {0, 0, 256, 128}, "", "", DrawKind::Keyed, false, 0, 0, 1, nullptr});
+          for (int y = 0; y < 420; ++y)
+            for (int x = 0; x < 640; ++x) {
+              const float u = x / 640.0f * 256, w = y / 420.0f * 128;
+              const int x0 = std::min(static_cast<int>(u), 254), y0 = std::min(static_cast<int>(w), 126);
+              const float fx = u - x0, fy = w - y0;
+              const Rgb q = mix(mix(tmp.get(x0, y0), tmp.get(x0 + 1, y0), fx), mix(tmp.get(x0, y0 + 1), tmp.get(x0 + 1, y0 + 1), fx), fy);
+              const float wall_top = 40 + 18 * fbm(x / 40.0f, 0.5f, 95, 4), wall_bottom = 380 - 18 * fbm(x / 40.0f, 1.5f, 96, 4);
+              Rgb c = q;
+              if (y < wall_top) c = hex(0x1C222C) * (0.6f + 0.4f * y / wall_top);
+              else if (y > wall_bottom) c = hex(0x161A22) * (0.7f + 0.3f * value_noise(x / 6.0f, y / 6.0f, 97));
+              img.set(x, y, Rgb{std::max(c.r, 0.04f), std::max(c.g, 0.04f), std::max(c.b, 0.05f)});
+            }
           break;
         }
         case 11: draw_boss_core(placed(img, page, {320, 200}, 64, 64, 5, 0)); break;
         case 12:
-          draw_fighter(placed(img, page, {160, 180}, 32, 32, 3, PI_F), 0);
-          draw_fighter(placed(img, page, {480, 180}, 32, 32, 3, PI_F), 0);
-          draw_pod_ship(placed(img, page, {320, 240}, 128, 80, 2.2f, 0), 4);
+          // The battleship: its two hulls under the deck, with gunships flying escort.
+          put_cell(img, "sprite05", "battleship hull left", 120, 70, 3);
+          put_cell(img, "sprite05", "battleship hull right", 328, 70, 3);
+          put_cell(img, "sprite02", "battleship deck", 176, 100, 3);
+          put_cell(img, "sprite02", "gunship", 40, 60, 2);
+          put_cell(img, "sprite02", "gunship", 480, 90, 2);
+          put_cell(img, "sprite02", "gunship", 500, 300, 2);
           break;
-        case 13: draw_ship(placed(img, page, {320, 240}, 32, 32, 8, 0.25f), 0.3f, false); break;
+        case 13:
+          cloud(img, page, {150, 120}, 130, 30, 81, hex(0x6A4038));
+          cloud(img, page, {500, 170}, 150, 26, 82, hex(0x5A3848));
+          draw_ship(placed(img, page, {360, 250}, 32, 32, 6, 0.2f), 0.3f, false);
+          break;
         case 14:
           for (int i = 0; i < 4; ++i) draw_hunter(placed(img, page, {130.0f + i * 125, 220}, 64, 64, 1.6f, i * 0.8f), i * 0.8f);
           break;

@@ -10,8 +10,9 @@ namespace nova::assets {
 
 namespace {
 
-// Pure CSS: the pages must read the same in the launcher's view and in any plain browser, with no
-// pictures to load. The stars are tiled layers of single dots at unrelated periods.
+// Pure CSS: the pages must read the same in the launcher's view and in any plain browser; the only
+// files they load are the PNG pictures beside them. The stars are tiled layers of single dots at
+// unrelated periods.
 constexpr const char* STYLE = R"css(
 :root { color-scheme: dark; }
 html { background: #03050c; }
@@ -113,6 +114,16 @@ kbd {
   text-align: center;
 }
 .panel-text { color: #00ff88; }
+figure { margin: 10px 0 6px; text-align: center; }
+figure img {
+  max-width: 100%;
+  height: auto;
+  border: 1px solid #34445f;
+  border-radius: 4px;
+  image-rendering: pixelated;
+  box-shadow: 0 4px 14px rgba(0, 0, 0, 0.6);
+}
+figcaption { margin-top: 2px; color: #93a4bf; font-size: 13px; }
 footer { margin-top: 26px; text-align: center; color: #6f7f99; font-size: 12px; letter-spacing: 0.08em; }
 )css";
 
@@ -124,6 +135,16 @@ bool write_text(const std::filesystem::path& path, const std::string& text) {
 }
 
 }  // namespace
+
+std::string manual_figure(const char* file) {
+  for (const ManualPicture& p : manual_pictures()) {
+    if (std::string(p.file) != file) continue;
+    return "<figure><img src=\"" + std::string(p.file) + "\" width=\"" + std::to_string(p.width) + "\" height=\"" +
+           std::to_string(p.height) + "\" alt=\"" + p.caption + "\"><figcaption>" + p.caption +
+           "</figcaption></figure>\n";
+  }
+  return {};
+}
 
 std::string manual_document(const std::string& title, const std::string& body) {
   return "<!DOCTYPE html>\n"
@@ -151,7 +172,8 @@ bool write_manual(const std::string& outdir) {
   if (ec) return false;
   const bool manual = write_text(dir / "manual.html", manual_page());
   const bool ranking = write_text(dir / "go30.html", ranking_page());
-  return manual && ranking;
+  const bool pictures = write_manual_pictures(dir.string());
+  return manual && ranking && pictures;
 }
 
 }  // namespace nova::assets

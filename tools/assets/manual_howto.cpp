@@ -249,7 +249,9 @@ Any game key or button ends the demonstration. <kbd>F5</kbd> loads the saved rep
 during a demonstration.</p>
 <p class="note">The files live in the game's data folder: <code>rd2.dat</code> is your saved replay,
 <code>nrd.dat</code> the one <kbd>F6</kbd> plays, and <code>gamedata.dat</code> keeps the high score and
-the unlocked pages. A hand-edited <code>gamedata.dat</code> is not accepted: it loses both.</p>
+the unlocked pages. The high score is stored with a check value: when it does not match (the score
+was edited by hand, or the file is damaged), the game starts from a high score of 0 and with no
+pages unlocked.</p>
 </section>
 )html";
 
@@ -275,11 +277,30 @@ constexpr const char* SCORE = R"html(
 
 }  // namespace
 
+namespace {
+
+// A section with a picture after its heading.
+std::string with_figure(const char* section, const char* file) {
+  std::string s = section;
+  const std::size_t at = s.find("</h2>\n");
+  return s.insert(at + 6, manual_figure(file));
+}
+
+}  // namespace
+
 std::string manual_page() {
   std::string body = HEADER;
-  for (const char* part : {STORY, STARTING, CONTROLS, WINDOW_KEYS, SHIP, SHOTS, HAND, CHAINS, ITEMS, BOMB, BOSS,
-                           GAME_OVER, PICTURES, REPLAYS, SCORE})
-    body += part;
+  body += with_figure(STORY, "enemies.png");
+  for (const char* part : {STARTING, CONTROLS, WINDOW_KEYS}) body += part;
+  body += with_figure(SHIP, "ship.png");
+  body += SHOTS;
+  body += with_figure(HAND, "hand.png");
+  body += CHAINS;
+  body += with_figure(ITEMS, "items.png");
+  body += BOMB;
+  body += with_figure(BOSS, "boss.png");
+  for (const char* part : {GAME_OVER, PICTURES, REPLAYS}) body += part;
+  body += with_figure(SCORE, "panel.png");
   return manual_document("NOVA - flight manual", body);
 }
 

@@ -1,5 +1,6 @@
 // "boss.mid": the fight in C minor over a Phrygian bass riff, 48 bars at 168 beats a minute
-// (about 69 s); its last bars climb chromatically back to the opening C.
+// (about 69 s); its last bars climb chromatically back to the opening C, which is already the
+// riff at full weight, so the game's restart from the first tick never drops the fight's energy.
 #include "music_pieces.h"
 #include "music_score.h"
 
@@ -36,54 +37,66 @@ Voice shifted(const Voice& v, int semitones) {
   return out;
 }
 
-// The riff on bass and guitar (the guitar doubles it an octave up with a fifth on top); `root`
-// moves it from C.
+// The riff on bass and guitar (the guitar doubles it an octave up); `root` moves it from C.
 void riff(Band& band, int bar, const char* notes, int root) {
   shifted(band.bass_v, root).melody(bars(bar), notes);
   shifted(band.guitar_v, root + 12).melody(bars(bar), notes);
-  Voice fifth = shifted(band.guitar_v, root + 19);
-  fifth.velocity -= 16;
-  fifth.melody(bars(bar), notes);
 }
+
+// Two tones of a chord for the sustained parts: every held note keeps its synthesizer voices
+// through a long release, and the bass and guitar already sound the root.
+std::vector<int> dyad(const std::string& symbol, int lowest) {
+  const std::vector<int> c = chord_from(symbol, lowest);
+  return {c[1], c[2]};
+}
+
+// The kit's cymbals ring for seconds whatever the note length and hold two voices each stroke:
+// the shaker and closed hats keep time, and one crash opens each section.
+void section_cymbals(Band& band, int bar) { drum_line(band.drums, bars(bar), 1, CRASH, "X...............", 90); }
 
 // Eight bars of the riff, the last one on G so it turns back to C.
 void riff_section(Band& band, int bar) {
   for (int i = 0; i < 8; ++i) {
     const bool last = i == 7;
     riff(band, bar + i, i % 2 == 0 ? RIFF_1 : RIFF_2, last ? -5 : 0);
-    band.strings_v.steps(bars(bar + i), chord_from(last ? "G" : "Cm", 60), "1-2-3-2-1-2-3-2-");
+    band.strings_v.steps(bars(bar + i), chord_from(last ? "G" : "Cm", 60), "1---2---3---2---");
   }
-  drum_line(band.drums, bars(bar), 8, KICK, "x.x.x.x.x.x.x.x.", 100);
+  drum_line(band.drums, bars(bar), 8, KICK, "x.x...x.x.x...x.", 100);
   drum_line(band.drums, bars(bar), 8, SNARE, "....x.......x...", 100);
-  drum_line(band.drums, bars(bar), 8, CLOSED_HAT, "xoxoxoxoxoxoxoxo", 70);
-  drum_line(band.drums, bars(bar), 8, CRASH, "X...............................", 90);
+  drum_line(band.drums, bars(bar), 8, SHAKER, "xoxoxoxoxoxoxoxo", 76);
+  section_cymbals(band, bar);
 }
 
+// The opening: the riff and the beat from the first tick, the orchestra's hits and the choir on
+// top, and a roll that throws it into the first riff section.
 void intro(Band& band) {
-  const auto c_minor = chord_from("Cm", 60);
-  band.choir_v.hold(0, bars(4), c_minor);
-  for (int i = 0; i < 3; ++i) {
-    band.timpani_v.steps(bars(i), {note_key("c2")}, "X..x..x...x.x...");
-    band.hits_v.steps(bars(i), c_minor, "X.....x...x.....");
+  for (int i = 0; i < 4; ++i) {
+    riff(band, i, i % 2 == 0 ? RIFF_1 : RIFF_2, 0);
+    band.hits_v.steps(bars(i), dyad("Cm", 60), "X.........x.....");
+    if (i % 2 == 0) band.timpani_v.steps(bars(i), {note_key("c2")}, "X...............");
   }
-  band.timpani_v.steps(bars(3), {note_key("g1")}, "xxxxxxxxxxxxxxxX");
-  drum_line(band.drums, bars(3), 1, SNARE, "ooooooooxxxxxxXX", 84);
+  band.choir_v.hold(0, bars(4), dyad("Cm", 60));
+  drum_line(band.drums, bars(0), 4, KICK, "x.x...x.x.x...x.", 100);
+  drum_line(band.drums, bars(0), 3, SNARE, "....x.......x...", 100);
+  drum_line(band.drums, bars(0), 4, SHAKER, "oxoxoxoxoxoxoxox", 70);
+  drum_line(band.drums, bars(3), 1, SNARE, "..........x.x.xX", 92);
 }
 
 void second_theme(Band& band, int bar) {
   const auto symbols = progression(SECOND_CHORDS);
   for (int i = 0; i < 8; ++i) {
     const std::uint32_t at = bars(bar + i);
-    band.bass_v.steps(at, chord_from(symbols[i], 28), "1-111-111-111-11");
-    band.guitar_v.steps(at, {chord_from(symbols[i], 40)[0], chord_from(symbols[i], 40)[0] + 7}, "x-------x---x---");
-    band.choir_v.hold(at, bars(1), chord_from(symbols[i], 55));
-    band.strings_v.steps(at, chord_from(symbols[i], 67), "1232123212321232");
+    band.bass_v.steps(at, chord_from(symbols[i], 28), "1-1-1-1-1-1-1-1-");
+    band.guitar_v.steps(at, {chord_from(symbols[i], 40)[0], chord_from(symbols[i], 40)[0] + 7}, "x-----..x---x-..");
+    band.choir_v.hold(at, bars(1) - 4 * MIDI_STEP, dyad(symbols[i], 55));  // released before the next chord
+    band.strings_v.steps(at, chord_from(symbols[i], 67), "1-------3-------");
   }
   band.lead_v.melody(bars(bar), SECOND_THEME);
-  drum_line(band.drums, bars(bar), 8, KICK, "xxxxxxxxxxxxxxxx", 84);
+  drum_line(band.drums, bars(bar), 8, KICK, "x...x...x...x...", 96);
   drum_line(band.drums, bars(bar), 8, SNARE, "....x.......x...", 104);
-  drum_line(band.drums, bars(bar), 8, CHINA, "x.......x.......", 74);
-  drum_line(band.drums, bars(bar), 8, RIDE, "..x...x...x...x.", 62);
+  drum_line(band.drums, bars(bar), 8, CLOSED_HAT, "..x...x...x...x.", 70);
+  drum_line(band.drums, bars(bar), 8, SHAKER, "x.x.x.x.x.x.x.x.", 66);
+  section_cymbals(band, bar);
 }
 
 void heavy(Band& band, int bar) {
@@ -93,29 +106,29 @@ void heavy(Band& band, int bar) {
     const auto low = chord_from(symbols[i], 40);
     const int root = low[0];
     band.bass_v.steps(at, {root - 12}, "1-----1-1-------");
-    band.guitar_v.steps(at, {root, low[2], root + 12}, "X-----x-x-------");  // the diminished fifth too
-    band.choir_v.hold(at, bars(1), chord_from(symbols[i], 55));
-    band.hits_v.steps(at, chord_from(symbols[i], 60), "X.....X.........");
-    band.timpani_v.steps(at, {root - 12}, "x.....x.x.......");
+    band.guitar_v.steps(at, {root, low[2]}, "X-----x-x-------");  // the diminished fifth too
+    band.choir_v.hold(at, bars(1), dyad(symbols[i], 55));
+    band.hits_v.steps(at, dyad(symbols[i], 60), "X.....X.........");
+    if (i % 2 == 0) band.timpani_v.steps(at, {root - 12}, "x...............");
   }
   drum_line(band.drums, bars(bar), 8, KICK, "x.....x.x.......", 108);
   drum_line(band.drums, bars(bar), 8, SNARE, "........X.......", 104);
-  drum_line(band.drums, bars(bar), 8, CRASH, "x...............", 88);
-  drum_line(band.drums, bars(bar + 7), 1, HIGH_TOM, "........xx......", 96);
-  drum_line(band.drums, bars(bar + 7), 1, MID_TOM, "..........xx....", 96);
-  drum_line(band.drums, bars(bar + 7), 1, FLOOR_TOM, "............xxxx", 100);
+  drum_line(band.drums, bars(bar), 8, CLOSED_HAT, "x...x...x...x...", 72);
+  section_cymbals(band, bar);
+  drum_line(band.drums, bars(bar + 7), 1, HIGH_TOM, "........x.......", 96);
+  drum_line(band.drums, bars(bar + 7), 1, FLOOR_TOM, "............x..X", 100);
 }
 
 // G under everything, then the bass climbs G, Ab, A, Bb, B into the C of the intro.
 void turnaround(Band& band, int bar) {
   for (int i = 0; i < 3; ++i) riff(band, bar + i, i % 2 == 0 ? RIFF_1 : RIFF_2, -5);
   riff(band, bar + 3, CLIMB, 0);
-  band.choir_v.hold(bars(bar), bars(3), chord_from("G", 55));
-  band.brass_v.melody(bars(bar), "g4+b4+d5:16 | ab4+c5+eb5:16 | g4+b4+d5:16 | b4+d5+f5:16 |");
-  drum_line(band.drums, bars(bar), 3, KICK, "x.x.x.x.x.x.x.x.", 100);
+  band.choir_v.hold(bars(bar), bars(3), dyad("G", 55));
+  band.brass_v.melody(bars(bar), "b4+d5:16 | c5+eb5:16 | b4+d5:16 | d5+f5:16 |");
+  drum_line(band.drums, bars(bar), 4, KICK, "x.x...x.x.x...x.", 100);
   drum_line(band.drums, bars(bar), 3, SNARE, "....x.......x...", 100);
-  drum_line(band.drums, bars(bar + 3), 1, SNARE, "xxxxxxxxoooxxxXX", 96);
-  band.hits_v.steps(bars(bar + 3), chord_from("G", 55), "........x.......");
+  drum_line(band.drums, bars(bar), 3, SHAKER, "oxoxoxoxoxoxoxox", 70);
+  drum_line(band.drums, bars(bar + 3), 1, SNARE, "..........x.x.xX", 96);
 }
 
 }  // namespace
@@ -125,14 +138,16 @@ std::string compose_boss() {
   conductor.tempo(0, TEMPO);
   conductor.time_signature(0, 4, 4);
   Band band;
-  setup_channel(band.bass, 0, 38, 114, 64, 30);
-  setup_channel(band.guitar, 1, 30, 78, 36, 40);
-  setup_channel(band.choir, 2, 52, 84, 80, 100);
-  setup_channel(band.brass, 3, 61, 118, 88, 70);
-  setup_channel(band.strings, 4, 48, 78, 100, 80);
-  setup_channel(band.hits, 5, 55, 88, 64, 80);
-  setup_channel(band.timpani, 6, 47, 100, 56, 80);
-  setup_channel(band.lead, 7, 81, 92, 70, 70);
+  // Release tails shortened where they pile up (the soundfont's strings, choir and timpani ring
+  // for seconds), so the whole piece fits the synthesizer's 48 voices.
+  setup_channel(band.bass, 0, 38, 114, 64, 30, 0.3);
+  setup_channel(band.guitar, 1, 30, 78, 36, 40, 0.25);
+  setup_channel(band.choir, 2, 52, 84, 80, 100, 0.2);
+  setup_channel(band.brass, 3, 61, 118, 88, 70, 0.4);
+  setup_channel(band.strings, 4, 48, 78, 100, 80, 0.25);
+  setup_channel(band.hits, 5, 55, 88, 64, 80, 0.3);
+  setup_channel(band.timpani, 6, 47, 100, 56, 80, 0.3);
+  setup_channel(band.lead, 7, 81, 92, 70, 70, 0.5);
   setup_channel(band.drums, MIDI_DRUMS, 16, 120, 64, 40);
 
   intro(band);             // bars 0-3
@@ -143,8 +158,7 @@ std::string compose_boss() {
   heavy(band, 28);         // 28-35
   riff_section(band, 36);  // 36-43, the theme on lead and brass
   band.lead_v.melody(bars(36), THEME);
-  shifted(band.brass_v, -12).melody(bars(36), THEME);
-  band.choir_v.hold(bars(36), bars(7), chord_from("Cm", 55));
+
   turnaround(band, 44);  // 44-47
 
   return midi_file({conductor, band.bass, band.guitar, band.choir, band.brass, band.strings, band.hits,

@@ -1,7 +1,9 @@
 // The pattern notation the three pieces are written in: note names, chord symbols, step patterns.
 #include "music_score.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,6 +55,13 @@ const std::vector<Quality>& qualities() {
 }
 
 }  // namespace
+
+int metric_velocity(int velocity, std::uint32_t tick) {
+  // Strong on the one, then the three, lighter on two and four, lightest between the beats.
+  constexpr int ACCENT[16] = {8, -7, -3, -7, 3, -7, -3, -7, 5, -7, -3, -7, 3, -7, -3, -7};
+  const int step = static_cast<int>((tick % MIDI_BAR) / MIDI_STEP);
+  return std::clamp(velocity + ACCENT[step], 1, 127);
+}
 
 int note_key(const std::string& name) {
   std::size_t pos = 0;
@@ -126,7 +135,7 @@ std::uint32_t Voice::melody(std::uint32_t start, const std::string& notes) const
       for (std::string p; std::getline(parts, p, '+');) {
         // Legato: each note lasts to the next, less a breath so repeated keys re-strike.
         track->note(tick, ticks - MIDI_STEP / 8, channel, note_key(p) + transpose,
-                    accent ? velocity + 18 : velocity);
+                    metric_velocity(accent ? velocity + 18 : velocity, tick));
       }
     }
     tick += ticks;
@@ -150,10 +159,10 @@ void Voice::steps(std::uint32_t start, const std::vector<int>& chord, const std:
     flush(tick);
     if (c == '.') continue;
     began = tick;
-    vel = velocity;
+    vel = metric_velocity(velocity, tick);
     if (c == 'x' || c == 'X') {
       sounding = chord;
-      if (c == 'X') vel = velocity + 18;
+      if (c == 'X') vel = metric_velocity(velocity + 18, tick);
     } else if (c == '8') {
       sounding = {chord[0] + 12};
     } else if (c == '0') {
@@ -169,7 +178,7 @@ void Voice::steps(std::uint32_t start, const std::vector<int>& chord, const std:
 }
 
 void Voice::hold(std::uint32_t start, std::uint32_t length, const std::vector<int>& chord) const {
-  for (int key : chord) track->note(start, length, channel, key + transpose, velocity);
+  for (int key : chord) track->note(start, length, channel, key + transpose, metric_velocity(velocity, start));
 }
 
 void drum_line(MidiTrack& track, std::uint32_t start, int bar_count, int key, const std::string& pattern,
@@ -178,16 +187,25 @@ void drum_line(MidiTrack& track, std::uint32_t start, int bar_count, int key, co
   for (std::size_t i = 0; i < total; ++i) {
     const char c = pattern[i % pattern.size()];
     if (c == '.') continue;
+    const std::uint32_t tick = start + static_cast<std::uint32_t>(i) * MIDI_STEP;
     const int vel = c == 'X' ? velocity + 20 : c == 'o' ? velocity / 2 : velocity;
-    track.note(start + static_cast<std::uint32_t>(i) * MIDI_STEP, MIDI_STEP / 2, MIDI_DRUMS, key, vel);
+    track.note(tick, MIDI_STEP / 2, MIDI_DRUMS, key, metric_velocity(vel, tick));
   }
 }
 
-void setup_channel(MidiTrack& track, int channel, int program, int volume, int pan, int reverb) {
+void setup_channel(MidiTrack& track, int channel, int program, int volume, int pan, int reverb, double release) {
   track.program(0, channel, program);  // on the drum channel this picks the kit
   track.control(0, channel, 7, volume);
   track.control(0, channel, 10, pan);
   track.control(0, channel, 91, reverb);
+  // NRPN 120/38 is the volume envelope's release, an offset in steps of 2 timecents around 8192;
+  // sent for every channel, so a piece never inherits the previous piece's setting.
+  const int cents = static_cast<int>(std::lround(1200.0 * std::log2(std::clamp(release, 0.01, 100.0))));
+  const int data = std::clamp(8192 + cents / 2, 0, 16383);
+  track.control(0, channel, 99, 120);
+  track.control(0, channel, 98, 38);
+  track.control(0, channel, 38, data & 127);
+  track.control(0, channel, 6, data >> 7);
 }
 
 }  // namespace nova::assets

@@ -21,6 +21,10 @@ std::vector<int> chord_from(const std::string& symbol, int lowest);
 // Chord symbols separated by blanks, one per bar.
 std::vector<std::string> progression(const std::string& symbols);
 
+// The velocity of a note played at `tick`, shaped by where it falls in its bar, so that no line
+// plays one fixed velocity.
+int metric_velocity(int velocity, std::uint32_t tick);
+
 // One instrument on one channel of a track, with a per-instrument velocity and transposition.
 struct Voice {
   MidiTrack* track;
@@ -70,8 +74,11 @@ enum DrumKey {
   SHAKER = 70,
 };
 
-// Channel set-up at tick 0: program (the kit on the drum channel), volume, pan and reverb send.
-void setup_channel(MidiTrack& track, int channel, int program, int volume, int pan, int reverb);
+// Channel set-up at tick 0: program (the kit on the drum channel), volume, pan, reverb send, and
+// the length of the notes' release tails as a factor of the soundfont's own (a SoundFont
+// generator NRPN: every voice still ringing out counts against the synthesizer's voice cap).
+void setup_channel(MidiTrack& track, int channel, int program, int volume, int pan, int reverb,
+                   double release = 1.0);
 
 // Bars to ticks.
 constexpr std::uint32_t bars(int n) { return static_cast<std::uint32_t>(n) * MIDI_BAR; }

@@ -1,5 +1,6 @@
 // "sht.mid": the driving stage piece in E minor, 136 bars at 150 beats a minute (about 3 min 38 s,
-// the length of the stage up to the boss).
+// the length of the stage up to the boss). The game restarts it from its first tick, so it opens
+// in the groove and its coda runs straight back into the opening.
 #include "music_pieces.h"
 #include "music_score.h"
 
@@ -14,7 +15,7 @@ const char* const VERSE = "Em C D Em Em C Am B";
 const char* const CHORUS = "C D Bm Em C D B B";
 const char* const BRIDGE = "Am Bm C D Am Bm C D";
 const char* const BREAKDOWN = "Em Em C C D D B B";
-const char* const CODA = "C D Em Em C D B B";  // ends on B, the way back into the intro's E minor
+const char* const CODA = "C D Em Em C D B B";  // ends on B, the way back into the opening's E minor
 
 const char* const VERSE_LEAD =
     "e5:3 e5:3 g5:2 b5:4 a5:2 g5:2 | e5:6 g5:2 c6:4 b5:4 | a5:3 a5:3 f#5:2 d5:4 e5:2 f#5:2 | g5:8 e5:8 |"
@@ -43,10 +44,18 @@ Voice shifted(const Voice& v, int semitones) {
   return out;
 }
 
-// Root, fifth and octave: the guitar's power chord of a chord symbol.
+// Root and fifth: the guitar's power chord of a chord symbol (the octave would only double the
+// synthesizer's voices).
 std::vector<int> power_chord(const std::string& symbol) {
   const int root = chord_from(symbol, 40).front();
-  return {root, root + 7, root + 12};
+  return {root, root + 7};
+}
+
+// Two tones of a chord for the sustained strings: the third and the fifth over the root the bass
+// already plays; every held note keeps a voice through its long release.
+std::vector<int> pad_tones(const std::string& symbol, int lowest) {
+  const std::vector<int> c = chord_from(symbol, lowest);
+  return {c[1], c[2]};
 }
 
 // Eight bars of bass, guitar, and optionally strings and arpeggio over a progression.
@@ -64,45 +73,48 @@ void back(Band& band, int first_bar, const char* chords, const Backing& b, int s
     if (b.bass) shifted(band.bass_v, shift).steps(at, chord_from(symbols[i], 28), b.bass);
     if (b.guitar) shifted(band.guitar_v, shift).steps(at, power_chord(symbols[i]), b.guitar);
     if (b.arp) shifted(band.arp_v, shift).steps(at, chord_from(symbols[i], 64), b.arp);
-    if (b.strings) shifted(band.strings_v, shift).hold(at, bars(1), chord_from(symbols[i], 52));
+    if (b.strings) shifted(band.strings_v, shift).hold(at, bars(1), pad_tones(symbols[i], 52));
   }
 }
 
 void rock_beat(Band& band, int first_bar, int count) {
   drum_line(band.drums, bars(first_bar), count, KICK, "x.....x.x.....x.", 100);
   drum_line(band.drums, bars(first_bar), count, SNARE, "....x.......x...", 96);
-  drum_line(band.drums, bars(first_bar), count, CLOSED_HAT, "x.x.x.x.x.x.x.x.", 70);
+  drum_line(band.drums, bars(first_bar), count, CLOSED_HAT, "x...x...x...x...", 70);
+  drum_line(band.drums, bars(first_bar), count, SHAKER, "..x...x...x...x.", 60);
 }
 
+// The kit's cymbals ring for seconds whatever the note length, and each ringing stroke holds two
+// synthesizer voices: so closed hats and shakers keep time, and the crash marks sections only.
 void four_on_floor(Band& band, int first_bar, int count) {
   drum_line(band.drums, bars(first_bar), count, KICK, "x...x...x...x...", 104);
-  drum_line(band.drums, bars(first_bar), count, SNARE, "....x.......x...", 96);
-  drum_line(band.drums, bars(first_bar), count, CLAP, "....x.......x...", 60);
-  drum_line(band.drums, bars(first_bar), count, OPEN_HAT, "..x...x...x...x.", 66);
-  drum_line(band.drums, bars(first_bar), count, CLOSED_HAT, "x...x...x...x...", 56);
+  drum_line(band.drums, bars(first_bar), count, SNARE, "....x.......x...", 100);
+  drum_line(band.drums, bars(first_bar), count, CLOSED_HAT, "..x...x...x...x.", 66);
+  drum_line(band.drums, bars(first_bar), count, SHAKER, "x.x.x.x.x.x.x.x.", 58);
 }
 
 void half_time(Band& band, int first_bar, int count) {
   drum_line(band.drums, bars(first_bar), count, KICK, "x.........x.....", 96);
   drum_line(band.drums, bars(first_bar), count, SNARE, "........x.......", 96);
-  drum_line(band.drums, bars(first_bar), count, RIDE, "x.x.x.x.x.x.x.x.", 64);
+  drum_line(band.drums, bars(first_bar), count, CLOSED_HAT, "x...x...x...x...", 60);
+  drum_line(band.drums, bars(first_bar), count, SHAKER, "..x...x...x...x.", 56);
 }
 
 // Replaces nothing: the fill is laid over the last bar of a section on top of its beat.
 void fill(Band& band, int bar) {
-  drum_line(band.drums, bars(bar), 1, SNARE, "........x.x.x.xx", 90);
-  drum_line(band.drums, bars(bar), 1, HIGH_TOM, "............x...", 92);
-  drum_line(band.drums, bars(bar), 1, MID_TOM, ".............x..", 92);
-  drum_line(band.drums, bars(bar), 1, FLOOR_TOM, "..............xx", 96);
+  drum_line(band.drums, bars(bar), 1, SNARE, "........o...x.X.", 96);
+  drum_line(band.drums, bars(bar), 1, FLOOR_TOM, "..........x.....", 96);
 }
 
-void crash(Band& band, int bar) { drum_line(band.drums, bars(bar), 1, CRASH, "X...............", 96); }
+// A section's first beat: the splash, whose ring is a third of the crash's.
+void crash(Band& band, int bar) { drum_line(band.drums, bars(bar), 1, SPLASH, "X...............", 96); }
 
+// The opening is already the groove: bass, guitar, arpeggio and the beat from the first tick, so
+// the loop from the coda lands on a full band.
 void intro(Band& band) {
-  back(band, 0, "Em Em C C Em Em C B", {"1-1-1-1-1-1-1-1-", nullptr, "1234543212345432", true});
-  drum_line(band.drums, bars(4), 4, KICK, "x...x...x...x...", 96);
-  drum_line(band.drums, bars(4), 4, CLOSED_HAT, "..x...x...x...x.", 64);
-  drum_line(band.drums, bars(6), 2, SNARE, "....x.......x...", 90);
+  back(band, 0, "Em Em C C Em Em C B", {"1-1-1-1-1-1-1-1-", "x.x.x.xxx.x.x.xx", "1234543212345432", false});
+  rock_beat(band, 0, 8);
+  crash(band, 0);
   fill(band, 7);
 }
 
@@ -111,7 +123,6 @@ void verse(Band& band, int bar) {
     const int at = bar + 8 * pass;
     back(band, at, VERSE, {"1-1-1-1-8-1-1-1-", "x.x.x.xxx.x.x.xx", nullptr, pass == 1});
     band.lead_v.melody(bars(at), VERSE_LEAD);
-    if (pass == 1) shifted(band.brass_v, -12).melody(bars(at), VERSE_LEAD);
     rock_beat(band, at, 8);
     crash(band, at);
   }
@@ -121,16 +132,16 @@ void verse(Band& band, int bar) {
 void chorus(Band& band, int bar, int shift) {
   for (int pass = 0; pass < 2; ++pass) {
     const int at = bar + 8 * pass;
-    back(band, at, CHORUS, {"1-8-1-8-1-8-1-8-", "x-------x-------", nullptr, true}, shift);
+    // The brass stabs carry the harmony here; strings under them would only take voices.
+    back(band, at, CHORUS, {"1-8-1-8-1-8-1-8-", "x-----.-x-----.-", nullptr, false}, shift);
     const auto symbols = progression(CHORUS);
     for (int i = 0; i < 8; ++i) {
-      shifted(band.brass_v, shift).steps(bars(at + i), chord_from(symbols[i], 55), "X-....X-....x-..");
+      shifted(band.brass_v, shift).steps(bars(at + i), pad_tones(symbols[i], 55), "X-....X-....x-..");
     }
-    shifted(band.lead_v, shift).melody(bars(at), CHORUS_LEAD);
-    if (pass == 1) shifted(band.solo_v, shift - 12).melody(bars(at), CHORUS_LEAD);
+    // The second pass hands the tune to the overdriven guitar instead of doubling it.
+    shifted(pass == 0 ? band.lead_v : band.solo_v, pass == 0 ? shift : shift - 12).melody(bars(at), CHORUS_LEAD);
     four_on_floor(band, at, 8);
     crash(band, at);
-    crash(band, at + 4);
   }
   fill(band, bar + 15);
 }
@@ -149,30 +160,33 @@ void solo(Band& band, int bar) {
   for (int pass = 0; pass < 2; ++pass) {
     const int at = bar + 8 * pass;
     back(band, at, VERSE, {"1-1-8-1-1-1-8-1-", "x.x.x.xxx.x.x.xx", nullptr, pass == 1});
-    band.solo_v.melody(bars(at), SOLO);
-    if (pass == 1) band.lead_v.melody(bars(at), SOLO);
+    (pass == 0 ? band.solo_v : band.lead_v).melody(bars(at), SOLO);
     drum_line(band.drums, bars(at), 8, KICK, "x.x...x.x.x...x.", 100);
     drum_line(band.drums, bars(at), 8, SNARE, "....x.......x...", 96);
-    drum_line(band.drums, bars(at), 8, RIDE, "x.x.x.x.x.x.x.x.", 66);
+    drum_line(band.drums, bars(at), 8, CLOSED_HAT, "x...x...x...x...", 66);
+    drum_line(band.drums, bars(at), 8, SHAKER, "..x...x...x...x.", 60);
     crash(band, at);
   }
 }
 
-// The drums drop out and come back as a roll that builds into the last verse.
+// The band steps back to a half-time pulse under the arpeggio, then builds with a roll into the
+// last verse; it stays within a few decibels of the body, so gunfire does not bury it.
 void breakdown(Band& band, int bar) {
-  back(band, bar, BREAKDOWN, {nullptr, nullptr, "1234543212345432", true});
-  back(band, bar + 4, "D D B B", {"1-------1-------", nullptr, nullptr, false});
-  drum_line(band.drums, bars(bar + 4), 4, KICK, "x...x...x...x...", 96);
-  drum_line(band.drums, bars(bar + 6), 1, SNARE, "x.x.x.x.x.x.x.x.", 70);
-  drum_line(band.drums, bars(bar + 7), 1, SNARE, "ooooooooxxxxxxXX", 90);
+  back(band, bar, BREAKDOWN, {"1-------1---3---", nullptr, "1234543212345432", true});
+  shifted(band.lead_v, -12).melody(bars(bar), "e5:16 | e5:8 g5:8 | c6:16 | b5:8 g5:8 |");
+  half_time(band, bar, 4);
+  back(band, bar + 4, "D D B B", {"1-1-1-1-1-1-1-1-", "x-----..x-----..", nullptr, false});
+  drum_line(band.drums, bars(bar + 4), 4, KICK, "x...x...x...x...", 100);
+  drum_line(band.drums, bars(bar + 4), 2, SHAKER, "x.x.x.x.x.x.x.x.", 64);
+  drum_line(band.drums, bars(bar + 6), 1, SNARE, "x.x.x.x.x.x.x.x.", 76);
+  drum_line(band.drums, bars(bar + 7), 1, SNARE, "o...o...x.x.x.XX", 92);
 }
 
 void coda(Band& band, int bar) {
-  back(band, bar, CODA, {"1-8-1-8-1-8-1-8-", "x-------x-------", "1234543212345432", true});
+  back(band, bar, CODA, {"1-8-1-8-1-8-1-8-", "x-------x-------", "1234543212345432", false});
   band.lead_v.melody(bars(bar), CODA_LEAD);
   four_on_floor(band, bar, 8);
   crash(band, bar);
-  crash(band, bar + 4);
   fill(band, bar + 7);
 }
 
@@ -183,14 +197,15 @@ std::string compose_stage() {
   conductor.tempo(0, TEMPO);
   conductor.time_signature(0, 4, 4);
   Band band;
-  setup_channel(band.bass, 0, 38, 104, 64, 30);
-  setup_channel(band.guitar, 1, 30, 84, 40, 40);
-  setup_channel(band.lead, 2, 81, 92, 70, 70);
-  setup_channel(band.strings, 3, 50, 80, 90, 90);
-  setup_channel(band.arp, 4, 80, 62, 30, 80);
-  setup_channel(band.brass, 5, 62, 82, 84, 60);
-  setup_channel(band.solo, 6, 29, 92, 54, 60);
-  setup_channel(band.drums, MIDI_DRUMS, 16, 110, 64, 40);
+  // Release tails shortened where they pile up: the kit's long cymbal and hat rings, the pads.
+  setup_channel(band.bass, 0, 38, 104, 64, 30, 0.35);
+  setup_channel(band.guitar, 1, 30, 84, 40, 40, 0.25);
+  setup_channel(band.lead, 2, 81, 92, 70, 70, 0.5);
+  setup_channel(band.strings, 3, 50, 80, 90, 90, 0.3);
+  setup_channel(band.arp, 4, 80, 62, 30, 80, 0.35);
+  setup_channel(band.brass, 5, 62, 82, 84, 60, 0.35);
+  setup_channel(band.solo, 6, 29, 92, 54, 60, 0.5);
+  setup_channel(band.drums, MIDI_DRUMS, 16, 110, 64, 40, 0.25);
 
   intro(band);           // bars 0-7
   verse(band, 8);        // 8-23

@@ -34,7 +34,11 @@ void accompany(Band& band, int first_bar, const char* chords, const char* arpegg
   const auto symbols = progression(chords);
   for (int i = 0; i < 8; ++i) {
     const std::uint32_t at = bars(first_bar + i);
-    band.pad_v.hold(at, bars(1), chord_from(symbols[i], 50));
+    // Two tones of the chord over the root the bass and celesta give: each pad note takes four
+    // synthesizer voices and rings into the next bar, and there are 48 for the whole band.
+    const std::vector<int> chord = chord_from(symbols[i], 50);
+    const std::vector<int> pad{chord[1], chord[2]};
+    band.pad_v.hold(at, bars(1) - 3 * MIDI_STEP, pad);  // its release fills the rest of the bar
     band.celesta_v.steps(at, chord_from(symbols[i], 69), arpeggio);
     if (with_bass)
       band.bass_v.steps(at, chord_from(symbols[i], 28), i == 7 ? "1-------3---2---" : "1-------3-----8-");
@@ -44,7 +48,8 @@ void accompany(Band& band, int first_bar, const char* chords, const char* arpegg
 void brushes(Band& band, int first_bar, int count, bool last_bar_open) {
   for (int b = first_bar; b < first_bar + count; ++b) {
     const bool open = last_bar_open && b == first_bar + count - 1;
-    drum_line(band.drums, bars(b), 1, RIDE, open ? "x...x...x......." : "x...x...x...x...", 64);
+    // Closed hats, not the ride: the ride's stroke rings for seconds on four synthesizer voices.
+    drum_line(band.drums, bars(b), 1, CLOSED_HAT, open ? "x...x...x......." : "x...x...x...x...", 60);
     drum_line(band.drums, bars(b), 1, PEDAL_HAT, "..o...o...o...o.", 56);
     drum_line(band.drums, bars(b), 1, KICK, open ? "x..............." : "x.........x.....", 70);
     drum_line(band.drums, bars(b), 1, SIDE_STICK, open ? "....x..........." : "....x.......x...", 54);
@@ -58,11 +63,11 @@ std::string compose_title() {
   conductor.tempo(0, TEMPO);
   conductor.time_signature(0, 4, 4);
   Band band;
-  setup_channel(band.pad, 0, 89, 112, 64, 100);
-  setup_channel(band.celesta, 1, 8, 106, 86, 110);
+  setup_channel(band.pad, 0, 89, 112, 64, 100, 0.2);
+  setup_channel(band.celesta, 1, 8, 106, 86, 110, 0.5);
   setup_channel(band.bass, 2, 35, 116, 60, 60);
   setup_channel(band.flute, 3, 73, 118, 50, 90);
-  setup_channel(band.strings, 4, 49, 108, 78, 100);
+  setup_channel(band.strings, 4, 49, 108, 78, 100, 0.4);
   setup_channel(band.drums, MIDI_DRUMS, 40, 100, 64, 70);
 
   // Intro: pads and a slow arpeggio, the sky before anything moves.

@@ -29,15 +29,29 @@ float fireball_heat(Vec2 p, Vec2 c, float R, float age, std::uint32_t seed) {
 }  // namespace
 
 void paint_explosion(Image& img, const Cell& c) {
+  // Drawn added onto the playfield, so darkness is simply nothing: the ball burns out over the
+  // first half, and the late frames are embers that scatter, shrink and dim on black.
   const Canvas cv = cell_cv(img, c);
   const float t = c.frame / 15.0f;
   const float R = 5 + 11 * std::sqrt(t);
+  const float burn = 1 - smoothstep(0.3f, 0.75f, t);  // how much of the fireball is left
   add_light(cv, [&](Vec2 p) {
-    const float h = fireball_heat(p, {16, 16}, R, t, 900);
+    const float h = fireball_heat(p, {16, 16}, R, std::min(t, 0.6f), 900) * burn;
     const float flash = c.frame < 3 ? std::exp(-length(p - Vec2{16, 16}) / (2.5f + c.frame)) * (1 - c.frame / 3.0f) : 0;
-    const float fade = 1 - 0.65f * t;
-    return (fire_ramp(h * (1.1f - 0.5f * t)) * (h > 0 ? std::min(1.0f, h * 3) : 0) * fade + WHITE * flash) *
-           edge_fade(c, p, 2.5f);
+    Rgb light = fire_ramp(h * (1.1f - 0.4f * t)) * (h > 0 ? std::min(1.0f, h * 3) : 0) + WHITE * flash;
+    // Embers: small hot specks flung out from the centre, fewer and dimmer frame by frame.
+    const float spread = 4 + 11 * t;
+    for (int k = 0; k < 18; ++k) {
+      const float a = k * 2.39996f + 0.3f, dist = spread * (0.45f + 0.55f * hash01(k, 1, 901));
+      if (hash01(k, 2, 902) > 1.2f - t * 0.5f) continue;  // the first to go out
+      const Vec2 e = Vec2{16, 16} + Vec2{std::cos(a), std::sin(a)} * dist;
+      const float glow_k = std::exp(-dot(p - e, p - e) / (1.1f + 0.6f * (1 - t)));
+      light = light + fire_ramp(0.9f - 0.4f * t) * (glow_k * (1.7f - t) * smoothstep(0.15f, 0.45f, t));
+    }
+    // The faint red heat the embers leave in the air around them.
+    const float r = length(p - Vec2{16, 16}) / spread;
+    light = light + fire_ramp(0.2f) * (0.22f * std::exp(-r * r * 1.5f) * smoothstep(0.3f, 0.6f, t));
+    return light * edge_fade(c, p, 2.5f);
   });
 }
 
@@ -121,20 +135,30 @@ void paint_blast_ring(Image& img, const Cell& c) {
 }
 
 void paint_burst_pod(Image& img, const Cell& c) {
-  // A swelling spore pod; pale so that the game's red tint shows, cracking open in the last frames.
+  // A swelling spore pod, drawn up to 96 pixels wide from its 16 texels with nearest sampling:
+  // so a sphere in four broad shading steps with one highlight and a dark rim, and no texel
+  // noise. Pale, so that the game's red tint shows; cracks glow open in the last two frames.
   const Canvas cv = cell_cv(img, c);
-  const float pulse = c.frame == 1 ? 0.4f : 0;
-  const float R = 5.6f + pulse + (c.frame >= 2 ? 0.8f : 0);
-  auto sdf = [&](Vec2 p) { return sd_circle(p, {8, 8}, R); };
-  fill(cv, sdf, [&](const Frag& f) {
-    const Vec2 q = (f.p - Vec2{8, 8}) * (1 / R);
-    const float light = clamp01(0.7f - 0.4f * (q.x + q.y));
-    const float vein = std::fabs(std::sin(std::atan2(q.y, q.x) * 3 + length(q) * 2));
-    Rgb col = mix(hex(0xA89CB0), hex(0xFFF4FF), light) * (0.8f + 0.2f * vein);
-    if (c.frame >= 2) col = mix(col, hex(0xFFFFFF), clamp01(1.2f - vein * 3) * (c.frame - 1) * 0.5f);
+  const Vec2 m{8, 8};
+  const float R = c.frame == 1 ? 6.9f : c.frame >= 2 ? 7.2f : 6.5f;
+  // Under the full red tint only the red channel is left, so the steps are far apart and the top
+  // one stays well under white, which the highlight keeps for itself.
+  static const Rgb steps[4] = {hex(0x584868), hex(0x887898), hex(0xB0A4BC), hex(0xCCC4D6)};
+  fill(cv, [&](Vec2 p) { return sd_circle(p, m, R); }, [&](const Frag& f) {
+    const Vec2 q = (f.p - m) * (1 / R);
+    const float light = clamp01(0.52f - 0.4f * (q.x + q.y));
+    Rgb col = steps[std::min(3, static_cast<int>(light * 4))];
+    if (length(q) > 0.82f) col = hex(0x2C1C30);                         // the rim
+    if (length(q - Vec2{-0.36f, -0.36f}) < 0.17f) col = hex(0xFFFFFF);  // the highlight
+    if (c.frame >= 2) {  // three cracks from the middle, wider in the last frame
+      for (float a : {0.5f, 2.6f, 4.7f}) {
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        const float along = dot(q, dir), off = std::fabs(q.x * dir.y - q.y * dir.x);
+        if (along > -0.05f && along < 0.8f && off < 0.07f + 0.08f * (c.frame - 2)) col = hex(0xFFF4E8);
+      }
+    }
     return Paint{col};
   });
-  lamp(cv, {8, 8}, 1.6f + c.frame * 0.5f, hex(0xFFE0FF), 0);
 }
 
 void paint_missile_head(Image& img, const Cell& c) {

@@ -22,9 +22,13 @@ void draw_pod_ship(const Canvas& cv, int frame) {
   // tubes line the upper side and its rear rotors turn over the six frames.
   const float bob = std::sin(frame * PI_F / 3) * 0.8f;
   auto hull = [&](Vec2 p) { return sd_ellipse(p, {66, 42 + bob}, 52, 22); };
-  metal_part_by(cv, hull, warm(BRONZE, 6), [&](Vec2 p) {
-    const float seam = std::fabs(std::fmod(p.x + 200, 16) - 8) < 0.7f ? 0.7f : 1.0f;
-    return (std::fabs(p.y - 42 - bob) < 5 ? COPPER : BRONZE) * seam;
+  // A dark hull: the game adds the sprite onto itself three times when it flashes, so a bright
+  // base would burn out into a blob; this one keeps its outline and seams under the flash.
+  Metal skin = warm(BRONZE * 0.55f, 6);
+  skin.shine = 0.35f;
+  metal_part_by(cv, hull, skin, [&](Vec2 p) {
+    const float seam = std::fabs(std::fmod(p.x + 200, 16) - 8) < 0.7f ? 0.55f : 1.0f;
+    return (std::fabs(p.y - 42 - bob) < 5 ? COPPER * 0.6f : BRONZE * 0.5f) * seam;
   });
   for (float x : {44.0f, 64.0f, 84.0f}) {  // launch tubes on the upper side
     metal_part(cv, [&](Vec2 p) { return sd_box(p, {x, 24 + bob}, {5, 4}, 1.5f); }, warm(IRON, 1.5f));

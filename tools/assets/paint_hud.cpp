@@ -51,13 +51,16 @@ void glow_frame(Image& img, Rect r, Rgb colour, float radius) {
 }  // namespace
 
 void paint_hud_digit(Image& img, const Cell& c) {
-  // Ten pixels wide on an eight-pixel pitch: the ink keeps to the middle eight columns.
-  draw_text(img, inset(c.rect, 1, 0), std::to_string(c.frame), style(Font::Condensed, 15, GOLD_TOP, GOLD_BOTTOM, 1));
+  // Ten pixels wide on an eight-pixel pitch: the ink keeps to the middle eight columns. Deep gold
+  // inside a solid dark outline, so the score reads on the dark city and on the game-over
+  // white-out alike.
+  draw_text(img, inset(c.rect, 1, 0), std::to_string(c.frame),
+            style(Font::Condensed, 15, hex(0xFFD860), hex(0xD06A08), 1.4f, hex(0x140800)));
 }
 
 void paint_panel_label(Image& img, const Cell& c) {
   static const char* const labels[3] = {"HIGH", "SCORE", "pt"};
-  TextStyle st = style(Font::Condensed, 11, hex(0xC8F0FF), hex(0x4098FF), 1);
+  TextStyle st = style(Font::Condensed, 11, hex(0x9AD8FF), hex(0x2C70E0), 1.4f, hex(0x02081A));
   draw_text(img, c.rect, labels[c.variant], st);
 }
 
@@ -138,16 +141,20 @@ void paint_timer_label(Image& img, const Cell& c) {
 }
 
 void paint_life_plate(Image& img, const Cell& c) {
-  // The gauge: a frame around three icon slots with the word LIFE on its left.
-  glow_frame(img, c.rect, hex(0xFF7050) * 0.7f, 6);
+  // The gauge: a frame around three icon slots with the word LIFE on its left. It is added onto
+  // the city, so it can only brighten: a strong frame, a lit band and bright lettering.
   const Canvas cv = cell_cv(img, c);
-  add_light(cv, [](Vec2 p) {
-    float k = 0;
-    for (int i = 0; i < 3; ++i) k += std::exp(-std::fabs(sd_circle(p, {46.0f + 19 * i, 22}, 7)) / 0.8f) * 0.5f;
-    return hex(0xFF9070) * k;
+  const Vec2 half{c.rect.width() / 2.0f, c.rect.height() / 2.0f};
+  add_light(cv, [&](Vec2 p) {
+    const float d = sd_box(p, half, {half.x - 2.5f, half.y - 2.5f}, 6);
+    float k = std::exp(-std::fabs(d) / 1.2f) * 1.1f + (d < 0 ? 0.22f : 0.0f);
+    for (int i = 0; i < 3; ++i) k += std::exp(-std::fabs(sd_circle(p, {46.0f + 19 * i, 22}, 7)) / 0.9f) * 0.8f;
+    return hex(0xFF7A58) * k;
   });
-  TextStyle st = style(Font::Condensed, 10, hex(0xFFE8D8), hex(0xFF8060));
-  draw_text(img, {c.rect.left + 4, c.rect.top + 3, c.rect.left + 32, c.rect.top + 17}, "LIFE", st);
+  TextStyle st = style(Font::Bold, 11, hex(0xFFFFFF), hex(0xFFB090));
+  st.glow = hex(0xFF5030) * 0.6f;
+  st.glow_px = 1.5f;
+  draw_text(img, {c.rect.left + 4, c.rect.top + 3, c.rect.left + 34, c.rect.top + 17}, "LIFE", st);
 }
 
 void paint_life_icon(Image& img, const Cell& c) {
@@ -185,9 +192,10 @@ void paint_game_over(Image& img, const Cell& c) {
 
 // The prompt pulses over the whited-out playfield, so it sits on a dark plate of its own.
 void paint_continue_prompt(Image& img, const Cell& c) {
+  // Drawn one to one, 64 x 32: two short lines with capitals at least ten pixels tall.
   plate(img, c.rect, hex(0x141C30), hex(0x7090C0), 4);
-  TextStyle st = style(Font::Condensed, 10, hex(0xFFFFFF), hex(0xA0D0FF), 1);
-  draw_text(img, inset(c.rect, 2, 2), "C: TITLE\nS: SAVE REPLAY", st);
+  TextStyle st = style(Font::Condensed, 14, hex(0xFFFFFF), hex(0xA0D0FF), 1);
+  draw_text(img, inset(c.rect, 1, 1), "C TITLE\nS SAVE", st);
 }
 
 void paint_monitor_line(Image& img, const Cell& c) {
@@ -202,8 +210,19 @@ void paint_monitor_line(Image& img, const Cell& c) {
 }
 
 void paint_menu_item(Image& img, const Cell& c) {
-  TextStyle st = style(Font::Bold, 14, hex(0xFFFFFF), hex(0x78B4FF), 1.5f, hex(0x081020));
-  draw_text(img, inset(c.rect, 1, 4), c.variant == 0 ? "START" : "PICTURES", st);
+  // The game tells the selected item only by its pulsing alpha; a saturated, bright button face
+  // makes that pulse a strong swell of colour, where thin pale letters barely changed.
+  const Rect r = inset(c.rect, 1, 3);
+  const Canvas cv = cell_canvas(img, r);
+  const Vec2 half{r.width() / 2.0f, r.height() / 2.0f};
+  const Rgb face = c.variant == 0 ? hex(0xFF9A20) : hex(0x30A0FF);
+  fill(cv, [&](Vec2 p) { return sd_box(p, half, {half.x - 0.5f, half.y - 0.5f}, half.y - 1); }, [&](const Frag& f) {
+    const float rim = 1 - smoothstep(0, 1.6f, -f.d);
+    const float shade = 1.15f - 0.7f * f.p.y / r.height();
+    return Paint{mix(face * shade, mix(face, WHITE, 0.6f), rim)};
+  });
+  TextStyle st = style(Font::Bold, 14, hex(0xFFFFFF), hex(0xF0F4FF), 1.5f, hex(0x101828));
+  draw_text(img, inset(r, 3, 2), c.variant == 0 ? "START" : "PICTURES", st);
 }
 
 void paint_title_label(Image& img, const Cell& c) {

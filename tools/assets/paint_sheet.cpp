@@ -161,13 +161,16 @@ void paint_cross_bullet(Image& img, const Cell& c) {
 }
 
 void paint_debris(Image& img, const Cell& c) {
-  // A tumbling metal shard, smaller and cooler frame by frame.
+  // A tumbling shard torn from a hull: dark metal with glowing hot edges that cool frame by frame.
   const Canvas cv = design_cv(img, c, 16, 16);
   const float a = c.frame * 1.1f, s = 1 - c.frame * 0.08f;
   const std::vector<Vec2> shard = transformed({{8, 2}, {13, 7}, {11, 13}, {4, 11}, {3, 6}}, {8, 8}, a, s, s);
+  const float cool = c.frame / 5.0f;
   fill(cv, [&](Vec2 p) { return sd_polygon(p, shard); }, [&](const Frag& f) {
-    const float heat = clamp01(1 - smoothstep(0, 1.6f, -f.d)) * (1 - c.frame / 6.0f);
-    return Paint{mix(shade_metal(Metal{STEEL, 1.2f, 0.7f}, f, cv.scale), hex(0xFF8030), heat)};
+    const float edge = 1 - smoothstep(0.2f, 1.8f, -f.d);
+    const Rgb metal = shade_metal(Metal{IRON, 1.2f, 0.5f, 0.3f}, f, cv.scale);
+    const Rgb hot = mix(hex(0xFFF0B0), hex(0xE04010), cool);
+    return Paint{mix(metal, hot, edge * (1 - 0.5f * cool))};
   });
 }
 

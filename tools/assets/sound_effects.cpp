@@ -26,31 +26,42 @@ double thump(Oscillator& osc, double t, double from_hz, double to_hz, double gli
   return osc.sine(sweep(t, glide, from_hz, to_hz)) * attack_decay(t, 0.002, tc);
 }
 
-// Sparse random clicks whose density falls over `span` seconds: debris and crackle.
-double crackle(Noise& noise, double t, double span, double density) {
-  if (t >= span) return 0.0;
-  const double chance = density * (1.0 - t / span) / SOUND_RATE;
-  if ((noise.white() + 1.0) * 0.5 >= chance) return 0.0;
-  return noise.white() > 0.0 ? 1.0 : -1.0;
-}
+// Crackle whose density and loudness fall over `span` seconds: each crack is a grain of noise
+// that swells over a couple of milliseconds and dies over about ten, on a thin bed of fizz, so
+// the crackle thins out instead of switching on and off.
+class Crackle {
+ public:
+  double next(Noise& noise, double t, double span, double density) {
+    const double left = t < span ? 1.0 - t / span : 0.0;
+    if (left > 0 && (noise.white() + 1.0) * 0.5 < density * left / SOUND_RATE)
+      target_ = std::max(target_, left * noise.uniform(0.6, 1.0));
+    level_ += (target_ + 0.3 * left - level_) * 0.02;  // about two milliseconds to swell
+    target_ *= 0.996;                                   // and ten to die
+    return level_ * noise.white();
+  }
+
+ private:
+  double level_ = 0.0, target_ = 0.0;
+};
 
 }  // namespace
 
-// The player's three-way volley, fired every 15 frames and rewound on each: a bright zap whose
-// pitch falls fast, over before the next volley comes.
+// The player's three-way volley, rewound every 93.75 ms while fire is held: a bright zap whose
+// pitch falls fast, silent by 85 ms so each volley ends before the next one cuts it.
 std::vector<std::int16_t> render_shot() {
-  Samples s = make_samples(0.16);
+  Samples s = make_samples(0.085);
   Noise noise(0x5A07u);
   Oscillator lead, sub, sparkle;
   StateVariableFilter tone;
   OnePole click;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = sample_time(static_cast<int>(i));
-    const double hz = sweep(t, 0.11, 1500.0, 210.0);
+    const double hz = sweep(t, 0.07, 1500.0, 260.0);
     double v = 0.55 * lead.square(hz, 0.3) + 0.35 * sub.saw(hz * 0.5 * 1.01);
     v += 0.25 * sparkle.sine(hz * 2.0) * decay(t, 0.012);
-    v = tone.process(v, sweep(t, 0.14, 7000.0, 1200.0), 0.3).low;
-    v *= attack_decay(t, 0.0015, 0.04);
+    v = tone.process(v, sweep(t, 0.08, 7000.0, 1200.0), 0.3).low;
+    const double end = ramp(t, 0.03, 0.064, 1.0, 0.0);
+    v *= attack_decay(t, 0.0015, 0.02) * end * end;
     v += 0.5 * click.highpass(noise.white(), 2500.0) * decay(t, 0.004);
     s[i] = soft_clip(1.4 * v);
   }
@@ -60,7 +71,7 @@ std::vector<std::int16_t> render_shot() {
 
 // The ship is hit: a crunch, a stuttering detuned buzz sliding down, and a low knock.
 std::vector<std::int16_t> render_damage() {
-  Samples s = make_samples(0.42);
+  Samples s = make_samples(0.5);
   Noise noise(0xDA4Eu);
   Oscillator a, b, gate, knock;
   StateVariableFilter crunch, body;
@@ -70,7 +81,7 @@ std::vector<std::int16_t> render_damage() {
     double buzz = a.square(hz, 0.5) + b.square(hz * 1.06, 0.4);
     buzz *= 0.65 + 0.35 * gate.square(30.0, 0.5);
     buzz = body.process(buzz, sweep(t, 0.4, 3800.0, 600.0), 0.45).low;
-    buzz *= attack_decay(t, 0.002, 0.13);
+    buzz *= attack_decay(t, 0.002, 0.1);
     const double hit = crunch.process(noise.white(), 900.0, 0.55).band * decay(t, 0.05);
     s[i] = soft_clip(1.8 * (0.5 * buzz + 1.1 * hit)) + 0.9 * thump(knock, t, 140.0, 45.0, 0.12, 0.07);
   }
@@ -86,11 +97,12 @@ std::vector<std::int16_t> render_explosion() {
   Noise noise(0xBA4Bu);
   Oscillator boom;
   StateVariableFilter roar, sparks;
+  Crackle crackle;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = sample_time(static_cast<int>(i));
     double v = roar.process(noise.white(), sweep(t, 0.42, 5500.0, 220.0), 0.25).low;
-    v *= attack_decay(t, 0.002, 0.15);
-    v += 0.5 * sparks.process(crackle(noise, t, 0.35, 900.0), 2600.0, 0.4).band;
+    v *= attack_decay(t, 0.002, 0.13);
+    v += 1.6 * sparks.process(crackle.next(noise, t, 0.35, 900.0), 2600.0, 0.4).band;
     v += 0.95 * thump(boom, t, 115.0, 38.0, 0.25, 0.1);
     s[i] = soft_clip(1.6 * v);
   }
@@ -101,18 +113,19 @@ std::vector<std::int16_t> render_explosion() {
 // The blast ring of a large enemy: deeper and longer than the common explosion, with a second
 // swell of rumble after the first crack.
 std::vector<std::int16_t> render_heavy_explosion() {
-  Samples s = make_samples(1.1);
+  Samples s = make_samples(1.3);
   Noise noise(0xBA4B2u);
   Oscillator boom;
   StateVariableFilter roar, sparks;
   OnePole rumble_lp, rumble_lp2;
+  Crackle crackle;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = sample_time(static_cast<int>(i));
     double v = roar.process(noise.white(), sweep(t, 0.9, 4000.0, 110.0), 0.3).low;
-    v *= attack_decay(t, 0.003, 0.3);
+    v *= attack_decay(t, 0.003, 0.25);
     const double rumble = rumble_lp2.lowpass(rumble_lp.lowpass(noise.white(), 220.0), 160.0);
-    v += 9.0 * rumble * attack_decay(t, 0.08, 0.45);
-    v += 0.45 * sparks.process(crackle(noise, t, 0.7, 700.0), 2000.0, 0.45).band;
+    v += 9.0 * rumble * attack_decay(t, 0.08, 0.3);
+    v += 1.4 * sparks.process(crackle.next(noise, t, 0.7, 700.0), 2000.0, 0.45).band;
     v += 1.1 * thump(boom, t, 85.0, 27.0, 0.5, 0.25);
     s[i] = soft_clip(1.8 * v);
   }
@@ -120,9 +133,9 @@ std::vector<std::int16_t> render_heavy_explosion() {
   return to_pcm16(s);
 }
 
-// The hand lands a blow: a dull thump with a slap on top, over in a fifth of a second.
+// The hand lands a blow: a dull thump with a slap on top, over in a quarter of a second.
 std::vector<std::int16_t> render_punch() {
-  Samples s = make_samples(0.22);
+  Samples s = make_samples(0.26);
   Noise noise(0x9A4Cu);
   Oscillator body, slap;
   StateVariableFilter smack;
@@ -164,7 +177,7 @@ std::vector<std::int16_t> render_bomb() {
 
 // An item is eaten: two crunchy bites and a gulp that glides down through a wet resonance.
 std::vector<std::int16_t> render_eating() {
-  Samples s = make_samples(0.5);
+  Samples s = make_samples(0.56);
   Noise noise(0xB100Du);
   Oscillator gulp;
   StateVariableFilter bite, wet;
@@ -183,7 +196,7 @@ std::vector<std::int16_t> render_eating() {
     const double g = t - 0.26;
     if (g >= 0.0) {
       const double hz = sweep(g, 0.13, 380.0, 140.0);
-      const double env = attack_decay(g, 0.01, 0.07);
+      const double env = attack_decay(g, 0.01, 0.055);
       v += 0.9 * gulp.sine(hz) * env;
       v += 1.2 * wet.process(noise.white(), hz * 2.2, 0.85).band * env;
     }

@@ -120,9 +120,12 @@ void finish(Samples& s, double peak) {
   OnePole dc;
   for (double& v : s) v = dc.highpass(v, 18.0);
   const std::size_t fade_in = std::min<std::size_t>(s.size() / 4, SOUND_RATE / 1000);  // 1 ms
-  const std::size_t fade_out = std::min<std::size_t>(s.size() / 4, SOUND_RATE / 100);  // 10 ms
+  // The tail fades to silence over its last fifth (10 to 120 ms), on a raised cosine so the
+  // fade itself is not heard as a cut.
+  const std::size_t fade_out = std::min(s.size() / 4, std::clamp<std::size_t>(s.size() / 5, SOUND_RATE / 100, SOUND_RATE * 12 / 100));
   for (std::size_t i = 0; i < fade_in; ++i) s[i] *= static_cast<double>(i) / fade_in;
-  for (std::size_t i = 0; i < fade_out; ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / fade_out;
+  for (std::size_t i = 0; i < fade_out; ++i)
+    s[s.size() - 1 - i] *= 0.5 - 0.5 * std::cos(PI * static_cast<double>(i) / fade_out);
   double max_abs = 0.0;
   for (double v : s) max_abs = std::max(max_abs, std::fabs(v));
   if (max_abs <= 0.0) return;

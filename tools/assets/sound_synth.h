@@ -71,8 +71,8 @@ double ramp(double t, double t0, double t1, double v0, double v1);      // linea
 double sweep(double t, double duration, double from_hz, double to_hz);  // exponential glide
 double soft_clip(double x);
 
-// Removes DC, fades the first and last few milliseconds (no clicks when a channel restarts or
-// ends), and scales the peak to `peak` (0..1) of full scale.
+// Removes DC, fades in over the first millisecond and out over the last fifth (no clicks when a
+// channel restarts, no cut at its end), and scales the peak to `peak` (0..1) of full scale.
 void finish(Samples& s, double peak);
 
 // Rounds to 16-bit PCM; finish() keeps the peak below full scale so nothing is clipped.

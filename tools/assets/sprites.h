@@ -2,6 +2,7 @@
 // game's craft at large sizes; each names its design size.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "paint.h"
 
@@ -24,5 +25,9 @@ void draw_boss(Image& img, Rect clip, Vec2 head, float scale, float spread);
 void draw_fireball(const Canvas& cv, float age, std::uint32_t seed);
 // The canvas clipped to the pixels around a design circle.
 Canvas around(const Canvas& cv, Vec2 c, float r);
+// The painted cell `name` of picture `page` copied enlarged `scale` times (nearest sampling) with
+// its top-left at (x, y): keyed and blended cells cover where they are not black, glows are added
+// as the game adds them. Nothing happens for an unknown cell.
+void put_cell(Image& dst, const std::string& page, const std::string& name, int x, int y, int scale = 2);
 
 }  // namespace nova::assets
