@@ -164,6 +164,9 @@ void replay_step() {
 
 void start_replay_log() {
   ReplayLog.replay_index = 0;
+  if (!attract_demo) {
+    for (ReplayRecord& r : ReplayLog.records) r = ReplayRecord{REPLAY_UNWRITTEN_TIME, 0, 0};
+  }
   // Recording compares with the held values and playback repeats them until the first record,
   // so both must start from the same clear state, not from whatever the last game left.
   ReplayLog.held_controls = ControlState{};
