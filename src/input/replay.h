@@ -49,9 +49,10 @@ void save_replay();       // "rd2.dat"
 void load_replay();       // "rd2.dat"
 void load_demo_replay();  // "nrd.dat"
 
-// The file the attract demo loads instead of "rd2.dat" (--demo), and one-off saves (--save-replay).
+// The file the attract demo loads instead of "rd2.dat" (--demo), and one-off saves (--save-replay:
+// false, with errno set, when the file could not be written).
 void set_demo_replay_path(const char* path);
-void save_replay_to(const char* path);
+bool save_replay_to(const char* path);
 
 // What a replay file holds once read; marks_read is false when the header's two marks and
 // their commas could not be read.
