@@ -182,6 +182,7 @@ void window_proc(const platform::Event& event) {
 }
 
 int win_main(const Options& o) {
+  platform::install_stop_signals();
   // One game per data folder: two would each save the score file over the other's.
   if (platform::lock_folder() == platform::FolderLock::InUse) {
     char folder[4096];
@@ -191,7 +192,6 @@ int win_main(const Options& o) {
   }
   platform::remove_stale_temporaries("gamedata.dat");
   platform::remove_stale_temporaries("rd2.dat");
-  platform::install_stop_signals();
   // Opened first, so a bad path fails before anything starts.
   std::FILE* hash_every = nullptr;
   if (!o.hash_every.empty()) {
