@@ -7,8 +7,8 @@
 namespace nova::platform {
 
 // open() creates the temporary file; commit() writes the bytes, flushes them to the disk,
-// renames the file over path and flushes the folder. A failure at any step (or destruction without commit) removes
-// the temporary file and leaves the file at path as it was.
+// renames the file over path and flushes the folder. A failure at any step (or destruction
+// without commit) removes the temporary file and leaves the file at path as it was.
 class ReplacingFile {
  public:
   explicit ReplacingFile(std::string path);

@@ -2,6 +2,7 @@
 // frame by frame with the world hash. The seeds change from run to run and are printed:
 //   NOVA_DETERMINISM_SEED=S    repeats a run (S is the printed master seed)
 //   NOVA_DETERMINISM_GAMES=N   plays N games instead of 20
+//   NOVA_DETERMINISM_GAME=I    plays only game I of the run (with the seed above)
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 const char* const kKeys[] = {"left", "right", "up", "down", "c", "x", "s", "z"};
 
 struct Game {
+  int index = 0;  // in the run
   std::uint32_t seed = 0;
   bool fills_log = false;  // a change in every frame: more than the log holds
   long frames = 0;
@@ -121,9 +123,13 @@ struct Outcome {
   long first_difference = 0;     // 0: none
   long difference_clock = 0;
   long lost_at = 0;              // the frame in which the ship was lost, if it was
+  int games_in_run = 0;          // a lost ship and keys at the prompt and title start another
+  long last_game_frames = 0;     // frames of the recording from the last game's start
 };
 
-// Records the game, plays its file back, and compares the frames while the ship lives. Once it is
+// Records the game, plays its file back, and compares the frames while the ship lives. The file
+// holds the last game of the recording run (the script's keys may answer the game-over prompt
+// and start another game from the title), so that is the game compared. Once it is
 // lost the stage clock stands still, and every change from then on carries the same time: the
 // demo applies those one per frame, in consecutive frames, so from the second one on it leaves
 // the recording (as the file format has it) until it returns to the title 200 frames later. A
@@ -148,18 +154,26 @@ Outcome play(const Game& g) {
   if (o.changes == REPLAY_CAPACITY) o.last_record_clock = saved.records.back().time;
   const std::vector<FrameHash> recorded = read_hashes(folder / "recorded.txt");
   const std::vector<FrameHash> played = read_hashes(folder / "played.txt");
-  for (std::size_t i = 1; i < recorded.size() && i < played.size(); ++i) {
-    if (i > 1 && recorded[i].stage_clock == recorded[i - 1].stage_clock) {
+  std::size_t start = 0;  // the index of the last game's first frame (stage clock 1)
+  for (std::size_t i = 1; i < recorded.size(); ++i)
+    if (recorded[i].stage_clock == 1 && recorded[i - 1].stage_clock == 0) {
+      start = i;
+      o.games_in_run += 1;
+    }
+  // The demo's first frame is frame 2 (index 1).
+  for (std::size_t i = start, k = 1; start && i < recorded.size() && k < played.size(); ++i, ++k) {
+    if (i > start && recorded[i].stage_clock == recorded[i - 1].stage_clock) {
       o.lost_at = recorded[i - 1].frame;
       break;
     }
-    if (recorded[i].stage_clock != played[i].stage_clock || recorded[i].hash != played[i].hash) {
+    if (recorded[i].stage_clock != played[k].stage_clock || recorded[i].hash != played[k].hash) {
       o.first_difference = recorded[i].frame;
       o.difference_clock = recorded[i].stage_clock;
       break;
     }
     o.compared += 1;
   }
+  o.last_game_frames = static_cast<long>(recorded.size() - start);
   return o;
 }
 
@@ -174,12 +188,15 @@ TEST(Determinism, RandomScriptedGamesReplayFrameForFrame) {
   const int count = count_text ? std::max(1, std::atoi(count_text)) : 20;
   std::printf("determinism: %d games, master seed %" PRIu64 " (repeat with NOVA_DETERMINISM_SEED=%" PRIu64 ")\n",
               count, master, master);
+  const char* only_text = std::getenv("NOVA_DETERMINISM_GAME");
+  const int only = only_text ? std::atoi(only_text) : -1;
   std::vector<Game> games;
-  for (int i = 0; i < count; ++i) {
+  for (int i = only >= 0 ? only : 0; i < (only >= 0 ? only + 1 : count); ++i) {
     std::seed_seq seq{static_cast<std::uint32_t>(master), static_cast<std::uint32_t>(master >> 32),
                       static_cast<std::uint32_t>(i)};
     std::mt19937 rng(seq);
     games.push_back(make_game(rng, i % 5 == 4));
+    games.back().index = i;
   }
   std::vector<Outcome> outcomes(games.size());
   std::atomic<std::size_t> next{0};
@@ -196,13 +213,17 @@ TEST(Determinism, RandomScriptedGamesReplayFrameForFrame) {
     const Game& g = games[i];
     const Outcome& o = outcomes[i];
     frames += o.compared;
-    std::printf("game %3zu: seed %9u, %5ld frames, %4d changes%s, %5ld play frames equal%s%s\n", i,
-                g.seed, g.frames, o.changes, o.last_record_clock >= 0 ? " (log full)" : "", o.compared,
-                o.first_difference ? ", then a difference" : "", o.lost_at ? " (ship lost)" : "");
-    SCOPED_TRACE("game " + std::to_string(i) + ", seed " + std::to_string(g.seed));
+    const std::string later_game =
+        o.games_in_run > 1 ? " (game " + std::to_string(o.games_in_run) + " of its run)" : "";
+    std::printf("game %3d: seed %9u, %5ld frames, %4d changes%s, %5ld play frames equal%s%s%s\n",
+                g.index, g.seed, g.frames, o.changes, o.last_record_clock >= 0 ? " (log full)" : "",
+                o.compared, o.first_difference ? ", then a difference" : "",
+                o.lost_at ? " (ship lost)" : "", later_game.c_str());
+    SCOPED_TRACE("game " + std::to_string(g.index) + ", seed " + std::to_string(g.seed));
     EXPECT_EQ(o.record_status, 0);
     EXPECT_EQ(o.play_status, 0);
-    EXPECT_GE(o.compared, 100) << "too little of the game was compared";
+    EXPECT_GE(o.games_in_run, 1);
+    EXPECT_GE(o.compared, std::min(100L, o.last_game_frames - 1)) << "too little of the game was compared";
     if (o.last_record_clock < 0) {
       EXPECT_EQ(o.first_difference, 0) << "at stage clock " << o.difference_clock;
     } else if (o.first_difference) {

@@ -5,9 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -24,35 +22,10 @@ using namespace std::chrono_literals;
 
 using test::GameFolder;
 
-// Starts the game in folder without waiting for it; its output goes to out.txt there.
+// Starts the game in folder without waiting for it; what it prints goes to out.txt there.
 pid_t start_game(const GameFolder& folder, std::vector<std::string> args) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
-    if (!std::freopen("out.txt", "w", stdout) || !std::freopen("errors.txt", "w", stderr)) ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(NOVA_GAME_BINARY)};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(NOVA_GAME_BINARY, argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-// The exit status once the process ends within the time given; -1 when it was killed by a
-// signal, -2 when it is still running (it is then killed).
-int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > end) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -2;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  args.insert(args.begin(), NOVA_GAME_BINARY);
+  return test::start_process(folder.path(), args, folder / "out.txt");
 }
 
 // Waits until a game holds the folder's lock: it is then past its start and in its main loop
@@ -73,7 +46,7 @@ TEST(FolderLock, ASecondGameInTheSameFolderIsRefused) {
             std::string::npos)
       << second.out;
   ::kill(first, SIGTERM);
-  EXPECT_EQ(wait_for_exit(first, 10s), 0);
+  EXPECT_EQ(test::wait_for_exit(first, 10s), 0);
   EXPECT_FALSE(platform::folder_in_use(folder.path()));
   EXPECT_EQ(test::run_game(folder, {"--headless", "--frames", "10"}), 0);
 }
@@ -93,7 +66,7 @@ TEST(StopSignals, EndAHeadlessRunAsClosingTheWindowDoes) {
     std::this_thread::sleep_for(100ms);
     ::kill(game, c.signal);
     // The loop ends after its pass and the run's end runs as usual: the hash line, the replay.
-    EXPECT_EQ(wait_for_exit(game, 10s), 0) << strsignal(c.signal);
+    EXPECT_EQ(test::wait_for_exit(game, 10s), 0) << strsignal(c.signal);
     EXPECT_NE(test::read_text(folder / "out.txt").find("frame="), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "r.dat"));
   }

@@ -39,38 +39,10 @@ bool on_path(const std::string& program) {
   return false;
 }
 
-// Starts argv[0] (looked up on PATH) in dir with DISPLAY set; its output goes to log.
+// Starts argv[0] (looked up on PATH) in dir on the display, without sound; its output goes to log.
 pid_t spawn(const fs::path& dir, std::vector<std::string> argv, const std::string& display,
             const fs::path& log = "/dev/null") {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    if (!std::freopen(log.c_str(), "a", stdout) || !std::freopen(log.c_str(), "a", stderr)) ::_exit(126);
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-// The exit status once the process ends within the time given; -1 when a signal ended it, -2
-// when it was still running (it is then killed).
-int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > end) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -2;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test::start_process(dir, std::move(argv), log, {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"});
 }
 
 bool wait_for_file(const fs::path& file, std::chrono::milliseconds limit = 60s) {
@@ -223,7 +195,7 @@ class XDisplay : public ::testing::Test {
                              {"xdotool", "mousemove", std::to_string(kScreenWidth - 1),
                               std::to_string(kScreenHeight - 1)},
                              x_->display());
-    EXPECT_EQ(wait_for_exit(tool, 10s), 0) << "xdotool";
+    EXPECT_EQ(test::wait_for_exit(tool, 10s), 0) << "xdotool";
   }
   void start_window_manager() {
     wm_ = spawn(folder.path(), {"openbox"}, x_->display());
@@ -238,7 +210,7 @@ class XDisplay : public ::testing::Test {
                              {"xdotool", "search", "--name", "KORVA-LUMEN NOVA", "windowfocus", "--sync",
                               "key", "F1"},
                              x_->display());
-    EXPECT_EQ(wait_for_exit(tool, 10s), 0) << "xdotool";
+    EXPECT_EQ(test::wait_for_exit(tool, 10s), 0) << "xdotool";
   }
 
   test::GameFolder folder{"nova-x"};
@@ -290,7 +262,7 @@ TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager
         full_screen = !full_screen;
       }
       ::kill(game, SIGTERM);
-      EXPECT_EQ(wait_for_exit(game, 10s), 0) << test::read_text(folder / "game.log");
+      EXPECT_EQ(test::wait_for_exit(game, 10s), 0) << test::read_text(folder / "game.log");
       for (const auto& e : fs::directory_iterator(folder.path()))
         if (e.path().extension() == ".png") fs::remove(e.path());
     }
@@ -301,7 +273,7 @@ TEST_F(XDisplay, ALostDisplayEndsTheGame) {
   const pid_t game = start_game({"--play", "--window", "--state", "50:s.json"});
   ASSERT_TRUE(wait_for_file(folder / "s.json"));
   x_->stop(SIGKILL);
-  EXPECT_EQ(wait_for_exit(game, 10s), 1);
+  EXPECT_EQ(test::wait_for_exit(game, 10s), 1);
   EXPECT_NE(test::read_text(folder / "game.log").find("connection to the display was lost"),
             std::string::npos)
       << test::read_text(folder / "game.log");
@@ -320,7 +292,7 @@ TEST_F(XDisplay, StopSignalsEndTheGameAsClosingTheWindowDoes) {
     const pid_t game = start_game(args);
     ASSERT_TRUE(wait_for_file(folder / "s.json"));
     ::kill(game, c.signal);
-    EXPECT_EQ(wait_for_exit(game, 10s), 0) << strsignal(c.signal);
+    EXPECT_EQ(test::wait_for_exit(game, 10s), 0) << strsignal(c.signal);
     EXPECT_TRUE(fs::exists(folder / "r.dat")) << "the run's end was skipped";
   }
 }
