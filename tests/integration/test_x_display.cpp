@@ -40,9 +40,13 @@ bool on_path(const std::string& program) {
 }
 
 // Starts argv[0] (looked up on PATH) in dir on the display, without sound; its output goes to log.
+// A sanitizer build leaves out the leaks of the libraries that SDL brings in on a display.
 pid_t spawn(const fs::path& dir, std::vector<std::string> argv, const std::string& display,
             const fs::path& log = "/dev/null") {
-  return test::start_process(dir, std::move(argv), log, {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"});
+  return test::start_process(
+      dir, std::move(argv), log,
+      {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+       "LSAN_OPTIONS=suppressions=" NOVA_SOURCE_DIR "/tests/integration/x_display.supp"});
 }
 
 bool wait_for_file(const fs::path& file, std::chrono::milliseconds limit = 60s) {
