@@ -38,15 +38,15 @@ bool wait_for_lock(const GameFolder& folder) {
 
 TEST(FolderLock, ASecondGameInTheSameFolderIsRefused) {
   GameFolder folder{"nova-lock"};
-  const pid_t first = start_game(folder, {"--headless", "--play", "--frames", "1000000000"});
+  test::RunningProcess first(start_game(folder, {"--headless", "--play", "--frames", "1000000000"}));
   ASSERT_TRUE(wait_for_lock(folder));
   const test::GameRun second = test::run_game_shell(folder.path(), "--headless --play --frames 10");
   EXPECT_EQ(second.status, 3);
   EXPECT_NE(second.out.find("another game is already running in " + folder.path().string()),
             std::string::npos)
       << second.out;
-  ::kill(first, SIGTERM);
-  EXPECT_EQ(test::wait_for_exit(first, 10s), 0);
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.wait(10s), 0);
   EXPECT_FALSE(platform::folder_in_use(folder.path()));
   EXPECT_EQ(test::run_game(folder, {"--headless", "--frames", "10"}), 0);
 }
@@ -61,12 +61,12 @@ TEST(StopSignals, EndAHeadlessRunAsClosingTheWindowDoes) {
     std::vector<std::string> args = {"--headless", "--frames", "1000000000", "--hash",
                                      "--save-replay", "r.dat"};
     args.insert(args.end(), c.mode.begin(), c.mode.end());
-    const pid_t game = start_game(folder, args);
+    test::RunningProcess game(start_game(folder, args));
     ASSERT_TRUE(wait_for_lock(folder));
     std::this_thread::sleep_for(100ms);
-    ::kill(game, c.signal);
+    game.signal(c.signal);
     // The loop ends after its pass and the run's end runs as usual: the hash line, the replay.
-    EXPECT_EQ(test::wait_for_exit(game, 10s), 0) << strsignal(c.signal);
+    EXPECT_EQ(game.wait(10s), 0) << strsignal(c.signal);
     EXPECT_NE(test::read_text(folder / "out.txt").find("frame="), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "r.dat"));
   }

@@ -223,7 +223,7 @@ class XDisplay : public ::testing::Test {
 };
 
 // Play frames of each stretch are saved as screenshots; the game is stopped while one of them is
-// on the screen, and the screen must show exactly one of them (at scale 1: on 1024 x 768 no
+// on the screen, and the screen must show one of them, pixel for pixel (at scale 1: on 1024 x 768 no
 // larger one fits). Full screen centres a 640 x 480 logical screen whose middle 320 columns are
 // the playfield.
 TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager) {
@@ -243,15 +243,15 @@ TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager
           args.push_back("--screenshot");
           args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".png");
         }
-      const pid_t game = start_game(args);
+      test::RunningProcess game(start_game(args));
       bool full_screen = !windowed;
       for (long first : stretches) {
         park_pointer();  // SDL may have moved it on a mode change
         ASSERT_TRUE(wait_for_file(folder / ("s" + std::to_string(first + 4) + ".png")));
-        ::kill(game, SIGSTOP);
+        game.signal(SIGSTOP);
         std::this_thread::sleep_for(300ms);  // the server draws what it was sent
         const auto screen = read_screen(x_->framebuffer());
-        ::kill(game, SIGCONT);
+        game.signal(SIGCONT);
         ASSERT_TRUE(screen.has_value());
         // The frame on the screen may be one shown before its screenshot was written.
         ASSERT_TRUE(wait_for_file(folder / ("s" + std::to_string(first + 16) + ".png")));
@@ -265,22 +265,37 @@ TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager
         press_f1();
         full_screen = !full_screen;
       }
-      ::kill(game, SIGTERM);
-      EXPECT_EQ(test::wait_for_exit(game, 10s), 0) << test::read_text(folder / "game.log");
+      game.signal(SIGTERM);
+      EXPECT_EQ(game.wait(10s), 0) << test::read_text(folder / "game.log");
       for (const auto& e : fs::directory_iterator(folder.path()))
         if (e.path().extension() == ".png") fs::remove(e.path());
     }
   }
 }
 
+// The server goes away under the game: shut down in order, and killed outright.
 TEST_F(XDisplay, ALostDisplayEndsTheGame) {
-  const pid_t game = start_game({"--play", "--window", "--state", "50:s.json"});
-  ASSERT_TRUE(wait_for_file(folder / "s.json"));
-  x_->stop(SIGKILL);
-  EXPECT_EQ(test::wait_for_exit(game, 10s), 1);
-  EXPECT_NE(test::read_text(folder / "game.log").find("connection to the display was lost"),
-            std::string::npos)
-      << test::read_text(folder / "game.log");
+  struct Case {
+    int server_signal;
+    std::vector<std::string> mode;
+  } cases[] = {{SIGTERM, {"--play"}}, {SIGKILL, {"--window"}}};
+  for (const Case& c : cases) {
+    const fs::path own = folder / ("server" + std::to_string(c.server_signal));
+    fs::create_directories(own);
+    XServer server(own);
+    ASSERT_FALSE(server.display().empty());
+    std::vector<std::string> args = {NOVA_GAME_BINARY, "--state", "50:s.json"};
+    args.insert(args.end(), c.mode.begin(), c.mode.end());
+    fs::remove(folder / "s.json");
+    fs::remove(folder / "game.log");
+    test::RunningProcess game(spawn(folder.path(), args, server.display(), folder / "game.log"));
+    ASSERT_TRUE(wait_for_file(folder / "s.json"));
+    server.stop(c.server_signal);
+    EXPECT_EQ(game.wait(10s), 1) << strsignal(c.server_signal);
+    EXPECT_NE(test::read_text(folder / "game.log").find("connection to the display was lost"),
+              std::string::npos)
+        << test::read_text(folder / "game.log");
+  }
 }
 
 TEST_F(XDisplay, StopSignalsEndTheGameAsClosingTheWindowDoes) {
@@ -293,10 +308,10 @@ TEST_F(XDisplay, StopSignalsEndTheGameAsClosingTheWindowDoes) {
     args.insert(args.end(), c.mode.begin(), c.mode.end());
     fs::remove(folder / "s.json");
     fs::remove(folder / "r.dat");
-    const pid_t game = start_game(args);
+    test::RunningProcess game(start_game(args));
     ASSERT_TRUE(wait_for_file(folder / "s.json"));
-    ::kill(game, c.signal);
-    EXPECT_EQ(test::wait_for_exit(game, 10s), 0) << strsignal(c.signal);
+    game.signal(c.signal);
+    EXPECT_EQ(game.wait(10s), 0) << strsignal(c.signal);
     EXPECT_TRUE(fs::exists(folder / "r.dat")) << "the run's end was skipped";
   }
 }

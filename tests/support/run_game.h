@@ -124,6 +124,32 @@ inline int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A process started for a test: whatever becomes of the test, it does not outlive it.
+class RunningProcess {
+ public:
+  explicit RunningProcess(pid_t pid) : pid_(pid) {}
+  ~RunningProcess() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGCONT);
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  RunningProcess(const RunningProcess&) = delete;
+  RunningProcess& operator=(const RunningProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  void signal(int number) const { ::kill(pid_, number); }
+  // wait_for_exit, after which the process is gone.
+  int wait(std::chrono::milliseconds limit) {
+    const int status = wait_for_exit(pid_, limit);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+};
+
 inline std::string read_text(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream s;
