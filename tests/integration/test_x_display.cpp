@@ -75,10 +75,13 @@ class XServer {
       ::_exit(127);
     }
     ::close(ready[1]);
-    char number[16] = {};
-    const ssize_t n = ::read(ready[0], number, sizeof number - 1);  // written once it is ready
+    // Written once it is ready, the number and its line end apart: the server ends itself if
+    // the pipe closes between the two.
+    std::string number;
+    char c = 0;
+    while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(ready[0]);
-    if (n > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n')));
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
   }
   ~XServer() { stop(SIGTERM); }
   XServer(const XServer&) = delete;
@@ -86,11 +89,17 @@ class XServer {
 
   const std::string& display() const { return display_; }
   const fs::path& framebuffer() const { return framebuffer_; }
+  // A server killed outright leaves its lock file and socket behind: they are removed with it.
   void stop(int signal) {
     if (pid_ <= 0) return;
     ::kill(pid_, signal);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    if (signal == SIGKILL && !display_.empty()) {
+      std::error_code ignored;
+      fs::remove("/tmp/.X" + display_.substr(1) + "-lock", ignored);
+      fs::remove("/tmp/.X11-unix/X" + display_.substr(1), ignored);
+    }
   }
 
  private:
@@ -289,7 +298,7 @@ TEST_F(XDisplay, ALostDisplayEndsTheGame) {
     fs::remove(folder / "s.json");
     fs::remove(folder / "game.log");
     test::RunningProcess game(spawn(folder.path(), args, server.display(), folder / "game.log"));
-    ASSERT_TRUE(wait_for_file(folder / "s.json"));
+    ASSERT_TRUE(wait_for_file(folder / "s.json")) << test::read_text(folder / "game.log");
     server.stop(c.server_signal);
     EXPECT_EQ(game.wait(10s), 1) << strsignal(c.server_signal);
     EXPECT_NE(test::read_text(folder / "game.log").find("connection to the display was lost"),
@@ -309,7 +318,7 @@ TEST_F(XDisplay, StopSignalsEndTheGameAsClosingTheWindowDoes) {
     fs::remove(folder / "s.json");
     fs::remove(folder / "r.dat");
     test::RunningProcess game(start_game(args));
-    ASSERT_TRUE(wait_for_file(folder / "s.json"));
+    ASSERT_TRUE(wait_for_file(folder / "s.json")) << test::read_text(folder / "game.log");
     game.signal(c.signal);
     EXPECT_EQ(game.wait(10s), 0) << strsignal(c.signal);
     EXPECT_TRUE(fs::exists(folder / "r.dat")) << "the run's end was skipped";
