@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "app/frame_order.h"
@@ -29,6 +31,10 @@
 #include "render/draw_log.h"
 #include "render/gfx.h"
 #include "render/png.h"
+#include "platform/folder_lock.h"
+#include "platform/replace_file.h"
+#include "platform/stop_signals.h"
+#include "platform/write_file.h"
 
 namespace nova {
 
@@ -65,16 +71,6 @@ void play_one_frame_of_sound() {
   play_channels_without_device(static_cast<int>(frames));
 }
 
-// --draw-log: the drawing calls of the frames asked for.
-std::FILE* open_draw_log(const Options& o, long frame) {
-  for (const auto& [at, file] : o.draw_logs) {
-    if (at != frame) continue;
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    if (!f) std::fprintf(stderr, "nova: cannot write draw log '%s'\n", file.c_str());
-    return f;
-  }
-  return nullptr;
-}
 
 const char* const kSoundFiles[9] = {
     "SOUND\\shot.wav", "SOUND\\damege.wav", "SOUND\\baku.wav", "SOUND\\bakub.wav", "SOUND\\panch.wav",
@@ -110,21 +106,40 @@ void switch_display() {
   apply_display_to_window();
 }
 
+// A file the command line asked for that could not be written ends the run at once, and the
+// process exits with status 1 (error is the errno of the failure, 0 when there is none).
+int output_status = 0;
+
+void output_failed(const char* what, const std::string& file, int error) {
+  std::fprintf(stderr, "nova: cannot write %s '%s'%s%s\n", what, file.c_str(), error ? ": " : "",
+               error ? std::strerror(error) : "");
+  output_status = 1;
+  running = 0;
+}
+
+// --draw-log: the drawing calls of the frames asked for.
+std::FILE* open_draw_log(const Options& o, long frame) {
+  for (const auto& [at, file] : o.draw_logs) {
+    if (at != frame) continue;
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    if (!f) output_failed("draw log", file, errno);
+    return f;
+  }
+  return nullptr;
+}
+
 // Headless outputs of one frame: state dumps and screenshots asked for on the command line.
 void write_frame_outputs(const Options& o, long frame) {
   for (const auto& [at, file] : o.states) {
     if (at != frame) continue;
-    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-      const std::string json = state_json();
-      std::fwrite(json.data(), 1, json.size(), f);
-      std::fclose(f);
-    } else {
-      std::fprintf(stderr, "nova: cannot write state file '%s'\n", file.c_str());
-    }
+    const std::string json = state_json();
+    const int error = platform::write_file(file, json.data(), json.size());
+    if (error) output_failed("state file", file, error);
   }
   for (const auto& [at, file] : o.screenshots) {
     if (at != frame) continue;
     bool ok = false;
+    errno = 0;
     if (Display.primary) {
       const int width = visible_width();
       const int left = DisplayMode == DISPLAY_FULLSCREEN && width == 320 ? 160 : 0;
@@ -133,8 +148,18 @@ void write_frame_outputs(const Options& o, long frame) {
         for (int x = 0; x < width; ++x) shown.at(x, y) = Display.primary->at(left + x, y);
       ok = write_png(file, shown, width, 480);
     }
-    if (!ok) std::fprintf(stderr, "nova: cannot write screenshot '%s'\n", file.c_str());
+    if (!ok) output_failed("screenshot", file, errno);
   }
+}
+
+// Outputs of frames the run never reached were not written either.
+void report_unreached_outputs(const Options& o, long last_frame) {
+  for (const auto& [at, file] : o.states)
+    if (at > last_frame) output_failed("state file", file, 0);
+  for (const auto& [at, file] : o.screenshots)
+    if (at > last_frame) output_failed("screenshot", file, 0);
+  if (output_status && last_frame > 0)
+    std::fprintf(stderr, "nova: the run ended after frame %ld\n", last_frame);
 }
 
 // A headless run's calendar: a fixed day, advanced by the frame clock.
@@ -204,16 +229,29 @@ void window_proc(const platform::Event& event) {
 }
 
 int win_main(const Options& o) {
+  platform::install_stop_signals();
   // A replay to verify is checked whole before anything starts.
   if (!o.verify.empty()) {
     if (const int status = begin_verification(o.verify)) return status;
+  }
+  // One game per data folder: two would each save the score file over the other's.
+  // Verifying writes nothing, so it neither takes the lock nor tidies the folder.
+  if (o.verify.empty() && platform::lock_folder() == platform::FolderLock::InUse) {
+    char folder[4096];
+    std::fprintf(stderr, "nova: another game is already running in %s (one game per data folder)\n",
+                 ::getcwd(folder, sizeof folder) ? folder : "this folder");
+    return 3;
+  }
+  if (o.verify.empty()) {
+    platform::remove_stale_temporaries("gamedata.dat");
+    platform::remove_stale_temporaries("rd2.dat");
   }
   // Opened first, so a bad path fails before anything starts.
   std::FILE* hash_every = nullptr;
   if (!o.hash_every.empty()) {
     hash_every = std::fopen(o.hash_every.c_str(), "w");
     if (!hash_every) {
-      std::fprintf(stderr, "nova: cannot write hash file '%s'\n", o.hash_every.c_str());
+      output_failed("hash file", o.hash_every, errno);
       return 1;
     }
   }
@@ -321,13 +359,18 @@ int win_main(const Options& o) {
       run_play_frame();
     }
     set_draw_log(nullptr);
-    if (draw_log) std::fclose(draw_log);
+    if (draw_log && std::fclose(draw_log) != 0) {
+      for (const auto& [at, file] : o.draw_logs)
+        if (at == frame) output_failed("draw log", file, errno);
+    }
     if (sound_without_device) play_one_frame_of_sound();
     if (Display.direct_draw && !play_setup_pending) restore_lost_surfaces();
     show_frame();
     write_frame_outputs(o, frame);
-    if (hash_every)
-      std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash());
+    if (hash_every &&
+        (std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash()) < 0 ||
+         std::ferror(hash_every)))
+      output_failed("hash file", o.hash_every, errno);
     if (o.frames >= 0 && frame >= o.frames) running = 0;
     if (!o.verify.empty() && verification_over()) running = 0;
     if (report_fps && ++fps_frames && b.counter() - fps_start >= b.frequency()) {
@@ -338,20 +381,20 @@ int win_main(const Options& o) {
     }
   }
 
-  if (hash_every) std::fclose(hash_every);
+  // The last lines of a full disk only fail when the file is closed.
+  if (hash_every && std::fclose(hash_every) != 0 && !output_status)
+    output_failed("hash file", o.hash_every, errno);
+  if (!output_status) report_unreached_outputs(o, frame);
   const int verify_status = o.verify.empty() ? 0 : end_verification(frame);
-  if (o.hash) {
+  if (o.hash && !output_status) {
     std::printf("frame=%ld stage_clock=%.0f score=%d hash=%016" PRIx64 "\n", frame, StageClock,
                 Score, state_hash());
+    if (std::fflush(stdout) != 0) output_failed("hash line to", "standard output", errno);
   }
-  // After the hash: saving draws the random offset of the device marks. A practice game's log
-  // would replay as a real game, so there is nothing to save.
-  if (!o.save_replay.empty() && practice_game()) {
-    std::fprintf(stderr, "nova: a practice game has no replay; '%s' not written\n",
-                 o.save_replay.c_str());
-  } else if (!o.save_replay.empty()) {
-    save_replay_to(o.save_replay.c_str());
-  }
+  // After the hash: saving draws the random offset of the device marks (a practice run never
+  // gets here with a file to save: the command line refuses the two together).
+  if (!o.save_replay.empty() && !output_status && !save_replay_to(o.save_replay.c_str()))
+    output_failed("replay", o.save_replay, errno);
 
   // 18. Teardown, in the reverse order of start-up.
   release_display_objects();
@@ -361,9 +404,10 @@ int win_main(const Options& o) {
   Display.direct_draw = false;
   platform::set_backend(nullptr);
   set_sound_call_observer(nullptr);
-  if (sound_log) std::fclose(sound_log);
+  if (sound_log && std::fclose(sound_log) != 0 && !output_status)
+    output_failed("sound log", o.sound_log, errno);
   sound_log = nullptr;
-  return verify_status;
+  return output_status ? output_status : verify_status;
 }
 
 }  // namespace nova

@@ -38,6 +38,9 @@ enum ParseResult { PARSE_RUN, PARSE_EXIT_OK, PARSE_ERROR };
 
 // Reads argv into options; on PARSE_ERROR, message holds one line naming the fault.
 ParseResult parse_options(int argc, char** argv, Options& options, std::string& message);
+// Whether every file the options name can be created: its folder exists and it is no folder
+// itself. Relative names count from the working folder (after --data).
+bool check_output_paths(const Options& options, std::string& message);
 // Reads an input script ("FRAME KEY[,KEY...]" or "FRAME -" per line).
 bool parse_input_script(const std::string& text, std::vector<platform::KeyScriptLine>& script,
                         std::string& message);

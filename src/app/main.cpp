@@ -25,5 +25,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nova: cannot change to data folder '%s': %s\n", options.data_dir.c_str(),
                  std::strerror(errno));
   }
+  if (!nova::check_output_paths(options, message)) {
+    std::fprintf(stderr, "nova: %s\n", message.c_str());
+    return 2;
+  }
   return nova::win_main(options);
 }

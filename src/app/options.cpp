@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,7 +31,7 @@ const char kUsage[] =
     "  --headless           no window, no sound device, no pacing\n"
     "  --frames N           stop after N frames\n"
     "  --play               start a game at once (play begins in frame 2)\n"
-    "  --seed N             seed of the next real game instead of the clock\n"
+    "  --seed N             seed of every real game of this run instead of the clock\n"
     "                       (-99999999..999999999: the replay header keeps 9 characters)\n"
     "  --inputs FILE        key script: lines 'FRAME KEY[,KEY...]' or 'FRAME -'\n"
     "                       keys: left right up down c x s z esc f1 f2 f5 f6 f11 f12\n"
@@ -198,8 +199,18 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
     }
   }
   if (!o.verify.empty() && !finish_verify_options(o, message)) return PARSE_ERROR;
+  if (!o.save_replay.empty() && (o.practice_immune || o.practice_boss)) {
+    message = "--save-replay: a practice game has no replay (a replay holds only the seed and the "
+              "controls, so it would play back as a real game)";
+    return PARSE_ERROR;
+  }
   if (!o.inputs.empty()) {
     std::ifstream in(o.inputs, std::ios::binary);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(o.inputs, ignored)) {
+      message = "the --inputs file '" + o.inputs + "' is a folder";
+      return PARSE_ERROR;
+    }
     if (!in) {
       message = "cannot read --inputs file '" + o.inputs + "'";
       return PARSE_ERROR;
@@ -209,6 +220,29 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
     if (!parse_input_script(text.str(), o.script, message)) return PARSE_ERROR;
   }
   return PARSE_RUN;
+}
+
+bool check_output_paths(const Options& o, std::string& message) {
+  namespace fs = std::filesystem;
+  auto check = [&](const char* option, const std::string& file) {
+    std::error_code ignored;
+    const fs::path folder = fs::path(file).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ignored)) {
+      message = "no folder '" + folder.string() + "' for the " + option + " file '" + file + "'";
+      return false;
+    }
+    if (fs::is_directory(file, ignored)) {
+      message = "the " + std::string(option) + " file '" + file + "' is a folder";
+      return false;
+    }
+    return true;
+  };
+  for (const auto& entry : o.states)
+    if (!check("--state", entry.second)) return false;
+  for (const auto& entry : o.screenshots)
+    if (!check("--screenshot", entry.second)) return false;
+  return (o.hash_every.empty() || check("--hash-every", o.hash_every)) &&
+         (o.save_replay.empty() || check("--save-replay", o.save_replay));
 }
 
 }  // namespace nova

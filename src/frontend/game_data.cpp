@@ -2,7 +2,9 @@
 // twenty flags of the item kinds ever brought home.
 #include "frontend/game_data.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "core/random.h"
 #include "core/state_dump.h"
@@ -20,6 +22,10 @@ std::int32_t ScoreCheck = 0;
 namespace {
 
 const char kGameDataFile[] = "gamedata.dat";
+
+// Whether a save may replace the file: it was read at start, or was not there. A file the game
+// could not read (another user's, say) is not a first run, and its high score must not be lost.
+bool game_data_replaceable = true;
 
 // "%10d,%10d,%10d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d": the first
 // three numbers at most 10 characters each, a blank (any white space) after the third and the
@@ -69,7 +75,12 @@ std::string format_game_data(const GameDataNumbers& n) {
 
 void load_game_data() {
   std::FILE* file = std::fopen(kGameDataFile, "rb");
-  if (!file) return;  // a first run
+  if (!file) {
+    game_data_replaceable = errno == ENOENT;  // absent: a first run
+    if (!game_data_replaceable)
+      std::fprintf(stderr, "nova: cannot read %s: %s\n", kGameDataFile, std::strerror(errno));
+    return;
+  }
   // The high score goes through a local; salt, check and flags are read in place, so numbers
   // missing at the end keep their values.
   GameDataNumbers n;
@@ -77,7 +88,13 @@ void load_game_data() {
   n.check = ScoreCheck;
   for (int k = 0; k < COLLECTED_ITEM_COUNT; ++k) n.items[k] = CollectedItems[k];
   parse_game_data(file, n);
+  const int read_error = std::ferror(file) ? errno : 0;
   std::fclose(file);
+  game_data_replaceable = read_error == 0;
+  if (read_error) {
+    std::fprintf(stderr, "nova: cannot read %s: %s\n", kGameDataFile, std::strerror(read_error));
+    return;
+  }
   ScoreSalt = n.salt;
   ScoreCheck = n.check;
   for (int k = 0; k < COLLECTED_ITEM_COUNT; ++k) CollectedItems[k] = n.items[k];
@@ -90,9 +107,18 @@ void load_game_data() {
   }
 }
 
+// A failed save leaves the game silent, as a failed open always did; one line on standard error
+// tells the player why the file did not change.
 void save_game_data() {
+  if (!game_data_replaceable) {
+    std::fprintf(stderr, "nova: %s was not read at start; it is kept as it is\n", kGameDataFile);
+    return;
+  }
   platform::ReplacingFile file(kGameDataFile);
-  if (!file.open()) return;  // nothing drawn, nothing changed
+  if (!file.open()) {  // nothing drawn, nothing changed
+    std::fprintf(stderr, "nova: cannot save %s: %s\n", kGameDataFile, std::strerror(errno));
+    return;
+  }
   ScoreSalt = rand_int(-SCORE_SALT_SMALL, SCORE_SALT_SMALL);
   ScoreCheck = score_check(HighScore, ScoreSalt);
   if (HighScore == 0) {
@@ -105,7 +131,8 @@ void save_game_data() {
   n.check = ScoreCheck;
   for (int k = 0; k < COLLECTED_ITEM_COUNT; ++k) n.items[k] = CollectedItems[k];
   const std::string text = format_game_data(n);
-  file.commit(text.data(), text.size());  // a failure is silent; the previous file stays
+  if (!file.commit(text.data(), text.size()))  // the previous file stays
+    std::fprintf(stderr, "nova: cannot save %s: %s\n", kGameDataFile, std::strerror(errno));
 }
 
 void dump_game_data_state(StateWriter& w) {

@@ -1,7 +1,9 @@
 // Replay recording and playback, and the replay files "rd2.dat" and "nrd.dat".
 #include "input/replay.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "core/modes.h"
@@ -152,11 +154,11 @@ void load_replay_file(std::FILE* file, int source) {
   replay_source = source;
 }
 
-void save_replay_file(const char* path) {
+bool save_replay_file(const char* path) {
   const int r = rand_int(-DEVICE_MARK_SPREAD, DEVICE_MARK_SPREAD);
   const std::string bytes =
       format_replay(device_mark_a(r, joystick_used), device_mark_b(r), ReplaySeed, ReplayLog.records);
-  platform::replace_file(path, bytes.data(), bytes.size());  // a failure is silent
+  return platform::replace_file(path, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -175,6 +177,9 @@ void replay_step() {
 
 void start_replay_log() {
   ReplayLog.replay_index = 0;
+  if (!attract_demo) {
+    for (ReplayRecord& r : ReplayLog.records) r = ReplayRecord{REPLAY_UNWRITTEN_TIME, 0, 0};
+  }
   // Recording compares with the held values and playback repeats them until the first record,
   // so both must start from the same clear state, not from whatever the last game left.
   ReplayLog.held_controls = ControlState{};
@@ -202,9 +207,14 @@ std::string format_replay(long DeviceMarkA, long DeviceMarkB, std::int32_t seed,
   return bytes;
 }
 
-void save_replay() { save_replay_file("rd2.dat"); }
+// The game goes on without a word on screen; the line on standard error is for the player who
+// wonders why the replay is not there.
+void save_replay() {
+  if (!save_replay_file("rd2.dat"))
+    std::fprintf(stderr, "nova: cannot save the replay rd2.dat: %s\n", std::strerror(errno));
+}
 
-void save_replay_to(const char* path) { save_replay_file(path); }
+bool save_replay_to(const char* path) { return save_replay_file(path); }
 
 void set_demo_replay_path(const char* path) { demo_replay_path = path ? path : ""; }
 

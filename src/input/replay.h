@@ -20,9 +20,13 @@ struct ReplayRecord {
 };
 
 constexpr int REPLAY_CAPACITY = 4000;
+// The time of a slot the recorded game has not written: no clock is ever negative, so playback
+// never applies it, and the file keeps its layout ("%ld" writes and reads it like any time).
+constexpr std::int32_t REPLAY_UNWRITTEN_TIME = -1;
 
-// The records survive from game to game (a shorter game leaves older records past its end);
-// every new game and every demo start only set replay_index and held_controls back.
+// Every recorded game starts with all its slots unwritten, so a saved game never carries the
+// later records of a longer one before it (or of the file loaded at start); a demo start only
+// sets replay_index and held_controls back.
 struct ReplayLogState {
   std::array<ReplayRecord, REPLAY_CAPACITY> records{};
   int replay_index = 0;        // recording: records written; playback: the next one to apply
@@ -35,7 +39,8 @@ extern int replay_source;
 // The play-mode step of read_controls: record the control word's changes, or, in the attract
 // demo, notice an interruption and replace the control word from the log.
 void replay_step();
-// A new game or demo starts: the log is written or read from its first record again.
+// A new game or demo starts: the log is written or read from its first record again; a real
+// game also marks every slot unwritten.
 void start_replay_log();
 // The clock a record is stamped with and compared against.
 int replay_frame_time();
@@ -44,9 +49,10 @@ void save_replay();       // "rd2.dat"
 void load_replay();       // "rd2.dat"
 void load_demo_replay();  // "nrd.dat"
 
-// The file the attract demo loads instead of "rd2.dat" (--demo), and one-off saves (--save-replay).
+// The file the attract demo loads instead of "rd2.dat" (--demo), and one-off saves (--save-replay:
+// false, with errno set, when the file could not be written).
 void set_demo_replay_path(const char* path);
-void save_replay_to(const char* path);
+bool save_replay_to(const char* path);
 
 // What a replay file holds once read; marks_read is false when the header's two marks and
 // their commas could not be read.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "platform/stop_signals.h"
 
 namespace nova::platform {
 
@@ -29,6 +30,10 @@ class HeadlessBackend final : public Backend {
   const std::string& error() const override { return error_; }
 
   bool poll_event(Event& event) override {
+    if (take_stop_request()) {
+      event = Event{Event::Quit, Key::Count};
+      return true;
+    }
     if (pending_.empty()) return false;
     event = pending_.front();
     pending_.erase(pending_.begin());

@@ -1,13 +1,54 @@
 // Replacing a file through a temporary file in the same folder and a rename.
 #include "platform/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 namespace nova::platform {
+
+namespace {
+
+// The folder part of path ("." for a bare name), and the name part.
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The rename is only durable once the folder itself is on the disk; without this a power loss
+// can bring the old file back. Some file systems cannot sync a folder: nothing more to do there.
+void sync_folder(const std::string& path) {
+  const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The process id of a temporary file of name ("<name>.tmp<pid>"), or 0 for any other entry.
+long temporary_owner(const std::string& entry, const std::string& name) {
+  const std::string prefix = name + ".tmp";
+  if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return 0;
+  const char* digits = entry.c_str() + prefix.size();
+  char* end = nullptr;
+  const long pid = std::strtol(digits, &end, 10);
+  const bool a_pid = *digits >= '0' && *digits <= '9' && *end == '\0' && pid > 0 &&
+                     pid <= std::numeric_limits<pid_t>::max();
+  return a_pid ? pid : 0;
+}
+
+}  // namespace
 
 ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {}
 
@@ -46,19 +87,41 @@ bool ReplacingFile::commit(const void* data, std::size_t size) {
     return false;
   }
   temp_.clear();
+  sync_folder(path_);
   return true;
 }
 
+// Keeps errno as the failed step left it, for the caller's message.
 void ReplacingFile::discard() {
+  const int error = errno;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  errno = error;
 }
 
 bool replace_file(const std::string& path, const void* data, std::size_t size) {
   ReplacingFile file(path);
   return file.open() && file.commit(data, size);
+}
+
+int remove_stale_temporaries(const std::string& path) {
+  const std::string folder = folder_of(path), name = name_of(path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const long pid = temporary_owner(e->d_name, name);
+    if (pid == 0) continue;
+    // Another process that still exists (or belongs to someone else: EPERM) may be writing it;
+    // one of this process's own id is an earlier one's that had the same id.
+    const bool gone = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    if (!gone) continue;
+    if (::unlink((folder + "/" + e->d_name).c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 }  // namespace nova::platform

@@ -6,9 +6,9 @@
 
 namespace nova::platform {
 
-// open() creates the temporary file; commit() writes the bytes, flushes them to the disk and
-// renames the file over path. A failure at any step (or destruction without commit) removes
-// the temporary file and leaves the file at path as it was.
+// open() creates the temporary file; commit() writes the bytes, flushes them to the disk,
+// renames the file over path and flushes the folder. A failure at any step (or destruction
+// without commit) removes the temporary file and leaves the file at path as it was.
 class ReplacingFile {
  public:
   explicit ReplacingFile(std::string path);
@@ -27,7 +27,11 @@ class ReplacingFile {
   int fd_ = -1;
 };
 
-// open() and commit() in one call.
+// open() and commit() in one call; false with errno set on failure.
 bool replace_file(const std::string& path, const void* data, std::size_t size);
+
+// Removes the temporary files of path ("<path>.tmp<pid>") left by saves that were cut short:
+// those whose process no longer exists. Returns how many were removed.
+int remove_stale_temporaries(const std::string& path);
 
 }  // namespace nova::platform

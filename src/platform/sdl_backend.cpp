@@ -8,8 +8,10 @@
 
 #include "platform/key_bindings.h"
 #include "platform/key_latch.h"
+#include "platform/lost_display.h"
 #include "platform/platform.h"
 #include "platform/sdl_pad.h"
+#include "platform/stop_signals.h"
 
 namespace nova::platform {
 
@@ -51,12 +53,15 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("KORVA-LUMEN NOVA", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               client_width_ * scale_, kLogicalHeight * scale_, flags);
+    SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_UNDEFINED), static_cast<int>(SDL_WINDOWPOS_UNDEFINED),
+                   client_width_ * scale_, kLogicalHeight * scale_};
+    if (fullscreen_) SDL_GetDisplayBounds(0, &place);  // see cover_display
+    window_ = SDL_CreateWindow("KORVA-LUMEN NOVA", place.x, place.y, place.w, place.h, flags);
     if (!window_) {
       error_ = std::string("nova: no display (") + SDL_GetError() + "); use --headless";
       return false;
     }
+    if (driver && SDL_strcmp(driver, "x11") == 0) end_on_lost_display();
     if (use_gpu()) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
       if (renderer_ && gl_is_software()) {
@@ -88,6 +93,10 @@ class SdlBackend final : public Backend {
   const std::string& error() const override { return error_; }
 
   bool poll_event(Event& event) override {
+    if (take_stop_request()) {  // SIGTERM, SIGINT: as closing the window
+      event = Event{Event::Quit, Key::Count};
+      return true;
+    }
     if (take_posted(event)) return true;
     const Uint32 now = SDL_GetTicks();
     if (now - last_timer_ >= kTimerPeriodMs) {
@@ -101,6 +110,9 @@ class SdlBackend final : public Backend {
         event = Event{Event::Quit, Key::Count};
         return true;
       }
+      // The picture is laid out again from the size the window now has.
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        surface_geometry_ = {};
       if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
         if (key_event(e.key.keysym.sym, e.type == SDL_KEYDOWN, event)) return true;
       } else if (e.type == SDL_JOYDEVICEADDED) {
@@ -202,9 +214,23 @@ class SdlBackend final : public Backend {
     return std::max(1, s);
   }
 
+  // Without a window manager nobody acts on SDL's full-screen request: the window keeps its
+  // size and place while SDL lays the picture out for the whole desktop, so only a corner of it
+  // shows. Giving the window the desktop's place before the request makes the two agree, with a
+  // window manager or without one.
+  void cover_display() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0) return;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  }
+
   void apply_mode() {
     if (!window_) return;
     surface_geometry_ = {};
+    if (fullscreen_) cover_display();
     if (!renderer_) {
       SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       if (!fullscreen_) SDL_SetWindowSize(window_, client_width_ * scale_, kLogicalHeight * scale_);

@@ -3,8 +3,12 @@
 
 #include <png.h>
 
+#include <cerrno>
+
 #include <cstring>
 #include <vector>
+
+#include "platform/write_file.h"
 
 namespace nova {
 
@@ -27,9 +31,23 @@ bool write_png(const std::string& path, const Surface& surface, int width, int h
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr);
+  // Encoded in memory and written here: libpng's own file writer removes the path when a write
+  // fails, which must not happen to a device such as /dev/stdout.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), width * 3, nullptr)) {
+    png_image_free(&image);
+    errno = 0;
+    return false;
+  }
+  std::vector<std::uint8_t> bytes(size);
+  const int ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), width * 3, nullptr);
   png_image_free(&image);
-  return ok != 0;
+  if (!ok) {
+    errno = 0;
+    return false;
+  }
+  errno = platform::write_file(path, bytes.data(), size);
+  return errno == 0;
 }
 
 }  // namespace nova

@@ -10,9 +10,14 @@
 
 // Only the loops below are built for AVX2; everything included above stays plain x86-64, so no
 // code that might run on an older processor comes from this file. The loops are instantiated
-// with Isa::Avx2, which keeps them apart from the portable ones of the same source.
+// with Isa::Avx2, which keeps them apart from the portable ones of the same source. Clang
+// ignores GCC's target pragma, so it gets the same region through its own attribute pragma.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 #define NOVA_SPAN_AVX2 1
 #include <immintrin.h>
 
@@ -181,6 +186,10 @@ SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b) {
 
 }  // namespace nova::raster
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif

@@ -33,7 +33,8 @@ TEST(Options, ReadsTheTestOptions) {
 TEST(Options, FaultsNameTheOption) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--scale", "0"},
-      {"--state", "12"}, {"--state", "x:f.json"}, {"--inputs", "/nonexistent/keys.txt"}};
+      {"--state", "12"}, {"--state", "x:f.json"}, {"--inputs", "/nonexistent/keys.txt"},
+      {"--save-replay", "r.dat", "--practice-boss"}, {"--save-replay", "r.dat", "--practice-immune"}};
   for (const auto& args : bad) {
     Options o;
     std::string message;

@@ -1,7 +1,12 @@
 // The score and collection file: its format, the check that refuses an edited file, partial
 // and damaged files, and saves that fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -199,6 +204,60 @@ TEST_F(GameData, AFailedSaveKeepsThePreviousFile) {
   }
   EXPECT_EQ(read_bytes("gamedata.dat"), before);
   EXPECT_EQ(test::folder_entries(), std::vector<std::string>{"gamedata.dat"});
+}
+
+// Runs body in a child process that cannot read files of mode 0 (root gives up its rights for
+// that: it reads everything); returns the child's exit status, or -1 when it could not drop them.
+template <class Body>
+int as_ordinary_user(Body body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    const int result = body();
+    std::fflush(nullptr);
+    ::_exit(result);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(GameData, AFileThatCannotBeReadIsKeptAsItIs) {
+  const int items[20] = {1, 1, 0, 1};
+  const std::string stored = valid_file(777777, 12, items);
+  write_bytes("gamedata.dat", stored);
+  namespace fs = std::filesystem;
+  fs::permissions(folder.path(), fs::perms::all);  // the child may write its temporary file
+  fs::permissions("gamedata.dat", fs::perms::none);
+  const int status = as_ordinary_user([] {
+    if (!std::freopen("errors.txt", "w", stderr)) return 10;
+    load_game_data();
+    if (HighScore != 0 || CollectedItems[0] != 0) return 11;  // nothing was read: no first run
+    HighScore = 1600;
+    save_game_data();
+    return 0;
+  });
+  if (status < 0) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(status, 0);
+  fs::permissions("gamedata.dat", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(read_bytes("gamedata.dat"), stored);
+  const std::string errors = read_bytes("errors.txt");
+  EXPECT_NE(errors.find("cannot read gamedata.dat"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("gamedata.dat was not read at start"), std::string::npos) << errors;
+  EXPECT_EQ(test::folder_entries(), (std::vector<std::string>{"errors.txt", "gamedata.dat"}));
+}
+
+TEST_F(GameData, ADamagedFileThatWasReadIsReplaced) {
+  write_bytes("gamedata.dat", "777777,12,99, 1,1");
+  load_game_data();
+  EXPECT_EQ(HighScore, 0);
+  HighScore = 1600;
+  save_game_data();
+  GameDataNumbers saved;
+  const std::string text = read_bytes("gamedata.dat");
+  EXPECT_EQ(parse_game_data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), saved), 23);
+  EXPECT_EQ(saved.high_score, 1600);
 }
 
 }  // namespace

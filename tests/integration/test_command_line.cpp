@@ -69,10 +69,52 @@ TEST(CommandLine, RefusalsAndTheirStatus) {
   EXPECT_EQ(bad_script.status, 2);
   EXPECT_NE(bad_script.out.find("line 2"), std::string::npos) << bad_script.out;
 
+  // Files that could never be written, and an input script that is a folder.
+  const struct {
+    const char* args;
+    const char* named;
+  } unwritable[] = {{"--headless --save-replay no-such-folder/r.dat", "no-such-folder"},
+                    {"--headless --state 5:no-such-folder/s.json", "no-such-folder"},
+                    {"--headless --hash-every .", "is a folder"},
+                    {"--headless --inputs .", "is a folder"}};
+  for (const auto& c : unwritable) {
+    const GameRun r = run_game(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
+  }
+
   const GameRun no_display = run_game("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(no_display.status, 1);
   EXPECT_NE(no_display.out.find("nova: no display"), std::string::npos) << no_display.out;
   EXPECT_NE(no_display.out.find("--headless"), std::string::npos);
+}
+
+TEST(CommandLine, FilesAskedForAreWrittenWholeOrTheRunFails) {
+  struct Case {
+    const char* args;
+    const char* file;
+  } cases[] = {{"--headless --play --frames 20 --state 10:s.json", "s.json"},
+               {"--headless --play --frames 20 --screenshot 10:p.png", "p.png"},
+               {"--headless --play --frames 400 --hash-every h.txt", "h.txt"},
+               {"--headless --play --frames 20 --save-replay r.dat", "r.dat"}};
+  for (const Case& c : cases) {
+    const std::string args = c.args;
+    EXPECT_EQ(run_game(args).status, 0) << c.args;
+    GameRun full;
+    {
+      nova::test::FileSizeLimit disk_full(1000);  // every file above is larger
+      full = run_game(args);
+    }
+    EXPECT_EQ(full.status, 1) << c.args;
+    EXPECT_NE(full.out.find(std::string("cannot write")), std::string::npos) << full.out;
+    EXPECT_NE(full.out.find(std::string("'") + c.file + "'"), std::string::npos) << full.out;
+  }
+  // A frame the run never reaches writes nothing either.
+  const GameRun short_run = run_game("--headless --frames 5 --state 10:late.json");
+  EXPECT_EQ(short_run.status, 1);
+  EXPECT_NE(short_run.out.find("'late.json'"), std::string::npos) << short_run.out;
+  EXPECT_NE(short_run.out.find("ended after frame 5"), std::string::npos) << short_run.out;
+  EXPECT_EQ(run_game("--headless --frames 5 --hash > /dev/full").status, 1);
 }
 
 TEST(CommandLine, MissingDataFolderStillRuns) {

@@ -59,18 +59,18 @@ std::string toggling_script(long last) {
 }
 
 // The recording's play frames against their playback shifted by offset frames: compared from
-// frame 2 until the demo returns to the title (its LossTimer passed 200, so it ends before the
-// recorded game does) or either run ends.
+// frame `first` (2: the first play frame) until the demo returns to the title (its LossTimer
+// passed 200, so it ends before the recorded game does) or either run ends.
 struct Comparison {
   long first_difference = 0;  // 0: none
   long last_compared = 0;
 };
 
 Comparison compare(const std::vector<FrameHash>& recorded, const std::vector<FrameHash>& played,
-                   long offset) {
+                   long offset, long first = 2) {
   Comparison c;
   for (const FrameHash& r : recorded) {
-    if (r.frame < 2) continue;  // the title frame before the game
+    if (r.frame < first) continue;  // the title frames before the game
     const std::size_t at = static_cast<std::size_t>(r.frame + offset - 1);
     if (at >= played.size() || played[at].stage_clock == 0) break;
     FrameHash p = played[at];
@@ -156,6 +156,50 @@ TEST_F(ReplayRoundTrip, AGameWithMoreChangesThanTheLogMatchesUpToTheLastRecorded
                  << c.last_compared << "); the script needs to keep it alive longer";
   }
   EXPECT_EQ(c.first_difference, 4002);
+}
+
+// A change every 3 frames from frame 100 to 700 (201 of them), then idle until the stage's
+// bullets take the ship.
+std::string long_game_script() {
+  std::string keys;
+  for (long f = 100; f <= 700; f += 3) keys += std::to_string(f) + ((f / 3) % 2 ? " -\n" : " c\n");
+  return keys;
+}
+// Five changes early in the stage clock, before the long game's sixth.
+std::string short_game_keys(long start) {
+  std::string keys;
+  const char* held[] = {"-", "left", "-", "right", "-"};
+  for (int i = 0; i < 5; ++i) keys += std::to_string(start + 10 * (i + 1)) + " " + held[i] + "\n";
+  return keys;
+}
+
+// The first frame of the last game in a recording (its stage clock 1 after the frame).
+long last_game_start(const std::vector<FrameHash>& recorded) {
+  long start = 0;
+  for (const FrameHash& h : recorded)
+    if (h.stage_clock == 1) start = h.frame;
+  return start;
+}
+
+TEST_F(ReplayRoundTrip, AShorterGameAfterALongerOneReplaysAsRecorded) {
+  // The longer game first in the same run: its ship is lost near frame 2550, fire at 3100
+  // answers the game-over prompt and, held, starts the second game from the title.
+  const Script both{"two games", 555, 6500,
+                    long_game_script() + "3100 c\n" + short_game_keys(3140)};
+  const std::vector<FrameHash> recorded = record(both);
+  const long second = last_game_start(recorded);
+  ASSERT_GT(second, 3100) << "the first game did not end in time";
+  const Comparison c = compare(recorded, play_back(4000), 2 - second, second);
+  EXPECT_EQ(c.first_difference, 0) << "frame of the recording";
+  EXPECT_GT(c.last_compared, second + 2000);
+
+  // The longer game saved in an earlier run and loaded at start as "rd2.dat".
+  record({"long", 555, 1000, long_game_script()});
+  fs::copy_file(recording / "r.dat", recording / "rd2.dat", fs::copy_options::overwrite_existing);
+  const std::vector<FrameHash> short_game = record({"short", 777, 2000, short_game_keys(1)});
+  const Comparison after_load = compare(short_game, play_back(2000), 0);
+  EXPECT_EQ(after_load.first_difference, 0);
+  EXPECT_GT(after_load.last_compared, 1000);
 }
 
 TEST_F(ReplayRoundTrip, AFileThatIsNoReplayStartsNoDemo) {

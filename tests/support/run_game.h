@@ -1,15 +1,19 @@
 // Running the game binary from the integration tests: in a folder of its own, with or without a
 // shell, collecting its exit status and what it printed.
 #pragma once
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,6 +86,69 @@ inline int run_game(const std::filesystem::path& dir, std::vector<std::string> a
 inline int run_game(const TempFolder& folder, std::vector<std::string> args) {
   return run_game(folder.path(), std::move(args));
 }
+
+// Starts argv (argv[0] looked up on PATH) in dir without waiting for it, with the environment
+// settings given ("NAME=value"); its stdout and stderr go to log.
+inline pid_t start_process(const std::filesystem::path& dir, std::vector<std::string> argv,
+                           const std::filesystem::path& log, const std::vector<std::string>& env = {}) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (!std::freopen(log.c_str(), "a", stdout) || !std::freopen(log.c_str(), "a", stderr)) ::_exit(126);
+    for (const std::string& setting : env) {
+      const std::size_t eq = setting.find('=');
+      ::setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+    }
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The exit status once the process ends within the time given; -1 when a signal ended it, -2
+// when it was still running (it is then killed).
+inline int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A process started for a test: whatever becomes of the test, it does not outlive it.
+class RunningProcess {
+ public:
+  explicit RunningProcess(pid_t pid) : pid_(pid) {}
+  ~RunningProcess() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGCONT);
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  RunningProcess(const RunningProcess&) = delete;
+  RunningProcess& operator=(const RunningProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  void signal(int number) const { ::kill(pid_, number); }
+  // wait_for_exit, after which the process is gone.
+  int wait(std::chrono::milliseconds limit) {
+    const int status = wait_for_exit(pid_, limit);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+};
 
 inline std::string read_text(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

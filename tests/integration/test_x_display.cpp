@@ -1,0 +1,329 @@
+// The game on a real X server (Xvfb): its picture where it belongs in full screen and in a window,
+// with and without a window manager, at start and after F1; a lost display and the stop signals
+// end it. The screen is read from the server's own frame buffer file.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_game.h"
+
+namespace nova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+
+bool on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    if (::access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Starts argv[0] (looked up on PATH) in dir on the display, without sound; its output goes to log.
+// A sanitizer build leaves out the leaks of the libraries that SDL brings in on a display.
+pid_t spawn(const fs::path& dir, std::vector<std::string> argv, const std::string& display,
+            const fs::path& log = "/dev/null") {
+  return test::start_process(
+      dir, std::move(argv), log,
+      {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+       "LSAN_OPTIONS=suppressions=" NOVA_SOURCE_DIR "/tests/integration/x_display.supp"});
+}
+
+bool wait_for_file(const fs::path& file, std::chrono::milliseconds limit = 60s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!fs::exists(file)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+// An Xvfb server on a display number of its own choosing, its screen mirrored into a file.
+class XServer {
+ public:
+  explicit XServer(const fs::path& dir) : framebuffer_(dir / "Xvfb_screen0") {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      if (ready[1] != 3) ::dup2(ready[1], 3);
+      if (!std::freopen((dir / "xvfb.log").c_str(), "w", stderr)) ::_exit(126);
+      const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-fbdir",
+               dir.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ready[1]);
+    // Written once it is ready, the number and its line end apart: the server ends itself if
+    // the pipe closes between the two.
+    std::string number;
+    char c = 0;
+    while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(ready[0]);
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
+  }
+  ~XServer() { stop(SIGTERM); }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  const std::string& display() const { return display_; }
+  const fs::path& framebuffer() const { return framebuffer_; }
+  // A server killed outright leaves its lock file and socket behind: they are removed with it.
+  void stop(int signal) {
+    if (pid_ <= 0) return;
+    ::kill(pid_, signal);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    if (signal == SIGKILL && !display_.empty()) {
+      std::error_code ignored;
+      fs::remove("/tmp/.X" + display_.substr(1) + "-lock", ignored);
+      fs::remove("/tmp/.X11-unix/X" + display_.substr(1), ignored);
+    }
+  }
+
+ private:
+  fs::path framebuffer_;
+  std::string display_;
+  pid_t pid_ = -1;
+};
+
+struct Rgb {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+std::uint32_t big_endian(const std::string& b, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
+         static_cast<unsigned char>(b[at + 3]);
+}
+
+// The screen as the server shows it: the XWD image of its frame buffer file (32 bits a pixel).
+std::optional<Rgb> read_screen(const fs::path& file) {
+  const std::string b = test::read_text(file);
+  if (b.size() < 100) return std::nullopt;
+  auto field = [&](int i) { return big_endian(b, static_cast<std::size_t>(i) * 4); };
+  const std::uint32_t header = field(0), width = field(4), height = field(5), byte_order = field(7);
+  const std::uint32_t bits = field(11), line = field(12), colours = field(19);
+  if (bits != 32) return std::nullopt;
+  const std::size_t start = header + colours * 12;
+  if (b.size() < start + static_cast<std::size_t>(line) * height) return std::nullopt;
+  Rgb screen{static_cast<int>(width), static_cast<int>(height), {}};
+  screen.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::size_t at = start + y * line + x * 4;
+      std::uint32_t v = 0;
+      for (int k = 0; k < 4; ++k) {
+        const std::uint32_t byte = static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)]);
+        v |= byte_order == 0 ? byte << (8 * k) : byte << (8 * (3 - k));
+      }
+      screen.pixels[y * width + x] = v & 0xFFFFFF;  // the red, green, blue masks of a 24-bit screen
+    }
+  return screen;
+}
+
+std::optional<Rgb> read_png(const fs::path& file) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
+  Rgb picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  for (std::size_t i = 0; i < rgb.size(); i += 3)
+    picture.pixels.push_back(static_cast<std::uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  return picture;
+}
+
+// Whether picture, each pixel a scale x scale block, covers the screen at (left, top).
+bool shown_at(const Rgb& screen, const Rgb& picture, int scale, int left, int top) {
+  if (left + picture.width * scale > screen.width || top + picture.height * scale > screen.height)
+    return false;
+  for (int y = 0; y < picture.height * scale; ++y)
+    for (int x = 0; x < picture.width * scale; ++x)
+      if (screen.at(left + x, top + y) != picture.at(x / scale, y / scale)) return false;
+  return true;
+}
+
+struct Match {
+  long frame = 0;
+  int left = -1, top = -1;
+};
+
+// The screenshot among frames first..last that the screen shows at the given scale, and where.
+Match find_shown_frame(const Rgb& screen, const fs::path& folder, long first, long last, int scale) {
+  for (long f = first; f <= last; ++f) {
+    const auto shot = read_png(folder / ("s" + std::to_string(f) + ".png"));
+    if (!shot) continue;
+    for (int top = 0; top < screen.height; ++top)
+      for (int left = 0; left < screen.width; ++left)
+        if (screen.at(left, top) == shot->at(0, 0) && shown_at(screen, *shot, scale, left, top))
+          return {f, left, top};
+  }
+  return {};
+}
+
+class XDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "no Xvfb";
+    x_.emplace(folder.path());
+    if (x_->display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  }
+  void TearDown() override {
+    if (wm_ > 0) {
+      ::kill(wm_, SIGTERM);
+      ::waitpid(wm_, nullptr, 0);
+    }
+  }
+  // The pointer goes to the corner, where no playfield lies: the server draws the cursor of the
+  // window below it into the picture.
+  void park_pointer() {
+    const pid_t tool = spawn(folder.path(),
+                             {"xdotool", "mousemove", std::to_string(kScreenWidth - 1),
+                              std::to_string(kScreenHeight - 1)},
+                             x_->display());
+    EXPECT_EQ(test::wait_for_exit(tool, 10s), 0) << "xdotool";
+  }
+  void start_window_manager() {
+    wm_ = spawn(folder.path(), {"openbox"}, x_->display());
+    std::this_thread::sleep_for(700ms);  // until it manages the screen
+  }
+  pid_t start_game(std::vector<std::string> args) {
+    args.insert(args.begin(), NOVA_GAME_BINARY);
+    return spawn(folder.path(), args, x_->display(), folder / "game.log");
+  }
+  void press_f1() {
+    const pid_t tool = spawn(folder.path(),
+                             {"xdotool", "search", "--name", "KORVA-LUMEN NOVA", "windowfocus", "--sync",
+                              "key", "F1"},
+                             x_->display());
+    EXPECT_EQ(test::wait_for_exit(tool, 10s), 0) << "xdotool";
+  }
+
+  test::GameFolder folder{"nova-x"};
+  std::optional<XServer> x_;
+  pid_t wm_ = -1;
+};
+
+// Play frames of each stretch are saved as screenshots; the game is stopped while one of them is
+// on the screen, and the screen must show one of them, pixel for pixel (at scale 1: on 1024 x 768 no
+// larger one fits). Full screen centres a 640 x 480 logical screen whose middle 320 columns are
+// the playfield.
+TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager) {
+  const bool have_tools = on_path("xdotool") && on_path("openbox");
+  if (!have_tools) GTEST_SKIP() << "needs xdotool and openbox";
+  constexpr int kScale = 1;
+  const long stretches[3] = {40, 90, 140};
+  for (const bool managed : {false, true}) {
+    for (const bool windowed : {false, true}) {
+      SCOPED_TRACE(std::string(managed ? "with" : "without") + " a window manager, starting " +
+                   (windowed ? "in a window" : "full screen"));
+      if (managed && wm_ < 0) start_window_manager();
+      std::vector<std::string> args = {"--play", "--frames", "100000"};
+      if (windowed) args.push_back("--window");
+      for (long first : stretches)
+        for (long f = first; f <= first + 16; ++f) {
+          args.push_back("--screenshot");
+          args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".png");
+        }
+      test::RunningProcess game(start_game(args));
+      bool full_screen = !windowed;
+      for (long first : stretches) {
+        park_pointer();  // SDL may have moved it on a mode change
+        ASSERT_TRUE(wait_for_file(folder / ("s" + std::to_string(first + 4) + ".png")));
+        game.signal(SIGSTOP);
+        std::this_thread::sleep_for(300ms);  // the server draws what it was sent
+        const auto screen = read_screen(x_->framebuffer());
+        game.signal(SIGCONT);
+        ASSERT_TRUE(screen.has_value());
+        // The frame on the screen may be one shown before its screenshot was written.
+        ASSERT_TRUE(wait_for_file(folder / ("s" + std::to_string(first + 16) + ".png")));
+        const Match m = find_shown_frame(*screen, folder.path(), first + 2, first + 15, kScale);
+        EXPECT_NE(m.frame, 0) << "no screenshot of frames " << first + 2 << ".." << first + 15
+                              << " is on the screen (" << (full_screen ? "full screen" : "window") << ")";
+        if (full_screen && m.frame) {
+          EXPECT_EQ(m.left, (kScreenWidth - 640 * kScale) / 2 + 160 * kScale);
+          EXPECT_EQ(m.top, (kScreenHeight - 480 * kScale) / 2);
+        }
+        press_f1();
+        full_screen = !full_screen;
+      }
+      game.signal(SIGTERM);
+      EXPECT_EQ(game.wait(10s), 0) << test::read_text(folder / "game.log");
+      for (const auto& e : fs::directory_iterator(folder.path()))
+        if (e.path().extension() == ".png") fs::remove(e.path());
+    }
+  }
+}
+
+// The server goes away under the game: shut down in order, and killed outright.
+TEST_F(XDisplay, ALostDisplayEndsTheGame) {
+  struct Case {
+    int server_signal;
+    std::vector<std::string> mode;
+  } cases[] = {{SIGTERM, {"--play"}}, {SIGKILL, {"--window"}}};
+  for (const Case& c : cases) {
+    const fs::path own = folder / ("server" + std::to_string(c.server_signal));
+    fs::create_directories(own);
+    XServer server(own);
+    ASSERT_FALSE(server.display().empty());
+    std::vector<std::string> args = {NOVA_GAME_BINARY, "--state", "50:s.json"};
+    args.insert(args.end(), c.mode.begin(), c.mode.end());
+    fs::remove(folder / "s.json");
+    fs::remove(folder / "game.log");
+    test::RunningProcess game(spawn(folder.path(), args, server.display(), folder / "game.log"));
+    ASSERT_TRUE(wait_for_file(folder / "s.json")) << test::read_text(folder / "game.log");
+    server.stop(c.server_signal);
+    EXPECT_EQ(game.wait(10s), 1) << strsignal(c.server_signal);
+    EXPECT_NE(test::read_text(folder / "game.log").find("connection to the display was lost"),
+              std::string::npos)
+        << test::read_text(folder / "game.log");
+  }
+}
+
+TEST_F(XDisplay, StopSignalsEndTheGameAsClosingTheWindowDoes) {
+  struct Case {
+    int signal;
+    std::vector<std::string> mode;
+  } cases[] = {{SIGTERM, {"--play"}}, {SIGINT, {"--window"}}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--state", "50:s.json", "--save-replay", "r.dat"};
+    args.insert(args.end(), c.mode.begin(), c.mode.end());
+    fs::remove(folder / "s.json");
+    fs::remove(folder / "r.dat");
+    test::RunningProcess game(start_game(args));
+    ASSERT_TRUE(wait_for_file(folder / "s.json")) << test::read_text(folder / "game.log");
+    game.signal(c.signal);
+    EXPECT_EQ(game.wait(10s), 0) << strsignal(c.signal);
+    EXPECT_TRUE(fs::exists(folder / "r.dat")) << "the run's end was skipped";
+  }
+}
+
+}  // namespace
+}  // namespace nova
