@@ -121,6 +121,7 @@ void start_new_game() {
     RoundBullet[i].active = 0;
     HandTrail.x[i] = HAND_TRAIL_START_X;
     HandTrail.y[i] = HAND_TRAIL_START_Y;
+    HandTrail.angle[i] = 0;  // not only the position: no after-image keeps the last game's turn
     KindBullet[i].active = 0;
     PodBullet[i].active = 0;
     CrossBullet[i].active = 0;
@@ -159,6 +160,11 @@ void start_new_game() {
   Bomb.active = 0;
   Bomb.frame = 0;
   Bomb.body_on = 0;
+  // The rest of the bomb is set at every launch; what the last game's bomb left goes too, so
+  // two games in one run look alike frame for frame.
+  Bomb.top_speed = Bomb.bottom_speed = 0;
+  Bomb.corner = {};
+  Bomb.flip = 0;
   // 24. Hand and deliveries.
   Hand.aiming = 0;
   Hand.timer = 0;
