@@ -640,7 +640,7 @@ TEST_F(HandTest, ANewGamePutsTheHandItsTrailAndItsItemsBack) {
   for (int i = 0; i < HAND_TRAIL_LENGTH; ++i) {
     ASSERT_EQ(HandTrail.x[i], 160.0f);
     ASSERT_EQ(HandTrail.y[i], 650.0f);
-    ASSERT_EQ(HandTrail.angle[i], 33);  // the angles are left as they were
+    ASSERT_EQ(HandTrail.angle[i], 0);  // nor the turns: a new game keeps nothing of the last one
   }
   EXPECT_EQ(HandTrail.head, 99);
   for (int tap : HandTrail.tap) EXPECT_EQ(tap, 99);
