@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench_support.h"
 #include "render/blit.h"
 #include "render/display.h"
 #include "render/draw.h"
@@ -310,12 +311,6 @@ void ours_frame_reference_loops(benchmark::State& s) { frame_with(s, raster::Spa
 NOVA_PARTS(ours, Ours, ours)
 NOVA_PARTS(sdl, Sdl, sdl)
 
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-// Medians of 9 runs (and the fastest run, which is the least disturbed by other work).
-#define NOVA_REGISTER(fn)                                                                          \
-  BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true) \
-      ->ComputeStatistics("min", fastest)
 NOVA_REGISTER(ours_frame);
 NOVA_REGISTER(sdl_frame);
 NOVA_REGISTER(ours_frame_vector_loops);
@@ -336,4 +331,4 @@ NOVA_REGISTER(sdl_flat_additive_quad);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return nova_bench::run_with_ratios(argc, argv); }

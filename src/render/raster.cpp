@@ -217,7 +217,7 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
 
   const bool gouraud = p.gouraud && !same_colour(v, n);
   const SpanFn span = choose_span(p, gouraud);
-  const SpanConst constant = constant_for(p, v[0]->color);
+  SpanConst constant = constant_for(p, v[0]->color);
   SpanStep step;
   FixedPlane pu, pv, pr, pg, pb, pa;
   if (p.texels) {
@@ -229,7 +229,6 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
     pv = fixed_plane(plane_of(f, det, vs), row0);
     step.du = static_cast<std::uint32_t>(pu.dx);
     step.dv = static_cast<std::uint32_t>(pv.dx);
-    step.set_lanes();
   }
   if (gouraud) {
     FixedPlane* planes[4] = {&pa, &pr, &pg, &pb};
@@ -244,6 +243,7 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
       *steps[c] = static_cast<std::int32_t>(planes[c]->dx);
     }
   }
+  constant.set_lanes(step);
 
   // The active pair of edges changes only where a row passes a vertex.
   const Edge* left_edge = nullptr;

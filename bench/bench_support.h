@@ -1,0 +1,64 @@
+// What the renderer benchmarks share: medians of repeated runs, interleaved so that a noisy
+// spell on a shared machine hits both renderers alike, and nova's speed-up over SDL per part,
+// printed from the medians of the same run.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nova_bench {
+
+inline double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// The console table, then one line per part X measured as both ours_X and sdl_X.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n| part | nova (us) | SDL2 software (us) | ratio |\n|---|---:|---:|---:|\n");
+    for (const auto& [name, ours] : medians_) {
+      if (name.rfind("ours_", 0) != 0) continue;
+      const auto sdl = medians_.find("sdl_" + name.substr(5));
+      if (sdl == medians_.end() || ours <= 0) continue;
+      std::printf("| %s | %.1f | %.1f | %.1fx |\n", name.substr(5).c_str(), ours, sdl->second, sdl->second / ours);
+    }
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+};
+
+// Runs the benchmarks with repetitions interleaved at random unless the command line says
+// otherwise, and prints the ratios at the end.
+inline int run_with_ratios(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool asked = false;
+  for (int i = 1; i < argc; ++i) asked = asked || std::string(argv[i]).rfind("--benchmark_enable_random", 0) == 0;
+  if (!asked) args.insert(args.begin() + 1, interleave);
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace nova_bench
+
+// Medians of 9 runs (and the fastest run, which is the least disturbed by other work).
+#define NOVA_REGISTER(fn)                                                                          \
+  BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true) \
+      ->ComputeStatistics("min", nova_bench::fastest)
