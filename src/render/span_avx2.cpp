@@ -21,7 +21,7 @@ namespace {
 struct Avx2Loops {
   template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   static SpanFn get() {
-    return &draw_span<T, Key, Gouraud, B, Isa::Avx2>;
+    return &draw_spans<T, Key, Gouraud, B, Isa::Avx2>;
   }
 };
 

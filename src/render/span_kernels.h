@@ -16,9 +16,10 @@ enum class TexMode { Flat, Nearest, Linear };
 constexpr int colour_factor(int c) { return (c * 256 + 127) / 255; }
 
 // Values at the first pixel centre of the span, and their change per pixel to the right.
+// (Plain values without initializers: a primitive's rows are written in a batch before use.)
 struct SpanStart {
-  std::uint32_t u = 0, v = 0;             // texel units, 16.16 fixed point, wrapping like the page
-  std::int32_t r = 0, g = 0, b = 0, a = 0;  // Gouraud colour factors, 16.16 (0..256)
+  std::uint32_t u, v;             // texel units, 16.16 fixed point, wrapping like the page
+  std::int32_t r, g, b, a;        // Gouraud colour factors, 16.16 (0..256)
 };
 
 // Pixel k of a group of up to sixteen, in the order the span loops keep 32-bit values: the
@@ -34,6 +35,9 @@ struct SpanStep {
 // What stays fixed over a whole primitive.
 struct SpanConst {
   const std::uint16_t* texels = nullptr;  // a 256 x 256 page
+  // The end of the target's pixels: a short span may load and store back a whole group within
+  // them, its pixels outside the span unchanged.
+  const std::uint16_t* end = nullptr;
   // Constant colour: the factor applied to the texel (for the blends that weigh the source by
   // alpha it already includes alpha), and the weight 256 - alpha kept on the destination.
   std::uint16_t mr = 256, mg = 256, mb = 256;
@@ -480,48 +484,53 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 // for any x86-64 (or other) processor and once more for AVX2 in a file of its own.
 enum class Isa { Portable, Avx2 };
 
-// Draw count pixels from dst on; pixels outside the span are never changed.
+// One span of a primitive: count pixels from dst on, and the values at its first pixel.
+struct SpanRow {
+  std::uint16_t* dst;
+  int count;
+  SpanStart start;
+};
+
+// Draw the spans of one primitive; pixels outside them are never changed.
 template <TexMode T, bool Key, bool Gouraud, BlendKind B, Isa I = Isa::Portable>
-void draw_span(std::uint16_t* __restrict dst, int count, const SpanStart& start, const SpanStep& step_in,
-               const SpanConst& c) {
+void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, const SpanConst& c) {
   using namespace detail;
   constexpr int n = kLanes;
   // Local copies: the destination could otherwise alias them and force reloads.
   const SpanStep step = step_in;
   const Lanes lanes(c);
   const std::uint16_t* const texels = c.texels;
+  const std::uint16_t* const end = c.end;
   const u16v constant[4] = {splat(c.mr), splat(c.mg), splat(c.mb), splat(c.keep)};
   const u16v all = splat(0xFFFF);
   const std::uint32_t shift = T == TexMode::Linear ? 32768 : 0;  // half a texel, for bilinear
-  const std::uint32_t u_start = start.u - shift, v_start = start.v - shift;
-  std::uint32_t u = u_start, v = v_start;
-  std::int32_t colour[4] = {start.r, start.g, start.b, start.a};
-  int i = 0;
-  for (; i + n <= count; i += n)
-    draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, lanes, colour, constant);
-  if (i == count) return;
-  if (count >= n) {
-    // The last group of the span, of which only the pixels not drawn yet.
-    const std::uint32_t back = static_cast<std::uint32_t>(count - n);
-    u = u_start + back * step.du;
-    v = v_start + back * step.dv;
-    colour[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.r) + back * static_cast<std::uint32_t>(step.dr));
-    colour[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.g) + back * static_cast<std::uint32_t>(step.dg));
-    colour[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.b) + back * static_cast<std::uint32_t>(step.db));
-    colour[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.a) + back * static_cast<std::uint32_t>(step.da));
-    const u16v fresh = (u16v)(lanes.number >= static_cast<std::uint16_t>(i - (count - n)));
-    draw_group<T, Key, Gouraud, B>(dst + count - n, fresh, texels, u, v, step, lanes, colour, constant);
-    return;
+  for (int r = 0; r < row_count; ++r) {
+    std::uint16_t* const dst = rows[r].dst;
+    const int count = rows[r].count;
+    const SpanStart& start = rows[r].start;
+    std::uint32_t u = start.u - shift, v = start.v - shift;
+    std::int32_t colour[4] = {start.r, start.g, start.b, start.a};
+    int i = 0;
+    for (; i + n <= count; i += n)
+      draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, lanes, colour, constant);
+    if (i == count) continue;
+    // The last pixels: a whole group in place with the others masked off (the target's pixels
+    // after the span are loaded and stored back unchanged), or through a small buffer at the
+    // very end of the target.
+    const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
+    if (end - (dst + i) >= n) {
+      draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+      continue;
+    }
+    std::uint16_t buffer[n] = {};
+    const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
+    std::memcpy(buffer, dst + i, bytes);
+    draw_group<T, Key, Gouraud, B>(buffer, inside, texels, u, v, step, lanes, colour, constant);
+    std::memcpy(dst + i, buffer, bytes);
   }
-  // A span shorter than a group goes through a small buffer.
-  std::uint16_t buffer[n] = {};
-  std::memcpy(buffer, dst, static_cast<std::size_t>(count) * 2);
-  draw_group<T, Key, Gouraud, B>(buffer, (u16v)(lanes.number < static_cast<std::uint16_t>(count)), texels, u, v,
-                                 step, lanes, colour, constant);
-  std::memcpy(dst, buffer, static_cast<std::size_t>(count) * 2);
 }
 
-using SpanFn = void (*)(std::uint16_t*, int, const SpanStart&, const SpanStep&, const SpanConst&);
+using SpanFn = void (*)(const SpanRow* rows, int row_count, const SpanStep& step, const SpanConst& c);
 
 // The span loop for one combination of sampling, colour key, colour source and blend, from a
 // family of loops: Loops::get<T, Key, Gouraud, B>() names one of them.
