@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> medians_;
 };
+
+// NOVA_BENCH_FRAMES=N draws N frames of nova (with NOVA_BENCH_SDL=1, of SDL) untimed, for
+// instruction counts under callgrind: (count of N2 frames - count of N1 frames) / (N2 - N1).
+template <class Ours, class Sdl>
+bool untimed_frames(Ours& ours, Sdl& sdl) {
+  const char* frames = std::getenv("NOVA_BENCH_FRAMES");
+  if (!frames) return false;
+  const bool sdl_only = std::getenv("NOVA_BENCH_SDL") != nullptr;
+  for (long i = std::atol(frames); i > 0; --i) sdl_only ? sdl.frame() : ours.frame();
+  return true;
+}
 
 // Runs the benchmarks with repetitions interleaved at random unless the command line says
 // otherwise, and prints the ratios at the end.

@@ -331,4 +331,7 @@ NOVA_REGISTER(sdl_flat_additive_quad);
 
 }  // namespace
 
-int main(int argc, char** argv) { return nova_bench::run_with_ratios(argc, argv); }
+int main(int argc, char** argv) {
+  if (nova_bench::untimed_frames(ours(), sdl())) return 0;
+  return nova_bench::run_with_ratios(argc, argv);
+}

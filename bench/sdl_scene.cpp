@@ -354,11 +354,6 @@ int main(int argc, char** argv) {
   if (s.checksum() != kBaselineChecksum)
     std::fprintf(stderr, "warning: SDL's picture (%016llx) is not the baseline program's (%016llx): not its scene\n",
                  static_cast<unsigned long long>(s.checksum()), static_cast<unsigned long long>(kBaselineChecksum));
-  // NOVA_SCENE_FRAMES=N: draw N frames of each renderer untimed, for instruction counts.
-  if (const char* frames = std::getenv("NOVA_SCENE_FRAMES")) {
-    const bool sdl_only = std::getenv("NOVA_SCENE_SDL") != nullptr;
-    for (long i = std::atol(frames); i > 0; --i) sdl_only ? s.frame() : ours().frame();
-    return 0;
-  }
+  if (nova_bench::untimed_frames(ours(), s)) return 0;
   return nova_bench::run_with_ratios(argc, argv);
 }

@@ -359,6 +359,7 @@ void plot(const Target& t, const Pipeline& p, int x, int y, std::uint32_t argb, 
     one.start.v = to_fixed_wrapping((tv - std::floor(tv)) * 256);
   }
   SpanConst constant = constant_for(p, argb);
+  constant.set_lanes(SpanStep{});
   constant.end = t.surface->pixels.data() + t.surface->pixels.size();
   choose_span(p, false)(&one, 1, SpanStep{}, constant);
 }

@@ -22,10 +22,12 @@ struct SpanStart {
   std::int32_t r, g, b, a;        // Gouraud colour factors, 16.16 (0..256)
 };
 
-// Pixel k of a group of up to sixteen, in the order the span loops keep 32-bit values: the
-// first four pixels of every eight (half A), then the last four (half B), so that a pack of the
-// two halves puts the pixels back in order. A group of eight uses the first four of each half.
-constexpr int kHalfPixel[16] = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15};
+// The span loops keep 32-bit values of a group (up to sixteen pixels) in two halves: half A holds the
+// first four pixels of every eight, half B the last four, so that a pack of the two halves puts
+// the pixels back in order. Lane j of half h stands for this pixel; a narrower group uses the
+// first lanes of each half.
+constexpr int half_pixel(int j, int h) { return (j & 3) + (j >> 2) * 8 + 4 * h; }
+constexpr int kMaxLanes = 16;
 
 struct SpanStep {
   std::uint32_t du = 0, dv = 0;
@@ -42,14 +44,16 @@ struct SpanConst {
   // alpha it already includes alpha), and the weight 256 - alpha kept on the destination.
   std::uint16_t mr = 256, mg = 256, mb = 256;
   std::uint16_t keep = 0;
-  // The offsets of u, v, red, green, blue and alpha at the pixels of a group (kHalfPixel order)
-  // from the group's first pixel.
-  std::uint32_t lanes[6][16] = {};
+  // The offsets of u, v, red, green, blue and alpha at the pixels of a group from its first
+  // pixel: half A, then half B (see half_pixel). Set by set_lanes before any span is drawn.
+  std::uint32_t lanes[6][kMaxLanes];
   void set_lanes(const SpanStep& s) {
     const std::uint32_t d[6] = {s.du, s.dv, static_cast<std::uint32_t>(s.dr), static_cast<std::uint32_t>(s.dg),
                                 static_cast<std::uint32_t>(s.db), static_cast<std::uint32_t>(s.da)};
     for (int q = 0; q < 6; ++q)
-      for (int j = 0; j < 16; ++j) lanes[q][j] = static_cast<std::uint32_t>(kHalfPixel[j]) * d[q];
+      for (int h = 0; h < 2; ++h)
+        for (int j = 0; j < kMaxLanes / 2; ++j)
+          lanes[q][kMaxLanes / 2 * h + j] = static_cast<std::uint32_t>(half_pixel(j, h)) * d[q];
   }
 };
 
@@ -84,8 +88,7 @@ inline namespace NOVA_SPAN_ISA {
 
 // GCC vector types. A group is one register of 16-bit lanes: eight pixels in an SSE register,
 // sixteen in an AVX2 one. Values that need 32 bits (coordinates, colour factors before rounding)
-// take two registers, each holding half of the group: the first four pixels of every eight (half
-// A) or the last four (half B), the order in which a pack of A and B puts the lanes back together.
+// take two registers, each holding half of the group (see half_pixel).
 #if defined(NOVA_SPAN_AVX2)
 constexpr int kLanes = 16;
 #else
@@ -174,7 +177,7 @@ struct Lanes {
   // Half h of the offsets of value q (u, v, red, green, blue, alpha).
   u32h offsets(int q, int h) const {
     u32h r;
-    std::memcpy(&r, &c.lanes[q][8 * h], sizeof r);
+    std::memcpy(&r, &c.lanes[q][kMaxLanes / 2 * h], sizeof r);
     return r;
   }
 };
@@ -232,8 +235,8 @@ NOVA_SPAN_INLINE std::uint32_t pair(const std::uint16_t* p) {
 // The pairs at index (plus a fixed offset) for the pixels of half h.
 NOVA_SPAN_INLINE u32h pairs(const std::uint16_t* texels, u16v index, int h) {
   u32h t;
-#pragma GCC unroll 8
-  for (int j = 0; j < kLanes / 2; ++j) t[j] = pair(texels + index[kHalfPixel[8 * h + j]]);
+#pragma GCC unroll 16
+  for (int j = 0; j < kLanes / 2; ++j) t[j] = pair(texels + index[half_pixel(j, h)]);
   return t;
 }
 
