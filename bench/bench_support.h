@@ -1,17 +1,30 @@
-// What the renderer benchmarks share: medians of repeated runs, interleaved so that a noisy
-// spell on a shared machine hits both renderers alike, and nova's speed-up over SDL per part,
-// printed from the medians of the same run.
+// What the benchmarks share: the generated data folder; for the renderer benchmarks, medians of
+// repeated runs, interleaved so that a noisy spell on a shared machine hits both renderers alike,
+// and nova's speed-up over SDL per part, printed from the medians of the same run.
 #pragma once
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace nova_bench {
+
+// The generated data folder beside the build's bench folder, or NOVA_DATA.
+inline std::string data_dir() {
+  if (const char* env = std::getenv("NOVA_DATA")) return env;
+  char exe[4096] = {};
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return "dist/data";
+  return (std::filesystem::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path() /
+          "dist" / "data")
+      .string();
+}
 
 inline double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 

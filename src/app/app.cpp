@@ -35,6 +35,8 @@ int running = 1;
 
 namespace {
 
+FrameObserver frame_observer = nullptr;
+
 // --sound-log: the frame being run and the open file.
 long sound_log_frame = 0;
 std::FILE* sound_log = nullptr;
@@ -149,6 +151,8 @@ void show_frame() {
 }
 
 }  // namespace
+
+void set_frame_observer(FrameObserver observer) { frame_observer = observer; }
 
 void window_proc(const platform::Event& event) {
   using platform::Event;
@@ -323,6 +327,7 @@ int win_main(const Options& o) {
     write_frame_outputs(o, frame);
     if (hash_every)
       std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash());
+    if (frame_observer) frame_observer(frame);
     if (o.frames >= 0 && frame >= o.frames) running = 0;
     if (report_fps && ++fps_frames && b.counter() - fps_start >= b.frequency()) {
       std::fprintf(stderr, "fps %.1f\n",

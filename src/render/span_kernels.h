@@ -252,12 +252,16 @@ NOVA_SPAN_INLINE u16v third_bytes(u32h a, u32h b) { return pack((i32h)((a >> 16)
 // The texels p[offset[k]] for offsets below kLanes, from the kLanes texels at p: one shuffle
 // within each 128-bit half of the register per run of eight texels, and a blend of the two.
 #if defined(NOVA_SPAN_AVX2)
+// Eight texels from p in both 128-bit halves of a register.
+NOVA_SPAN_INLINE u16v both_halves(const std::uint16_t* p) {
+  typedef long long v2di __attribute__((vector_size(16)));
+  v2di eight;
+  std::memcpy(&eight, p, sizeof eight);
+  return (u16v)__builtin_ia32_vbroadcastsi256(eight);
+}
+
 NOVA_SPAN_INLINE u16v spread(const std::uint16_t* p, u16v offset) {
-  u16v low, high;
-  std::memcpy(&low, p, 16);
-  std::memcpy(reinterpret_cast<char*>(&low) + 16, p, 16);
-  std::memcpy(&high, p + 8, 16);
-  std::memcpy(reinterpret_cast<char*>(&high) + 16, p + 8, 16);
+  const u16v low = both_halves(p), high = both_halves(p + 8);
   // The two bytes of texel t of a run of eight are bytes 2t and 2t + 1.
   const i8v control = (i8v)((offset & 7) * 0x0202 + 0x0100);
   const u16v from_low = (u16v)__builtin_ia32_pshufb256((i8v)low, control);
