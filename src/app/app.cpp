@@ -126,12 +126,12 @@ void write_frame_outputs(const Options& o, long frame) {
   for (const auto& [at, file] : o.screenshots) {
     if (at != frame) continue;
     bool ok = false;
-    if (Display.primary) {
+    if (const Surface* primary = primary_surface()) {
       const int width = visible_width();
       const int left = DisplayMode == DISPLAY_FULLSCREEN && width == 320 ? 160 : 0;
       Surface shown(width, 480);
       for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < width; ++x) shown.at(x, y) = Display.primary->at(left + x, y);
+        for (int x = 0; x < width; ++x) shown.at(x, y) = primary->at(left + x, y);
       ok = write_png(file, shown, width, 480);
     }
     if (!ok) std::fprintf(stderr, "nova: cannot write screenshot '%s'\n", file.c_str());
@@ -147,7 +147,11 @@ std::int64_t headless_calendar_seconds() {
 void show_frame() {
   platform::Backend& b = platform::backend();
   if (b.headless() || !Display.primary) return;
-  b.show(Display.primary->pixels.data(), DisplayMode == DISPLAY_FULLSCREEN ? 640 : visible_width());
+  if (DisplayMode == DISPLAY_FULLSCREEN) {
+    b.show(primary_surface()->pixels.data(), 640);
+  } else if (const std::uint16_t* pixels = window_picture(visible_width())) {
+    b.show(pixels, visible_width());
+  }
 }
 
 }  // namespace
