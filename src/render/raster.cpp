@@ -383,6 +383,17 @@ bool use_span_path(SpanPath path) {
 
 SpanPath span_path() { return current_path; }
 
+KeyedRowCopy keyed_row_copy() {
+  switch (current_path) {
+    case SpanPath::Reference: return &reference_keyed_row;
+#if defined(__x86_64__) || defined(__i386__)
+    case SpanPath::Avx2: return avx2_keyed_row_copy();
+#endif
+    default: break;
+  }
+  return &copy_keyed_row<>;
+}
+
 void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b,
                    const QuadVertex& c) {
   if (!t.surface || !usable(a) || !usable(b) || !usable(c)) return;

@@ -1,4 +1,5 @@
-// The span loops compiled a second time for processors with AVX2, chosen at run time.
+// The span loops and the keyed row copy compiled a second time for processors with AVX2, chosen
+// at run time.
 #include <cstdint>
 #include <cstring>
 
@@ -30,6 +31,8 @@ struct Avx2Loops {
 SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b) {
   return select_span<Avx2Loops>(t, key, gouraud, b);
 }
+
+KeyedRowCopy avx2_keyed_row_copy() { return &copy_keyed_row<Isa::Avx2>; }
 
 }  // namespace nova::raster
 

@@ -430,6 +430,21 @@ NOVA_SPAN_INLINE u16v add_saturate(u16v d, u16v s, int top) {
   return (u16v)(sum > limit ? limit : sum);
 }
 
+// A row of a colour-keyed copy, a group at a time: black source pixels leave the destination as
+// it is; a group of them is skipped, a group without any is stored whole.
+NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t* __restrict s, int n) {
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    u16v src = load(s + i);
+    const u16v black = (u16v)(src == 0);
+    if (all(black)) continue;
+    if (any(black)) src = select(black, load(d + i), src);
+    std::memcpy(d + i, &src, sizeof src);
+  }
+  for (; i < n; ++i)
+    if (s[i]) d[i] = s[i];
+}
+
 #undef NOVA_SPAN_INLINE
 
 // One group of pixels at dst, of which the lanes in `lanes` are the span's to draw.
@@ -539,6 +554,11 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
 
 using SpanFn = void (*)(const SpanRow* rows, int row_count, const SpanStep& step, const SpanConst& c);
 
+template <Isa I = Isa::Portable>
+void copy_keyed_row(std::uint16_t* dst, const std::uint16_t* src, int count) {
+  detail::keyed_row(dst, src, count);
+}
+
 // The span loop for one combination of sampling, colour key, colour source and blend, from a
 // family of loops: Loops::get<T, Key, Gouraud, B>() names one of them.
 template <class Loops, TexMode T, bool Key, bool Gouraud>
@@ -573,6 +593,7 @@ SpanFn select_span(TexMode t, bool key, bool gouraud, BlendKind b) {
 #if defined(__x86_64__) || defined(__i386__)
 // The same loops built for AVX2 (span_avx2.cpp); only to be called where the processor has it.
 SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b);
+KeyedRowCopy avx2_keyed_row_copy();
 #endif
 
 }  // namespace nova::raster

@@ -1,4 +1,5 @@
-// Every family of span loops draws exactly what the one-pixel-at-a-time loops draw.
+// Every family of span loops draws exactly what the one-pixel-at-a-time loops draw, and copies
+// keyed rows exactly as they do.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,10 +82,22 @@ Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool g
   p.blend = c.blend;
   p.gouraud = gouraud;
   for (int i = 0; i < 300; ++i) {
-    const float cx = rng.uniform(-10, 100), cy = rng.uniform(-10, 90);
-    const float half = rng.uniform(0.3f, 30), angle = rng.uniform(0, 6.3f);
-    const float du = rng.uniform(0.01f, 0.3f), dv = rng.uniform(0.01f, 0.3f);
-    const float u0 = rng.uniform(-1.2f, 1.2f), v0 = rng.uniform(-1.2f, 1.2f);
+    float cx = rng.uniform(-10, 100), cy = rng.uniform(-10, 90);
+    float half = rng.uniform(0.3f, 30), angle = rng.uniform(0, 6.3f);
+    float du = rng.uniform(0.01f, 0.3f), dv = rng.uniform(0.01f, 0.3f);
+    float u0 = rng.uniform(-1.2f, 1.2f), v0 = rng.uniform(-1.2f, 1.2f);
+    if (i % 4 == 1) {
+      // Upright, one texel per pixel from a whole texel on (the page's edges included), where
+      // neighbouring texels come in one load.
+      angle = 0;
+      half = static_cast<float>(1 + rng.next() % 30);
+      cx = static_cast<float>(static_cast<int>(cx)), cy = static_cast<float>(static_cast<int>(cy));
+      du = dv = 2 * half / 256;
+      u0 = static_cast<float>(rng.next() % 300) / 256 - 0.1f, v0 = static_cast<float>(rng.next() % 300) / 256 - 0.1f;
+    } else if (i % 4 == 2) {
+      angle = 0;  // upright and magnified: a row of pixels on fewer texels
+      du = 2 * half / 256 * rng.uniform(0.2f, 1.0f), dv = 2 * half / 256 * rng.uniform(0.2f, 1.5f);
+    }
     const float dx[4] = {-1, 1, 1, -1}, dy[4] = {-1, -1, 1, 1};
     QuadVertex q[4];
     for (int k = 0; k < 4; ++k) {
@@ -129,6 +142,33 @@ TEST(SpanPaths, MatchTheReferenceLoopsPixelForPixel) { expect_reference_pixels(t
 
 // Neighbours are fetched in pairs away from the page's last column and row, one by one there.
 TEST(SpanPaths, MatchTheReferenceLoopsAcrossThePageEdges) { expect_reference_pixels(false); }
+
+// Rows of every length up to a few groups, at every alignment, whose groups are all black, all
+// visible or mixed.
+TEST(SpanPaths, KeyedRowCopiesMatchTheReference) {
+  const raster::SpanPath before = raster::span_path();
+  Rng rng{777};
+  std::vector<std::uint16_t> src(4096), base(4096);
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    const int run = static_cast<int>(i / 16) % 3;  // black, visible, mixed
+    src[i] = run == 0 ? 0 : run == 1 ? static_cast<std::uint16_t>(rng.next() | 1) : static_cast<std::uint16_t>(rng.next() % 3 ? rng.next() : 0);
+    base[i] = static_cast<std::uint16_t>(rng.next());
+  }
+  ASSERT_TRUE(raster::use_span_path(raster::SpanPath::Reference));
+  const raster::KeyedRowCopy reference = raster::keyed_row_copy();
+  for (raster::SpanPath path : {raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
+    if (!raster::use_span_path(path)) continue;
+    const raster::KeyedRowCopy copy = raster::keyed_row_copy();
+    for (int length = 0; length <= 70; ++length)
+      for (int offset = 0; offset < 48; offset += 5) {
+        std::vector<std::uint16_t> want = base, got = base;
+        reference(want.data() + 3, src.data() + offset, length);
+        copy(got.data() + 3, src.data() + offset, length);
+        ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", length " << length << ", offset " << offset;
+      }
+  }
+  raster::use_span_path(before);
+}
 
 }  // namespace
 }  // namespace nova::testing
