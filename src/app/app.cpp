@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "app/frame_order.h"
+#include "app/frame_report.h"
 #include "app/world_dump.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -277,7 +278,8 @@ int win_main(const Options& o) {
   // 12. Joystick.
   joystick_present = init_joystick();
   // 13. The cursor is hidden by the platform layer.
-  // 14. Title music.
+  // 14. Title music. In a window the instruments load once the first frame is on the screen.
+  if (!b.headless()) defer_music_loading();
   stop_music();
   play_music("SOUND\\title.mid");
   // 15.
@@ -297,10 +299,7 @@ int win_main(const Options& o) {
 
   // 17. One pending message per pass; otherwise one frame.
   PlatformClock clock;
-  // NOVA_FPS=1 prints the measured frame rate once a second (for checking the pacing).
-  const bool report_fps = !b.headless() && std::getenv("NOVA_FPS");
-  std::int64_t fps_start = b.counter();
-  long fps_frames = 0;
+  if (!b.headless()) frame_report_open(b.counter(), b.frequency());
   long frame = 0;
   running = 1;
   while (running) {
@@ -309,7 +308,10 @@ int win_main(const Options& o) {
       window_proc(event);
       continue;
     }
-    if (!b.headless()) wait_for_frame(clock);
+    if (!b.headless()) {
+      wait_for_frame(clock);
+      frame_report_waited(Pacing.next_deadline, Pacing.last_counter);
+    }
     ++frame;
     sound_log_frame = frame;
     std::FILE* draw_log = open_draw_log(o, frame);
@@ -328,18 +330,17 @@ int win_main(const Options& o) {
     if (sound_without_device) play_one_frame_of_sound();
     if (Display.direct_draw && !play_setup_pending) restore_lost_surfaces();
     show_frame();
+    if (!b.headless()) {
+      frame_report_shown(b.counter());
+      if (frame == 1) allow_music_loading();
+    }
     write_frame_outputs(o, frame);
     if (hash_every)
       std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash());
     if (frame_observer) frame_observer(frame);
     if (o.frames >= 0 && frame >= o.frames) running = 0;
-    if (report_fps && ++fps_frames && b.counter() - fps_start >= b.frequency()) {
-      std::fprintf(stderr, "fps %.1f\n",
-                   fps_frames * static_cast<double>(b.frequency()) / (b.counter() - fps_start));
-      fps_start = b.counter();
-      fps_frames = 0;
-    }
   }
+  if (!b.headless()) frame_report_close();
 
   if (hash_every) std::fclose(hash_every);
   if (o.hash) {
