@@ -26,9 +26,9 @@ void wait_for_frame(FrameClock& clock) {
     Pacing.next_deadline = Pacing.last_resync;
   }
   Pacing.next_deadline += frame_period;
-  // Sleep through most of the interval and spin the last half millisecond, so the CPU idles
-  // while the deadline stays exact.
-  const std::int64_t spin_margin = Pacing.frequency / 2000;
+  // Sleep through most of the interval and spin only the last 50 microseconds or so (about what
+  // a sleep may end late), so the CPU idles while the deadline stays exact.
+  const std::int64_t spin_margin = Pacing.frequency / 20000;
   for (;;) {
     now = clock.counter();
     Pacing.last_counter = now;

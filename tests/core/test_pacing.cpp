@@ -13,7 +13,11 @@ namespace {
 class FakeClock final : public FrameClock {
  public:
   std::int64_t now = 0;
-  std::int64_t counter() override { return now++; }
+  std::int64_t reads = 0;
+  std::int64_t counter() override {
+    ++reads;
+    return now++;
+  }
   void sleep(std::int64_t ticks) override { now += ticks; }
 };
 
@@ -43,6 +47,17 @@ TEST_F(FramePacing, FramesAreSpacedByThePeriod) {
     EXPECT_LT(t, nova::Pacing.next_deadline + 3);  // released at the deadline, not later
   }
   EXPECT_EQ(frame_period, 1000);
+}
+
+// Of each frame's wait only the last 100 microseconds at most are spent reading the clock.
+TEST_F(FramePacing, SleepsMostOfTheWaitAndSpinsOnlyItsEnd) {
+  frame();
+  for (int i = 0; i < 20; ++i) {
+    const std::int64_t reads = clock.reads;
+    const std::int64_t t = frame();
+    EXPECT_GE(t, nova::Pacing.next_deadline);
+    EXPECT_LE(clock.reads - reads, kFrequency / 10000 + 2);  // one read per tick while spinning
+  }
 }
 
 TEST_F(FramePacing, OverrunFramesRunBackToBackUntilCaughtUp) {
