@@ -31,6 +31,7 @@ inline double fastest(const std::vector<double>& v) { return *std::min_element(v
 // The console table, then one line per part X measured as both ours_X and sdl_X.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_None) {}  // plain text, to paste into the README
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
