@@ -8,7 +8,7 @@
 #   bench/window_run.sh [NOVA] [SECONDS] [CORE]
 #     NOVA     the game (default build/dist/data/nova; its folder holds the data)
 #     SECONDS  how long the share of a core is measured, after 3 s of play (default 12)
-#     CORE     the core the game is pinned to (default 3)
+#     CORE     the core the game is pinned to (default 3; "none": not pinned)
 #   NOVA_RUNS=N runs each case N times (default 3) and prints every run.
 set -eu
 nova=$(readlink -f "${1:-build/dist/data/nova}")
@@ -31,8 +31,10 @@ measure() {
     out=$1; nova=$2; core=$3; seconds=$4; frames=$5; shift 5
     cd "$(dirname "$nova")"
     date +%s.%N > "$out/start"
+    pin=(taskset -c "$core")
+    [ "$core" = none ] && pin=()
     NOVA_FPS=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-      /usr/bin/time -v -o "$out/time" taskset -c "$core" "$nova" "$@" --play --practice-immune --frames "$frames" \
+      /usr/bin/time -v -o "$out/time" "${pin[@]}" "$nova" "$@" --play --practice-immune --frames "$frames" \
       2> "$out/err" &
     timer=$!
     for _ in $(seq 50); do pid=$(pgrep -P "$timer" -n || true); [ -n "$pid" ] && break; sleep 0.05; done

@@ -1,6 +1,7 @@
 // The NOVA_FPS report: start-up time, frame rate, and the frames' lateness and spacing.
 #include "app/frame_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,7 @@ void frame_report_waited(std::int64_t deadline, std::int64_t woke) {
   const double late = micros(r, woke - deadline);
   if (late > 100) ++r.late_100us;
   if (late > 1000) ++r.late_1ms;
-  if (late > r.late_max) r.late_max = late;
+  if (r.lateness.size() < 10000000) r.lateness.push_back(static_cast<float>(late));
   if (r.frames > 0) {
     const double interval = micros(r, woke - r.last_wake);
     r.interval_sum += interval;
@@ -60,15 +61,18 @@ void frame_report_shown(std::int64_t counter) {
 }
 
 void frame_report_close() {
-  const FrameReport& r = FrameReports;
+  FrameReport& r = FrameReports;
   if (!r.on || r.frames < 2) return;
   const double n = static_cast<double>(r.frames - 1);
   const double mean = r.interval_sum / n;
   const double spread = std::sqrt(std::fmax(0.0, r.interval_square_sum / n - mean * mean));
+  std::sort(r.lateness.begin(), r.lateness.end());
+  auto at = [&](double q) { return r.lateness[static_cast<std::size_t>(q * static_cast<double>(r.lateness.size() - 1))]; };
   std::fprintf(stderr,
                "pacing: %ld frames, interval mean %.1f us, sd %.1f us, max %.1f us; started after the deadline "
-               "by more than 100 us: %ld, more than 1 ms: %ld, at most %.1f us\n",
-               r.frames, mean, spread, r.interval_max, r.late_100us, r.late_1ms, r.late_max);
+               "by a median %.1f us, 99th percentile %.1f us, at most %.1f us; by more than 100 us: %ld, "
+               "more than 1 ms: %ld\n",
+               r.frames, mean, spread, r.interval_max, at(0.5), at(0.99), r.lateness.back(), r.late_100us, r.late_1ms);
 }
 
 }  // namespace nova

@@ -3,6 +3,7 @@
 // frames kept their deadlines.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace nova {
 
@@ -17,7 +18,7 @@ struct FrameReport {
   std::int64_t last_wake = 0;     // counter when the previous wait ended
   double interval_sum = 0, interval_square_sum = 0, interval_max = 0;  // microseconds
   long late_100us = 0, late_1ms = 0;  // frames that started this long after their deadline
-  double late_max = 0;
+  std::vector<float> lateness;          // microseconds, one per frame
 };
 
 extern FrameReport FrameReports;

@@ -60,6 +60,23 @@ TEST_F(FramePacing, SleepsMostOfTheWaitAndSpinsOnlyItsEnd) {
   }
 }
 
+// Sleeps that end late (as a busy system wakes threads) are soon asked for that much less, so
+// the frames start at their deadlines again.
+TEST_F(FramePacing, LearnsHowLateSleepsEnd) {
+  struct LateClock final : FrameClock {
+    std::int64_t now = 5;
+    std::int64_t counter() override { return now++; }
+    void sleep(std::int64_t ticks) override { now += ticks + 12; }  // 75 us late
+  } late;
+  std::vector<std::int64_t> lateness;
+  for (int i = 0; i < 12; ++i) {
+    wait_for_frame(late);
+    lateness.push_back(late.now - nova::Pacing.next_deadline);
+  }
+  EXPECT_GT(lateness.front(), 2);  // the first sleep ends after the deadline
+  for (std::size_t i = 6; i < lateness.size(); ++i) EXPECT_LT(lateness[i], 3) << i;
+}
+
 TEST_F(FramePacing, OverrunFramesRunBackToBackUntilCaughtUp) {
   frame();
   const std::int64_t deadline = nova::Pacing.next_deadline;
