@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -347,10 +348,12 @@ class SdlBackend final : public Backend {
     std::uint16_t* last = shown_.data() + static_cast<std::size_t>(sy) * kLogicalWidth;
     int a = 0, b = src_w;
     if (shown_valid_) {
+      while (a + 4 <= b && std::memcmp(src + a, last + a, 8) == 0) a += 4;
       while (a < b && src[a] == last[a]) ++a;
+      while (b - 4 >= a && std::memcmp(src + b - 4, last + b - 4, 8) == 0) b -= 4;
       while (b > a && src[b - 1] == last[b - 1]) --b;
     }
-    std::copy(src + a, src + b, last + a);
+    std::memcpy(last + a, src + a, static_cast<std::size_t>(b - a) * sizeof *src);
     if (a == b) {
       from = to = 0;
     } else if (g.integer_scale > 0) {
@@ -361,18 +364,42 @@ class SdlBackend final : public Backend {
   }
 
   // Nearest-neighbour conversion of the destination columns [from, to): computed channel by
-  // channel for the common 32-bit desktops at an integer scale, else through the table.
+  // channel, eight pixels a step, for the common 32-bit desktops at an integer scale, else
+  // through the table.
   void convert_columns(std::uint32_t* dst, const std::uint16_t* src, int from, int to) const {
     const Geometry& g = surface_geometry_;
     if (!g.direct_rgb || g.integer_scale <= 0) {
       for (int x = from; x < to; ++x) dst[x] = lut_[src[x_map_[x]]];
       return;
     }
+    typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
+    typedef std::uint32_t u32x4 __attribute__((vector_size(16)));
     const int s = g.integer_scale;
-    for (int sx = from / s; sx < to / s; ++sx) {
+    int sx = from / s;
+    const int end = to / s;
+    const std::uint16_t alpha_high = static_cast<std::uint16_t>(g.alpha_bits >> 16);
+    for (; s <= 2 && sx + 8 <= end; sx += 8) {
+      u16x8 p;
+      std::memcpy(&p, src + sx, sizeof p);
+      const u16x8 r = p >> 11, gr = (p >> 5) & 63, b = p & 31;
+      const u16x8 low = ((gr << 2) | (gr >> 4)) << 8 | (b << 3) | (b >> 2);  // green, blue
+      const u16x8 high = ((r << 3) | (r >> 2)) | (u16x8{} + alpha_high);     // alpha, red
+      const u32x4 first = (u32x4)__builtin_shuffle(low, high, u16x8{0, 8, 1, 9, 2, 10, 3, 11});
+      const u32x4 second = (u32x4)__builtin_shuffle(low, high, u16x8{4, 12, 5, 13, 6, 14, 7, 15});
+      std::uint32_t* out = dst + sx * s;
+      if (s == 1) {
+        std::memcpy(out, &first, sizeof first);
+        std::memcpy(out + 4, &second, sizeof second);
+      } else {
+        const u32x4 parts[4] = {__builtin_shuffle(first, u32x4{0, 0, 1, 1}), __builtin_shuffle(first, u32x4{2, 2, 3, 3}),
+                                __builtin_shuffle(second, u32x4{0, 0, 1, 1}), __builtin_shuffle(second, u32x4{2, 2, 3, 3})};
+        std::memcpy(out, parts, sizeof parts);
+      }
+    }
+    for (; sx < end; ++sx) {
       const std::uint32_t p = src[sx], r = p >> 11, gr = (p >> 5) & 63, b = p & 31;
       const std::uint32_t c = g.alpha_bits | ((r << 3) | (r >> 2)) << 16 | ((gr << 2) | (gr >> 4)) << 8 | (b << 3) | (b >> 2);
-      std::fill(dst + sx * s, dst + sx * s + s, c);
+      for (int k = 0; k < s; ++k) dst[sx * s + k] = c;
     }
   }
 
@@ -383,7 +410,6 @@ class SdlBackend final : public Backend {
       g.dst_w = g.dst_h = 0;  // unusual desktops: nothing shown rather than a wrong picture
       return;
     }
-    prepare_colours(out->format);
     const int s = std::min(out->w / src_w, out->h / src_h);
     if (s >= 1) {
       g.dst_w = src_w * s;
@@ -399,18 +425,20 @@ class SdlBackend final : public Backend {
     for (int x = 0; x < g.dst_w; ++x) x_map_[x] = x * src_w / g.dst_w;
     for (int y = 0; y < g.dst_h; ++y) y_map_[y] = y * src_h / g.dst_h;
     g.integer_scale = s >= 1 ? s : 0;
+    prepare_colours(out->format);
     shown_.assign(static_cast<std::size_t>(kLogicalWidth) * kLogicalHeight, 0);
     shown_valid_ = false;  // the first picture is converted whole
     SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
   }
 
   // 8-bit channels from 5 and 6 bits, the top bits repeated below. Desktops with 8 bits per
-  // channel in the usual places take them computed; others through a table of every colour.
+  // channel in the usual places take them computed at integer scales; everything else goes
+  // through a table of every colour.
   void prepare_colours(const SDL_PixelFormat* format) {
     Geometry& g = surface_geometry_;
     g.direct_rgb = format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 && format->Bmask == 0xFF;
     g.alpha_bits = SDL_MapRGB(format, 0, 0, 0);
-    if (g.direct_rgb) return;
+    if (g.direct_rgb && g.integer_scale > 0) return;
     lut_.resize(65536);
     for (int v = 0; v < 65536; ++v) {
       const int r = (v >> 11) & 31, gr = (v >> 5) & 63, b = v & 31;
