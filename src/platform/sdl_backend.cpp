@@ -342,9 +342,14 @@ class SdlBackend final : public Backend {
 
   // The destination columns [from, to) of the row that differ from the row shown last (a
   // picture's unchanged parts, such as the black sides in full screen, are not converted again),
-  // remembering the new row.
+  // remembering the new row. Only scaled pictures are compared: one pixel per pixel costs less to
+  // convert than to compare.
   void changed_columns(const std::uint16_t* src, int sy, int src_w, int& from, int& to) {
     const Geometry& g = surface_geometry_;
+    if (g.integer_scale == 1) {
+      from = 0, to = g.dst_w;
+      return;
+    }
     std::uint16_t* last = shown_.data() + static_cast<std::size_t>(sy) * kLogicalWidth;
     int a = 0, b = src_w;
     if (shown_valid_) {
