@@ -204,7 +204,8 @@ Ours& ours() {
 SDL_Surface* surface_of(const Surface& s) {
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 16, SDL_PIXELFORMAT_RGB565);
   for (int y = 0; y < s.height; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(out->pixels) + y * out->pitch, s.row(y), static_cast<std::size_t>(s.width) * 2);
+    std::memcpy(static_cast<std::uint8_t*>(out->pixels) + y * out->pitch, s.row(y),
+                static_cast<std::size_t>(s.width) * 2);
   return out;
 }
 
@@ -284,11 +285,14 @@ struct Sdl {
   }
   std::uint64_t checksum() const {
     std::uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < H; ++y)
+    for (int y = 0; y < H; ++y) {
+      const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(target->pixels) +
+                                                               y * target->pitch);
       for (int x = 0; x < W; ++x) {
-        h ^= reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(target->pixels) + y * target->pitch)[x];
+        h ^= row[x];
         h *= 1099511628211ull;
       }
+    }
     return h;
   }
 };

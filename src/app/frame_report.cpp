@@ -67,7 +67,9 @@ void frame_report_close() {
   const double mean = r.interval_sum / n;
   const double spread = std::sqrt(std::fmax(0.0, r.interval_square_sum / n - mean * mean));
   std::sort(r.lateness.begin(), r.lateness.end());
-  auto at = [&](double q) { return r.lateness[static_cast<std::size_t>(q * static_cast<double>(r.lateness.size() - 1))]; };
+  auto at = [&](double q) {
+    return r.lateness[static_cast<std::size_t>(q * static_cast<double>(r.lateness.size() - 1))];
+  };
   std::fprintf(stderr,
                "pacing: %ld frames, interval mean %.1f us, sd %.1f us, max %.1f us; started after the deadline "
                "by a median %.1f us, 99th percentile %.1f us, at most %.1f us; by more than 100 us: %ld, "

@@ -396,14 +396,16 @@ class SdlBackend final : public Backend {
         std::memcpy(out, &first, sizeof first);
         std::memcpy(out + 4, &second, sizeof second);
       } else {
-        const u32x4 parts[4] = {__builtin_shuffle(first, u32x4{0, 0, 1, 1}), __builtin_shuffle(first, u32x4{2, 2, 3, 3}),
-                                __builtin_shuffle(second, u32x4{0, 0, 1, 1}), __builtin_shuffle(second, u32x4{2, 2, 3, 3})};
+        const u32x4 low_pair = {0, 0, 1, 1}, high_pair = {2, 2, 3, 3};
+        const u32x4 parts[4] = {__builtin_shuffle(first, low_pair), __builtin_shuffle(first, high_pair),
+                                __builtin_shuffle(second, low_pair), __builtin_shuffle(second, high_pair)};
         std::memcpy(out, parts, sizeof parts);
       }
     }
     for (; sx < end; ++sx) {
       const std::uint32_t p = src[sx], r = p >> 11, gr = (p >> 5) & 63, b = p & 31;
-      const std::uint32_t c = g.alpha_bits | ((r << 3) | (r >> 2)) << 16 | ((gr << 2) | (gr >> 4)) << 8 | (b << 3) | (b >> 2);
+      const std::uint32_t c = g.alpha_bits | ((r << 3) | (r >> 2)) << 16 | ((gr << 2) | (gr >> 4)) << 8 |
+                              ((b << 3) | (b >> 2));
       for (int k = 0; k < s; ++k) dst[sx * s + k] = c;
     }
   }

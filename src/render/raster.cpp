@@ -204,6 +204,7 @@ struct Polygon {
   double y_max = 0, height = 0;
   int row0 = 0, row1 = 0, clip_width = 0;
   FixedPlane planes[6];
+  bool clamp_colour = true;  // a span's colour factors may start beyond kColourLimit
   SpanFn span = nullptr;
   SpanStep step;
   SpanConst constant;
@@ -280,16 +281,43 @@ void walk_rows(const Polygon& poly, Surface& s) {
     span.count = x1 - x0;
     span.start.u = Textured ? static_cast<std::uint32_t>(u.at(x0)) : 0;
     span.start.v = Textured ? static_cast<std::uint32_t>(v.at(x0)) : 0;
-    span.start.r = Gouraud ? colour_start(r.at(x0)) : 0;
-    span.start.g = Gouraud ? colour_start(g.at(x0)) : 0;
-    span.start.b = Gouraud ? colour_start(b.at(x0)) : 0;
-    span.start.a = Gouraud ? colour_start(a.at(x0)) : 0;
+    if (Gouraud && poly.clamp_colour) {
+      span.start.r = colour_start(r.at(x0)), span.start.g = colour_start(g.at(x0));
+      span.start.b = colour_start(b.at(x0)), span.start.a = colour_start(a.at(x0));
+    } else {
+      span.start.r = Gouraud ? static_cast<std::int32_t>(r.at(x0)) : 0;
+      span.start.g = Gouraud ? static_cast<std::int32_t>(g.at(x0)) : 0;
+      span.start.b = Gouraud ? static_cast<std::int32_t>(b.at(x0)) : 0;
+      span.start.a = Gouraud ? static_cast<std::int32_t>(a.at(x0)) : 0;
+    }
     if (++row_count == kRowBatch) {
       poly.span(rows, row_count, poly.step, poly.constant);
       row_count = 0;
     }
   }
   if (row_count > 0) poly.span(rows, row_count, poly.step, poly.constant);
+}
+
+// Whether every colour factor a span of the polygon can start with lies within kColourLimit, so
+// that no start needs clamping: an affine value over the rows and columns the polygon may cover
+// is largest at a corner of them.
+bool colour_within_limits(const Polygon& poly, const QuadVertex* const* v, int n) {
+  double x_min = v[0]->sx, x_max = v[0]->sx;
+  for (int i = 1; i < n; ++i) {
+    x_min = std::min<double>(x_min, v[i]->sx);
+    x_max = std::max<double>(x_max, v[i]->sx);
+  }
+  // A span's first pixel lies within a pixel of the vertices' columns (a margin beyond the
+  // rounding of the edges).
+  const int x0 = std::clamp(floor_small(std::clamp(x_min, -4.0, poly.clip_width + 4.0)) - 1, 0, poly.clip_width);
+  const int x1 = std::clamp(floor_small(std::clamp(x_max, -4.0, poly.clip_width + 4.0)) + 2, 0, poly.clip_width);
+  for (int q = PLANE_R; q <= PLANE_A; ++q)
+    for (int x : {x0, x1})
+      for (int row : {0, poly.row1 - 1 - poly.row0}) {
+        const std::int64_t value = poly.planes[q].at(x, row);
+        if (value < -kColourLimit || value > kColourLimit) return false;
+      }
+  return true;
 }
 
 // Fill the convex polygon v[0..n) (3 or 4 vertices); its attributes come from the planes through
@@ -339,6 +367,7 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
       *steps[c] = static_cast<std::int32_t>(poly.planes[PLANE_R + c].dx);
     }
   }
+  if (gouraud) poly.clamp_colour = !colour_within_limits(poly, v, n);
   poly.constant.set_lanes(step);
   poly.constant.end = s.pixels.data() + s.pixels.size();
   if (p.texels) {

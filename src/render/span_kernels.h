@@ -40,6 +40,9 @@ struct SpanConst {
   // The end of the target's pixels: a short span may load and store back a whole group within
   // them, its pixels outside the span unchanged.
   const std::uint16_t* end = nullptr;
+  // A group's texels can lie side by side in a row of the page: the texture steps at most one
+  // texel to the right per pixel and at most one row in a group (upright, or nearly).
+  bool rows_local = false;
   // Constant colour: the factor applied to the texel (for the blends that weigh the source by
   // alpha it already includes alpha), and the weight 256 - alpha kept on the destination.
   std::uint16_t mr = 256, mg = 256, mb = 256;
@@ -50,6 +53,8 @@ struct SpanConst {
   void set_lanes(const SpanStep& s) {
     const std::uint32_t d[6] = {s.du, s.dv, static_cast<std::uint32_t>(s.dr), static_cast<std::uint32_t>(s.dg),
                                 static_cast<std::uint32_t>(s.db), static_cast<std::uint32_t>(s.da)};
+    const std::int32_t du = static_cast<std::int32_t>(s.du), dv = static_cast<std::int32_t>(s.dv);
+    rows_local = du >= 0 && du <= 65536 && dv > -65536 / kMaxLanes && dv < 65536 / kMaxLanes;
     for (int q = 0; q < 6; ++q)
       for (int h = 0; h < 2; ++h)
         for (int j = 0; j < kMaxLanes / 2; ++j)
@@ -294,7 +299,8 @@ NOVA_SPAN_INLINE u16v row_texels(const std::uint16_t* p, u16v offset) {
 NOVA_SPAN_INLINE u16v nearest_texels(const std::uint16_t* texels, u16v index, const Lanes& lanes) {
   const unsigned first = index[0];
   const u16v offset = index - static_cast<std::uint16_t>(first);
-  if (first <= 65536u - kLanes && side_by_side(offset, lanes)) return row_texels(texels + first, offset);
+  if (lanes.c.rows_local && first <= 65536u - kLanes && side_by_side(offset, lanes))
+    return row_texels(texels + first, offset);
   return gather(texels, index);
 }
 
@@ -308,7 +314,7 @@ NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16
     // lower pair lies one row on.
     const unsigned first = i00[0];
     const u16v offset = i00 - static_cast<std::uint16_t>(first);
-    if (first + 257 <= 65536u - kLanes && side_by_side(offset, lanes)) {
+    if (lanes.c.rows_local && first + 257 <= 65536u - kLanes && side_by_side(offset, lanes)) {
       f.t00 = row_texels(texels + first, offset);
       f.t10 = row_texels(texels + first + 1, offset);
       f.t01 = row_texels(texels + first + 256, offset);

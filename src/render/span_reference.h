@@ -107,7 +107,8 @@ inline void reference_keyed_row(std::uint16_t* dst, const std::uint16_t* src, in
 
 template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 void reference_spans(const SpanRow* rows, int row_count, const SpanStep& step, const SpanConst& c) {
-  for (int r = 0; r < row_count; ++r) reference_span<T, Key, Gouraud, B>(rows[r].dst, rows[r].count, rows[r].start, step, c);
+  for (int r = 0; r < row_count; ++r)
+    reference_span<T, Key, Gouraud, B>(rows[r].dst, rows[r].count, rows[r].start, step, c);
 }
 
 }  // namespace nova::raster

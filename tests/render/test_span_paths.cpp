@@ -151,7 +151,8 @@ TEST(SpanPaths, KeyedRowCopiesMatchTheReference) {
   std::vector<std::uint16_t> src(4096), base(4096);
   for (std::size_t i = 0; i < src.size(); ++i) {
     const int run = static_cast<int>(i / 16) % 3;  // black, visible, mixed
-    src[i] = run == 0 ? 0 : run == 1 ? static_cast<std::uint16_t>(rng.next() | 1) : static_cast<std::uint16_t>(rng.next() % 3 ? rng.next() : 0);
+    const std::uint32_t value = run == 0 ? 0 : run == 1 ? rng.next() | 1 : rng.next() % 3 ? rng.next() : 0;
+    src[i] = static_cast<std::uint16_t>(value);
     base[i] = static_cast<std::uint16_t>(rng.next());
   }
   ASSERT_TRUE(raster::use_span_path(raster::SpanPath::Reference));
