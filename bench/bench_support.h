@@ -13,7 +13,36 @@
 #include <string>
 #include <vector>
 
+#include "render/blit.h"
+#include "render/display.h"
+#include "render/draw.h"
+
 namespace nova_bench {
+
+// nova's display with a width x height back buffer and an open drawing device, and the calls every
+// frame makes: the scene bracket and the clear to black.
+struct NovaTarget {
+  NovaTarget(int width, int height) {
+    nova::Display = nova::DisplayObjects{};
+    nova::Display.direct_draw = nova::Display.device3d = true;
+    nova::Display.viewport_width = width;
+    nova::Display.back_buffer.emplace(width, height);
+    nova::Display.primary.emplace(640, 480);
+    nova::reset_device_states();
+  }
+  void begin() { nova::begin_scene(); }
+  void end() { nova::end_scene(); }
+  const void* pixels() { return nova::back_buffer()->pixels.data(); }
+  void clear() { nova::blt_fill(nova::back_buffer(), nullptr, 0); }
+};
+
+// The full-screen additive quad of both frames (0x40 in every byte of its colour), through nova.
+inline void draw_flat_additive_quad(float width, float height) {
+  nova::set_render_preset(nova::PRESET_ADD_FLAT);
+  const float x[4] = {0, width, width, 0}, y[4] = {0, 0, height, height};
+  for (int k = 0; k < 4; ++k) nova::QuadBatch[k] = nova::QuadVertex{x[k], y[k], 0, 1, 0x40404040, 0, 0, 0};
+  nova::draw_quad();
+}
 
 // The generated data folder beside the build's bench folder, or NOVA_DATA.
 inline std::string data_dir() {
@@ -54,6 +83,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> medians_;
 };
 
+// One part of a frame, timed on top of a cleared target: the clear is part of the timing in both
+// renderers (it is part of every real frame too). R draws with begin(), clear(), the part, end(),
+// and shows its target's pixels().
+template <class R, class F>
+void time_part(benchmark::State& state, R& r, F part) {
+  for (auto _ : state) {
+    r.begin();
+    r.clear();
+    part(r);
+    r.end();
+    benchmark::DoNotOptimize(r.pixels());
+  }
+}
+
+template <class R>
+void time_frame(benchmark::State& state, R& r) {
+  for (auto _ : state) {
+    r.frame();
+    benchmark::ClobberMemory();
+  }
+}
+
 // NOVA_BENCH_FRAMES=N draws N frames of nova (with NOVA_BENCH_SDL=1, of SDL) untimed, for
 // instruction counts under callgrind: (count of N2 frames - count of N1 frames) / (N2 - N1).
 template <class Ours, class Sdl>
@@ -88,3 +139,7 @@ inline int run_with_ratios(int argc, char** argv) {
 #define NOVA_REGISTER(fn)                                                                          \
   BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true) \
       ->ComputeStatistics("min", nova_bench::fastest)
+// A part drawn by both renderers, ours_PART and sdl_PART.
+#define NOVA_REGISTER_BOTH(part) \
+  NOVA_REGISTER(ours_##part);    \
+  NOVA_REGISTER(sdl_##part)

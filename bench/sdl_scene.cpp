@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
+#include "sdl_support.h"
 #include "game/effects/sprite_drawing.h"
 #include "render/blit.h"
 #include "render/display.h"
@@ -135,22 +135,15 @@ const Scene& scene() {
 
 constexpr int kBackground = 0, kSheet = SPRITE_PICTURE, kPage = TEX_SPRITE01;
 
-struct Ours {
-  Ours() {
-    Display = DisplayObjects{};
-    Display.direct_draw = Display.device3d = true;
-    Display.viewport_width = W;
-    Display.back_buffer.emplace(W, H);
-    Display.primary.emplace(640, 480);
+struct Ours : nova_bench::NovaTarget {
+  Ours() : NovaTarget(W, H) {
     Display.textures[kPage].emplace(256, 256);
     fill_cells(*Display.textures[kPage], 32);
     Display.pictures[kBackground].emplace(W, H);
     fill_background(*Display.pictures[kBackground]);
     Display.pictures[kSheet].emplace(256, 256);
     fill_cells(*Display.pictures[kSheet], 16);
-    reset_device_states();
   }
-  void clear() { blt_fill(back_buffer(), nullptr, 0); }
   void background() {
     for (int i = 0; i < 2; ++i) blt_fast(back_buffer(), 0, 0, picture_surface(kBackground), Rect{0, 0, W, H}, true);
   }
@@ -177,12 +170,7 @@ struct Ours {
       blt_fast(back_buffer(), dst.left, dst.top, picture_surface(kSheet), src, true);
     }
   }
-  void flash() {
-    set_render_preset(PRESET_ADD_FLAT);
-    const float x[4] = {0, W, W, 0}, y[4] = {0, 0, H, H};
-    for (int k = 0; k < 4; ++k) QuadBatch[k] = QuadVertex{x[k], y[k], 0, 1, 0x40404040, 0, 0, 0};
-    draw_quad();
-  }
+  void flash() { nova_bench::draw_flat_additive_quad(W, H); }
   void frame() {
     begin_scene();
     clear();
@@ -201,53 +189,24 @@ Ours& ours() {
 
 // ---- SDL2's software renderer, as the baseline program draws it ----
 
-SDL_Surface* surface_of(const Surface& s) {
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 16, SDL_PIXELFORMAT_RGB565);
-  for (int y = 0; y < s.height; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(out->pixels) + y * out->pitch, s.row(y),
-                static_cast<std::size_t>(s.width) * 2);
-  return out;
-}
-
-// SDL has no colour key on textures: the key becomes alpha 0 and the blend mode BLEND.
-SDL_Texture* keyed_texture(SDL_Renderer* r, const Surface& s) {
-  SDL_Surface* surf = surface_of(s);
-  SDL_SetColorKey(surf, SDL_TRUE, 0);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, surf);
-  SDL_FreeSurface(surf);
-  return t;
-}
-
-struct Sdl {
-  SDL_Surface* target = nullptr;
-  SDL_Renderer* renderer = nullptr;
+struct Sdl : nova_bench::SdlTarget {
   SDL_Texture *bg = nullptr, *page = nullptr, *sheet = nullptr;
   std::vector<SDL_Vertex> vertices;  // four per quad
   SDL_Vertex flash_vertices[4];
 
-  Sdl() {
-    target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 16, SDL_PIXELFORMAT_RGB565);
-    renderer = SDL_CreateSoftwareRenderer(target);
-    if (!renderer) {
-      std::fprintf(stderr, "SDL software renderer: %s\n", SDL_GetError());
-      std::exit(1);
-    }
+  Sdl() : SdlTarget(W, H) {
     Surface background(W, H), page(256, 256), sheet(256, 256);
     fill_background(background);
     fill_cells(page, 32);
     fill_cells(sheet, 16);
-    bg = keyed_texture(renderer, background);
-    this->page = keyed_texture(renderer, page);
-    this->sheet = keyed_texture(renderer, sheet);
+    bg = nova_bench::keyed_texture(renderer, background);
+    this->page = nova_bench::keyed_texture(renderer, page);
+    this->sheet = nova_bench::keyed_texture(renderer, sheet);
     for (const Quad& q : scene().quads)
       for (int k = 0; k < 4; ++k)
         vertices.push_back(SDL_Vertex{{q.x[k], q.y[k]}, {q.r[k], q.g[k], q.b[k], q.a[k]}, {q.u[k], q.v[k]}});
     const float x[4] = {0, W, W, 0}, y[4] = {0, 0, H, H};
     for (int k = 0; k < 4; ++k) flash_vertices[k] = SDL_Vertex{{x[k], y[k]}, {0x40, 0x40, 0x40, 0x40}, {0, 0}};
-  }
-  void clear() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
   }
   void background() {
     for (int i = 0; i < 2; ++i) SDL_RenderCopy(renderer, bg, nullptr, nullptr);
@@ -274,7 +233,6 @@ struct Sdl {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);
     SDL_RenderGeometry(renderer, nullptr, flash_vertices, 4, indices, 6);
   }
-  void flush() { SDL_RenderFlush(renderer); }
   void frame() {
     clear();
     background();
@@ -302,53 +260,28 @@ Sdl& sdl() {
   return s;
 }
 
-template <class R, class F>
-void run(benchmark::State& state, R& r, F part) {
-  for (auto _ : state) {
-    if constexpr (std::is_same_v<R, Ours>) {
-      begin_scene();
-      r.clear();
-      part(r);
-      end_scene();
-      benchmark::DoNotOptimize(back_buffer()->pixels.data());
-    } else {
-      r.clear();
-      part(r);
-      r.flush();
-      benchmark::DoNotOptimize(r.target->pixels);
-    }
-  }
-}
-
-#define NOVA_SCENE_PARTS(NAME, R, GET)                                                       \
-  void NAME##_frame(benchmark::State& s) {                                                   \
-    R& r = GET();                                                                            \
-    for (auto _ : s) {                                                                       \
-      r.frame();                                                                             \
-      benchmark::ClobberMemory();                                                            \
-    }                                                                                        \
-  }                                                                                          \
-  void NAME##_clear(benchmark::State& s) { run(s, GET(), [](R&) {}); }                       \
-  void NAME##_background(benchmark::State& s) { run(s, GET(), [](R& r) { r.background(); }); } \
-  void NAME##_quads(benchmark::State& s) { run(s, GET(), [](R& r) { r.quads(); }); }         \
-  void NAME##_sprites(benchmark::State& s) { run(s, GET(), [](R& r) { r.sprites(); }); }     \
-  void NAME##_flash(benchmark::State& s) { run(s, GET(), [](R& r) { r.flash(); }); }
+// Each renderer's frame and parts, as NAME_frame, NAME_clear, NAME_background and so on.
+#define NOVA_SCENE_PARTS(NAME, R, GET)                                                          \
+  void NAME##_frame(benchmark::State& s) { nova_bench::time_frame(s, GET()); }                  \
+  void NAME##_clear(benchmark::State& s) { nova_bench::time_part(s, GET(), [](R&) {}); }        \
+  void NAME##_background(benchmark::State& s) {                                                 \
+    nova_bench::time_part(s, GET(), [](R& r) { r.background(); });                              \
+  }                                                                                             \
+  void NAME##_quads(benchmark::State& s) { nova_bench::time_part(s, GET(), [](R& r) { r.quads(); }); } \
+  void NAME##_sprites(benchmark::State& s) {                                                    \
+    nova_bench::time_part(s, GET(), [](R& r) { r.sprites(); });                                 \
+  }                                                                                             \
+  void NAME##_flash(benchmark::State& s) { nova_bench::time_part(s, GET(), [](R& r) { r.flash(); }); }
 
 NOVA_SCENE_PARTS(ours, Ours, ours)
 NOVA_SCENE_PARTS(sdl, Sdl, sdl)
 
-NOVA_REGISTER(ours_frame);
-NOVA_REGISTER(sdl_frame);
-NOVA_REGISTER(ours_clear);
-NOVA_REGISTER(sdl_clear);
-NOVA_REGISTER(ours_background);
-NOVA_REGISTER(sdl_background);
-NOVA_REGISTER(ours_quads);
-NOVA_REGISTER(sdl_quads);
-NOVA_REGISTER(ours_sprites);
-NOVA_REGISTER(sdl_sprites);
-NOVA_REGISTER(ours_flash);
-NOVA_REGISTER(sdl_flash);
+NOVA_REGISTER_BOTH(frame);
+NOVA_REGISTER_BOTH(clear);
+NOVA_REGISTER_BOTH(background);
+NOVA_REGISTER_BOTH(quads);
+NOVA_REGISTER_BOTH(sprites);
+NOVA_REGISTER_BOTH(flash);
 
 }  // namespace
 
