@@ -1,38 +1,26 @@
 // The audio callback's cost: 16 effect channels playing and the music synthesizer on, per
 // 512-frame callback; "core_share" is the part of one core the audio thread needs in real time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "bench_support.h"
 
 namespace {
 
 constexpr int kFrames = 512;  // one callback of the device
-
-// The generated data folder beside the build's bench folder, or NOVA_DATA.
-std::string data_dir() {
-  if (const char* env = std::getenv("NOVA_DATA")) return env;
-  char exe[4096] = {};
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return "dist/data";
-  return (std::filesystem::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path() /
-          "dist" / "data")
-      .string();
-}
 
 const char* const kEffects[9] = {"shot", "damege", "baku", "bakub", "panch", "bomb", "blood", "boss", "hand"};
 const char* const kPieces[3] = {"title.mid", "sht.mid", "boss.mid"};
 
 // Every channel loops one of the nine effects at its own pitch and pan.
 void start_effects() {
-  const std::string dir = data_dir() + "/SOUND/";
+  const std::string dir = nova_bench::data_dir() + "/SOUND/";
   for (int c = 0; c < nova::SOUND_CHANNEL_COUNT; ++c) {
     const std::string file = dir + kEffects[c % 9] + ".wav";
     if (!nova::load_sound(c, file.c_str())) std::fprintf(stderr, "bench: cannot load %s\n", file.c_str());
@@ -46,7 +34,7 @@ void BM_AudioCallback(benchmark::State& state) {
   const int piece = static_cast<int>(state.range(1));
   nova::sound_enabled = nova::init_sound_mixer();
   if (effects) start_effects();
-  if (piece >= 0) nova::play_music((data_dir() + "/SOUND/" + kPieces[piece]).c_str());
+  if (piece >= 0) nova::play_music((nova_bench::data_dir() + "/SOUND/" + kPieces[piece]).c_str());
   std::vector<std::int16_t> out(2 * kFrames);
   for (int warm = 0; warm < 200; ++warm) nova::mix_output(out.data(), kFrames);  // past the first notes
   for (auto _ : state) {

@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
+#include "bench_support.h"
+#include "sdl_support.h"
 #include "render/blit.h"
 #include "render/display.h"
 #include "render/draw.h"
@@ -106,13 +107,8 @@ const Scene& scene() {
 
 // ---- nova's rasterizer ----
 
-struct Ours {
-  Ours() {
-    Display = DisplayObjects{};
-    Display.direct_draw = Display.device3d = true;
-    Display.viewport_width = kWidth;
-    Display.back_buffer.emplace(kWidth, kHeight);
-    Display.primary.emplace(640, 480);
+struct Ours : nova_bench::NovaTarget {
+  Ours() : NovaTarget(kWidth, kHeight) {
     Display.textures[2].emplace(256, 256);
     paint_page(*Display.textures[2]);
     for (int i = 0; i < 2; ++i) {
@@ -121,9 +117,7 @@ struct Ours {
     }
     Display.pictures[12].emplace(256, 32);
     paint_sheet(*Display.pictures[12]);
-    reset_device_states();
   }
-  void clear() { blt_fill(back_buffer(), nullptr, 0); }
   void pages() {
     const Rect all{0, 0, kWidth, kHeight};
     blt_fast(back_buffer(), 0, 0, picture_surface(0), all, true);
@@ -141,12 +135,7 @@ struct Ours {
   void copies() {
     for (const Copy& c : scene().copies) blt_fast(back_buffer(), c.x, c.y, picture_surface(12), c.src, true);
   }
-  void flat() {
-    set_render_preset(PRESET_ADD_FLAT);
-    const float x[4] = {0, kWidth, kWidth, 0}, y[4] = {0, 0, kHeight, kHeight};
-    for (int k = 0; k < 4; ++k) QuadBatch[k] = QuadVertex{x[k], y[k], 0, 1, 0x40404040, 0, 0, 0};
-    draw_quad();
-  }
+  void flat() { nova_bench::draw_flat_additive_quad(kWidth, kHeight); }
   void frame() {
     begin_scene();
     clear();
@@ -166,43 +155,21 @@ Ours& ours() {
 
 // ---- SDL2's software renderer ----
 
-SDL_Texture* texture_of(SDL_Renderer* r, const Surface& s) {
-  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 16, SDL_PIXELFORMAT_RGB565);
-  for (int y = 0; y < s.height; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(surf->pixels) + y * surf->pitch, s.row(y), s.width * 2);
-  SDL_SetColorKey(surf, SDL_TRUE, 0);  // becomes transparent alpha in the texture
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, surf);
-  SDL_FreeSurface(surf);
-  return t;
-}
-
-struct Sdl {
-  SDL_Surface* target = nullptr;
-  SDL_Renderer* renderer = nullptr;
+struct Sdl : nova_bench::SdlTarget {
   SDL_Texture *page = nullptr, *scenery[2] = {nullptr, nullptr}, *sheet = nullptr;
 
-  Sdl() {
-    target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
-    renderer = SDL_CreateSoftwareRenderer(target);
-    if (!renderer) {
-      std::fprintf(stderr, "SDL software renderer: %s\n", SDL_GetError());
-      std::exit(1);
-    }
+  Sdl() : SdlTarget(kWidth, kHeight) {
     Surface p(256, 256), sheet_pixels(256, 32);
     paint_page(p);
     paint_sheet(sheet_pixels);
-    page = texture_of(renderer, p);
+    page = nova_bench::keyed_texture(renderer, p);
     SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
     for (int i = 0; i < 2; ++i) {
       Surface s(kWidth, kHeight);
       paint_scenery(s, i);
-      scenery[i] = texture_of(renderer, s);
+      scenery[i] = nova_bench::keyed_texture(renderer, s);
     }
-    sheet = texture_of(renderer, sheet_pixels);
-  }
-  void clear() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    sheet = nova_bench::keyed_texture(renderer, sheet_pixels);
   }
   void pages() {
     for (SDL_Texture* t : scenery) SDL_RenderCopy(renderer, t, nullptr, nullptr);
@@ -235,7 +202,6 @@ struct Sdl {
     SDL_RenderGeometry(renderer, nullptr, v, 4, indices, 6);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   }
-  void flush() { SDL_RenderFlush(renderer); }
   void frame() {
     clear();
     pages();
@@ -252,25 +218,6 @@ Sdl& sdl() {
   return s;
 }
 
-// Each part is measured on top of a cleared back buffer; the clear is part of the timing in
-// both renderers (it is part of every real frame too).
-template <class R, class F>
-void run(benchmark::State& state, R& r, F part) {
-  for (auto _ : state) {
-    if constexpr (std::is_same_v<R, Ours>) {
-      begin_scene();
-      r.clear();
-      part(r);
-      end_scene();
-      benchmark::DoNotOptimize(back_buffer()->pixels.data());
-    } else {
-      r.clear();
-      part(r);
-      r.flush();
-      benchmark::DoNotOptimize(r.target->pixels);
-    }
-  }
-}
 
 // The whole frame through each family of span loops (the default one is ours_frame).
 void frame_with(benchmark::State& s, raster::SpanPath path) {
@@ -290,50 +237,43 @@ void ours_frame_vector_loops(benchmark::State& s) { frame_with(s, raster::SpanPa
 void ours_frame_avx2_loops(benchmark::State& s) { frame_with(s, raster::SpanPath::Avx2); }
 void ours_frame_reference_loops(benchmark::State& s) { frame_with(s, raster::SpanPath::Reference); }
 
-#define NOVA_PARTS(NAME, R, GET)                                                                 \
-  void NAME##_frame(benchmark::State& s) {                                                       \
-    R& r = GET();                                                                                \
-    for (auto _ : s) {                                                                           \
-      r.frame();                                                                                 \
-      benchmark::ClobberMemory();                                                                \
-    }                                                                                            \
-  }                                                                                              \
-  void NAME##_clear(benchmark::State& s) { run(s, GET(), [](R&) {}); }                           \
-  void NAME##_page_copies(benchmark::State& s) { run(s, GET(), [](R& r) { r.pages(); }); }       \
-  void NAME##_quads_additive_bilinear(benchmark::State& s) {                                     \
-    run(s, GET(), [](R& r) { r.quads(true); });                                                  \
-  }                                                                                              \
-  void NAME##_quads_translucent(benchmark::State& s) { run(s, GET(), [](R& r) { r.quads(false); }); } \
-  void NAME##_sprite_copies(benchmark::State& s) { run(s, GET(), [](R& r) { r.copies(); }); }    \
-  void NAME##_flat_additive_quad(benchmark::State& s) { run(s, GET(), [](R& r) { r.flat(); }); }
+// Each renderer's frame and parts, as NAME_frame, NAME_clear, NAME_page_copies and so on.
+#define NOVA_PARTS(NAME, R, GET)                                                                \
+  void NAME##_frame(benchmark::State& s) { nova_bench::time_frame(s, GET()); }                  \
+  void NAME##_clear(benchmark::State& s) { nova_bench::time_part(s, GET(), [](R&) {}); }        \
+  void NAME##_page_copies(benchmark::State& s) {                                                \
+    nova_bench::time_part(s, GET(), [](R& r) { r.pages(); });                                   \
+  }                                                                                             \
+  void NAME##_quads_additive_bilinear(benchmark::State& s) {                                    \
+    nova_bench::time_part(s, GET(), [](R& r) { r.quads(true); });                               \
+  }                                                                                             \
+  void NAME##_quads_translucent(benchmark::State& s) {                                          \
+    nova_bench::time_part(s, GET(), [](R& r) { r.quads(false); });                              \
+  }                                                                                             \
+  void NAME##_sprite_copies(benchmark::State& s) {                                              \
+    nova_bench::time_part(s, GET(), [](R& r) { r.copies(); });                                  \
+  }                                                                                             \
+  void NAME##_flat_additive_quad(benchmark::State& s) {                                         \
+    nova_bench::time_part(s, GET(), [](R& r) { r.flat(); });                                    \
+  }
 
 NOVA_PARTS(ours, Ours, ours)
 NOVA_PARTS(sdl, Sdl, sdl)
 
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-// Medians of 9 runs (and the fastest run, which is the least disturbed by other work).
-#define NOVA_REGISTER(fn)                                                                          \
-  BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true) \
-      ->ComputeStatistics("min", fastest)
-NOVA_REGISTER(ours_frame);
-NOVA_REGISTER(sdl_frame);
+NOVA_REGISTER_BOTH(frame);
 NOVA_REGISTER(ours_frame_vector_loops);
 NOVA_REGISTER(ours_frame_avx2_loops);
 NOVA_REGISTER(ours_frame_reference_loops);
-NOVA_REGISTER(ours_clear);
-NOVA_REGISTER(sdl_clear);
-NOVA_REGISTER(ours_page_copies);
-NOVA_REGISTER(sdl_page_copies);
-NOVA_REGISTER(ours_quads_additive_bilinear);
-NOVA_REGISTER(sdl_quads_additive_bilinear);
-NOVA_REGISTER(ours_quads_translucent);
-NOVA_REGISTER(sdl_quads_translucent);
-NOVA_REGISTER(ours_sprite_copies);
-NOVA_REGISTER(sdl_sprite_copies);
-NOVA_REGISTER(ours_flat_additive_quad);
-NOVA_REGISTER(sdl_flat_additive_quad);
+NOVA_REGISTER_BOTH(clear);
+NOVA_REGISTER_BOTH(page_copies);
+NOVA_REGISTER_BOTH(quads_additive_bilinear);
+NOVA_REGISTER_BOTH(quads_translucent);
+NOVA_REGISTER_BOTH(sprite_copies);
+NOVA_REGISTER_BOTH(flat_additive_quad);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (nova_bench::untimed_frames(ours(), sdl())) return 0;
+  return nova_bench::run_with_ratios(argc, argv);
+}

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "app/frame_order.h"
+#include "app/frame_report.h"
 #include "app/replay_verification.h"
 #include "app/world_dump.h"
 #include "audio/music.h"
@@ -41,6 +42,8 @@ namespace nova {
 int running = 1;
 
 namespace {
+
+FrameObserver frame_observer = nullptr;
 
 // --sound-log: the frame being run and the open file.
 long sound_log_frame = 0;
@@ -140,12 +143,12 @@ void write_frame_outputs(const Options& o, long frame) {
     if (at != frame) continue;
     bool ok = false;
     errno = 0;
-    if (Display.primary) {
+    if (const Surface* primary = primary_surface()) {
       const int width = visible_width();
       const int left = DisplayMode == DISPLAY_FULLSCREEN && width == 320 ? 160 : 0;
       Surface shown(width, 480);
       for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < width; ++x) shown.at(x, y) = Display.primary->at(left + x, y);
+        for (int x = 0; x < width; ++x) shown.at(x, y) = primary->at(left + x, y);
       ok = write_png(file, shown, width, 480);
     }
     if (!ok) output_failed("screenshot", file, errno);
@@ -171,10 +174,16 @@ std::int64_t headless_calendar_seconds() {
 void show_frame() {
   platform::Backend& b = platform::backend();
   if (b.headless() || !Display.primary) return;
-  b.show(Display.primary->pixels.data(), DisplayMode == DISPLAY_FULLSCREEN ? 640 : visible_width());
+  if (DisplayMode == DISPLAY_FULLSCREEN) {
+    b.show(primary_surface()->pixels.data(), 640);
+  } else if (const std::uint16_t* pixels = window_picture(visible_width())) {
+    b.show(pixels, visible_width());
+  }
 }
 
 }  // namespace
+
+void set_frame_observer(FrameObserver observer) { frame_observer = observer; }
 
 void window_proc(const platform::Event& event) {
   using platform::Event;
@@ -312,7 +321,8 @@ int win_main(const Options& o) {
   // 12. Joystick.
   joystick_present = init_joystick();
   // 13. The cursor is hidden by the platform layer.
-  // 14. Title music.
+  // 14. Title music. In a window the instruments load once the first frame is on the screen.
+  if (!b.headless()) defer_music_loading();
   stop_music();
   play_music("SOUND\\title.mid");
   // 15.
@@ -332,10 +342,7 @@ int win_main(const Options& o) {
 
   // 17. One pending message per pass; otherwise one frame.
   PlatformClock clock;
-  // NOVA_FPS=1 prints the measured frame rate once a second (for checking the pacing).
-  const bool report_fps = !b.headless() && std::getenv("NOVA_FPS");
-  std::int64_t fps_start = b.counter();
-  long fps_frames = 0;
+  if (!b.headless()) frame_report_open(b.counter(), b.frequency());
   long frame = 0;
   running = 1;
   while (running) {
@@ -344,7 +351,10 @@ int win_main(const Options& o) {
       window_proc(event);
       continue;
     }
-    if (!b.headless()) wait_for_frame(clock);
+    if (!b.headless()) {
+      wait_for_frame(clock);
+      frame_report_waited(Pacing.next_deadline, Pacing.last_counter);
+    }
     ++frame;
     sound_log_frame = frame;
     std::FILE* draw_log = open_draw_log(o, frame);
@@ -366,20 +376,20 @@ int win_main(const Options& o) {
     if (sound_without_device) play_one_frame_of_sound();
     if (Display.direct_draw && !play_setup_pending) restore_lost_surfaces();
     show_frame();
+    if (!b.headless()) {
+      frame_report_shown(b.counter());
+      if (frame == 1) allow_music_loading();
+    }
     write_frame_outputs(o, frame);
     if (hash_every &&
         (std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash()) < 0 ||
          std::ferror(hash_every)))
       output_failed("hash file", o.hash_every, errno);
+    if (frame_observer) frame_observer(frame);
     if (o.frames >= 0 && frame >= o.frames) running = 0;
     if (!o.verify.empty() && verification_over()) running = 0;
-    if (report_fps && ++fps_frames && b.counter() - fps_start >= b.frequency()) {
-      std::fprintf(stderr, "fps %.1f\n",
-                   fps_frames * static_cast<double>(b.frequency()) / (b.counter() - fps_start));
-      fps_start = b.counter();
-      fps_frames = 0;
-    }
   }
+  if (!b.headless()) frame_report_close();
 
   // The last lines of a full disk only fail when the file is closed.
   if (hash_every && std::fclose(hash_every) != 0 && !output_status)

@@ -49,6 +49,9 @@ extern int running;
 
 // Start-up, the main loop and teardown; returns the process exit status.
 int win_main(const Options& options);
+// Called after every main-loop frame, when set (the whole-stage benchmark times the frames).
+using FrameObserver = void (*)(long frame);
+void set_frame_observer(FrameObserver observer);
 void window_proc(const platform::Event& event);
 
 }  // namespace nova

@@ -64,6 +64,10 @@ void on_music_notify() {
   synth.play();
 }
 
+void defer_music_loading() { music_synth().defer_loading(); }
+void allow_music_loading() { music_synth().allow_loading(); }
+void finish_music_commands() { music_synth().finish_commands(); }
+
 void music_piece_ended() {
   // The backend outlives the audio output: it is set before the device opens and replaced
   // only after release_sounds has closed it.

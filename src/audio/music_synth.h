@@ -20,6 +20,12 @@ class MusicSynth {
   virtual bool playing() const = 0;  // the open piece plays (a looping piece plays on)
   // The audio output is gone: free what the synthesizer holds (it reloads on the next open).
   virtual void release() {}
+  // A synthesizer that carries the commands out on a thread of its own: defer_loading holds
+  // them (and the loading of its instruments) until allow_loading; finish_commands waits until
+  // every command given so far has taken effect.
+  virtual void defer_loading() {}
+  virtual void allow_loading() {}
+  virtual void finish_commands() {}
 
   // --- audio thread ---
   // Writes `frames` interleaved stereo frames of music into `out` (zeros when silent). A piece

@@ -13,6 +13,7 @@ struct PacingState {
   std::int64_t next_deadline = 0;
   std::int64_t last_resync = 0;
   std::int64_t last_counter = 0;
+  std::int64_t wake_lateness = 0;  // how late a sleep has lately ended, in counter ticks
 };
 
 extern int frame_rate;

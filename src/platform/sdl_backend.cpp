@@ -1,9 +1,15 @@
 // The SDL2 backend: window or letterboxed full screen, keys, first joystick, clock.
 #include <SDL.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/key_bindings.h"
@@ -26,6 +32,7 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override {
+    SDL_DelEventWatch(&SdlBackend::watch_window, this);
     pad_.close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -62,7 +69,7 @@ class SdlBackend final : public Backend {
       return false;
     }
     if (driver && SDL_strcmp(driver, "x11") == 0) end_on_lost_display();
-    if (use_gpu()) {
+    if (use_gpu() && gpu_may_be_real()) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
       if (renderer_ && gl_is_software()) {
         SDL_DestroyRenderer(renderer_);
@@ -85,6 +92,8 @@ class SdlBackend final : public Backend {
       return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
+    tighten_timer_slack();
+    SDL_AddEventWatch(&SdlBackend::watch_window, this);
     apply_mode();
     last_timer_ = SDL_GetTicks();
     return true;
@@ -206,6 +215,14 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  // A sleep ends up to the thread's timer slack late (50 us by default), and the pacing spins
+  // only the last 50 us of a frame's wait: the main thread asks for 1 us.
+  static void tighten_timer_slack() {
+#if defined(__linux__)
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+  }
+
   // The largest integer scale at which the widest window (640 x 480) still fits the desktop.
   static int fitting_scale() {
     SDL_Rect bounds;
@@ -261,6 +278,25 @@ class SdlBackend final : public Backend {
     return !(mode && SDL_strcmp(mode, "cpu") == 0);
   }
 
+  // A GPU needs a device node: a DRM render node, or NVIDIA's own. Without one (virtual machines,
+  // servers) any renderer would be emulated on the CPU, and creating one just to ask costs tens
+  // of megabytes and up to a quarter of a second; the settings that force Mesa's software
+  // renderers say as much. Where a device exists, the renderer's name decides (gl_is_software),
+  // which also catches a virtual X server on a machine with a GPU.
+  static bool gpu_may_be_real() {
+    const char* mode = SDL_getenv("NOVA_PRESENT");
+    if (mode && SDL_strcmp(mode, "gpu") == 0) return true;
+    const char* software = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (software && *software && SDL_strcmp(software, "0") != 0) return false;
+    const char* gallium = SDL_getenv("GALLIUM_DRIVER");
+    if (gallium && (SDL_strstr(gallium, "llvmpipe") || SDL_strstr(gallium, "softpipe"))) return false;
+    for (int node = 128; node < 136; ++node) {
+      const std::string path = "/dev/dri/renderD" + std::to_string(node);
+      if (::access(path.c_str(), R_OK | W_OK) == 0) return true;
+    }
+    return ::access("/dev/nvidia0", R_OK | W_OK) == 0;
+  }
+
   bool gl_is_software() const {
     const char* mode = SDL_getenv("NOVA_PRESENT");
     if (mode && SDL_strcmp(mode, "gpu") == 0) return false;
@@ -288,23 +324,116 @@ class SdlBackend final : public Backend {
         surface_geometry_.format != out->format->format) {
       prepare_surface(out, src_w, src_h);
     }
+    const bool whole = !shown_valid_;  // the bars around the picture too
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
     const Geometry& g = surface_geometry_;
     auto* base = static_cast<std::uint8_t*>(out->pixels);
-    int previous = -1;
+    int previous = -1, from = 0, to = 0;
+    SDL_Rect changed{g.dst_w, g.dst_h, 0, 0};  // corners, made a rectangle below
     for (int y = 0; y < g.dst_h; ++y) {
       auto* dst = reinterpret_cast<std::uint32_t*>(base + (g.dst_y + y) * out->pitch) + g.dst_x;
       const int sy = y_map_[y];
-      if (sy == previous) {
-        std::copy(dst - out->pitch / 4, dst - out->pitch / 4 + g.dst_w, dst);
-        continue;
+      if (sy != previous) {
+        const std::uint16_t* src = pixels + sy * kLogicalWidth;
+        changed_columns(src, sy, src_w, from, to);
+        convert_columns(dst, src, from, to);
+        previous = sy;
+      } else if (from < to) {
+        std::copy(dst - out->pitch / 4 + from, dst - out->pitch / 4 + to, dst + from);
       }
-      const std::uint16_t* src = pixels + sy * kLogicalWidth;
-      for (int x = 0; x < g.dst_w; ++x) dst[x] = lut_[src[x_map_[x]]];
-      previous = sy;
+      if (from < to) {
+        changed.x = std::min(changed.x, from), changed.w = std::max(changed.w, to);
+        changed.y = std::min(changed.y, y), changed.h = y + 1;
+      }
     }
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
-    SDL_UpdateWindowSurface(window_);
+    shown_valid_ = true;
+    if (whole) {
+      SDL_UpdateWindowSurface(window_);
+      return;
+    }
+    if (changed.w <= changed.x) return;  // the same picture as before
+    changed = SDL_Rect{g.dst_x + changed.x, g.dst_y + changed.y, changed.w - changed.x, changed.h - changed.y};
+    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+  }
+
+  // A window shown again, uncovered or resized gets the whole picture at its next frame.
+  static int watch_window(void* self, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT &&
+        (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
+         e->window.event == SDL_WINDOWEVENT_RESTORED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      static_cast<SdlBackend*>(self)->shown_valid_ = false;
+    return 0;
+  }
+
+  // The destination columns [from, to) of the row that differ from the row shown last (a
+  // picture's unchanged parts, such as the black sides in full screen, are not converted again),
+  // remembering the new row. Only scaled pictures are compared: one pixel per pixel costs less to
+  // convert than to compare.
+  void changed_columns(const std::uint16_t* src, int sy, int src_w, int& from, int& to) {
+    const Geometry& g = surface_geometry_;
+    if (g.integer_scale == 1) {
+      from = 0, to = g.dst_w;
+      return;
+    }
+    std::uint16_t* last = shown_.data() + static_cast<std::size_t>(sy) * kLogicalWidth;
+    int a = 0, b = src_w;
+    if (shown_valid_) {
+      while (a + 4 <= b && std::memcmp(src + a, last + a, 8) == 0) a += 4;
+      while (a < b && src[a] == last[a]) ++a;
+      while (b - 4 >= a && std::memcmp(src + b - 4, last + b - 4, 8) == 0) b -= 4;
+      while (b > a && src[b - 1] == last[b - 1]) --b;
+    }
+    std::memcpy(last + a, src + a, static_cast<std::size_t>(b - a) * sizeof *src);
+    if (a == b) {
+      from = to = 0;
+    } else if (g.integer_scale > 0) {
+      from = a * g.integer_scale, to = b * g.integer_scale;
+    } else {
+      from = 0, to = g.dst_w;  // a shrunk picture is converted whole
+    }
+  }
+
+  // Nearest-neighbour conversion of the destination columns [from, to): computed channel by
+  // channel, eight pixels a step, for the common 32-bit desktops at an integer scale, else
+  // through the table.
+  void convert_columns(std::uint32_t* dst, const std::uint16_t* src, int from, int to) const {
+    const Geometry& g = surface_geometry_;
+    if (!g.direct_rgb || g.integer_scale <= 0) {
+      for (int x = from; x < to; ++x) dst[x] = lut_[src[x_map_[x]]];
+      return;
+    }
+    typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
+    typedef std::uint32_t u32x4 __attribute__((vector_size(16)));
+    const int s = g.integer_scale;
+    int sx = from / s;
+    const int end = to / s;
+    const std::uint16_t alpha_high = static_cast<std::uint16_t>(g.alpha_bits >> 16);
+    for (; s <= 2 && sx + 8 <= end; sx += 8) {
+      u16x8 p;
+      std::memcpy(&p, src + sx, sizeof p);
+      const u16x8 r = p >> 11, gr = (p >> 5) & 63, b = p & 31;
+      const u16x8 low = ((gr << 2) | (gr >> 4)) << 8 | (b << 3) | (b >> 2);  // green, blue
+      const u16x8 high = ((r << 3) | (r >> 2)) | (u16x8{} + alpha_high);     // alpha, red
+      const u32x4 first = (u32x4)__builtin_shuffle(low, high, u16x8{0, 8, 1, 9, 2, 10, 3, 11});
+      const u32x4 second = (u32x4)__builtin_shuffle(low, high, u16x8{4, 12, 5, 13, 6, 14, 7, 15});
+      std::uint32_t* out = dst + sx * s;
+      if (s == 1) {
+        std::memcpy(out, &first, sizeof first);
+        std::memcpy(out + 4, &second, sizeof second);
+      } else {
+        const u32x4 low_pair = {0, 0, 1, 1}, high_pair = {2, 2, 3, 3};
+        const u32x4 parts[4] = {__builtin_shuffle(first, low_pair), __builtin_shuffle(first, high_pair),
+                                __builtin_shuffle(second, low_pair), __builtin_shuffle(second, high_pair)};
+        std::memcpy(out, parts, sizeof parts);
+      }
+    }
+    for (; sx < end; ++sx) {
+      const std::uint32_t p = src[sx], r = p >> 11, gr = (p >> 5) & 63, b = p & 31;
+      const std::uint32_t c = g.alpha_bits | ((r << 3) | (r >> 2)) << 16 | ((gr << 2) | (gr >> 4)) << 8 |
+                              ((b << 3) | (b >> 2));
+      for (int k = 0; k < s; ++k) dst[sx * s + k] = c;
+    }
   }
 
   void prepare_surface(SDL_Surface* out, int src_w, int src_h) {
@@ -313,13 +442,6 @@ class SdlBackend final : public Backend {
     if (out->format->BytesPerPixel != 4) {
       g.dst_w = g.dst_h = 0;  // unusual desktops: nothing shown rather than a wrong picture
       return;
-    }
-    lut_.resize(65536);
-    for (int v = 0; v < 65536; ++v) {
-      const int r = (v >> 11) & 31, gr = (v >> 5) & 63, b = v & 31;
-      lut_[v] = SDL_MapRGB(out->format, static_cast<Uint8>((r << 3) | (r >> 2)),
-                           static_cast<Uint8>((gr << 2) | (gr >> 4)),
-                           static_cast<Uint8>((b << 3) | (b >> 2)));
     }
     const int s = std::min(out->w / src_w, out->h / src_h);
     if (s >= 1) {
@@ -335,7 +457,27 @@ class SdlBackend final : public Backend {
     y_map_.resize(g.dst_h);
     for (int x = 0; x < g.dst_w; ++x) x_map_[x] = x * src_w / g.dst_w;
     for (int y = 0; y < g.dst_h; ++y) y_map_[y] = y * src_h / g.dst_h;
+    g.integer_scale = s >= 1 ? s : 0;
+    prepare_colours(out->format);
+    shown_.assign(static_cast<std::size_t>(kLogicalWidth) * kLogicalHeight, 0);
+    shown_valid_ = false;  // the first picture is converted whole
     SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+  }
+
+  // 8-bit channels from 5 and 6 bits, the top bits repeated below. Desktops with 8 bits per
+  // channel in the usual places take them computed at integer scales; everything else goes
+  // through a table of every colour.
+  void prepare_colours(const SDL_PixelFormat* format) {
+    Geometry& g = surface_geometry_;
+    g.direct_rgb = format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 && format->Bmask == 0xFF;
+    g.alpha_bits = SDL_MapRGB(format, 0, 0, 0);
+    if (g.direct_rgb && g.integer_scale > 0) return;
+    lut_.resize(65536);
+    for (int v = 0; v < 65536; ++v) {
+      const int r = (v >> 11) & 31, gr = (v >> 5) & 63, b = v & 31;
+      lut_[v] = SDL_MapRGB(format, static_cast<Uint8>((r << 3) | (r >> 2)), static_cast<Uint8>((gr << 2) | (gr >> 4)),
+                           static_cast<Uint8>((b << 3) | (b >> 2)));
+    }
   }
 
   struct Geometry {
@@ -343,6 +485,9 @@ class SdlBackend final : public Backend {
     int w = 0, h = 0, src_w = 0;
     Uint32 format = 0;
     int dst_x = 0, dst_y = 0, dst_w = 0, dst_h = 0;
+    int integer_scale = 0;    // 0: shrunk below one pixel per pixel
+    bool direct_rgb = false;  // 8-bit channels as 0xRRGGBB (plus alpha_bits)
+    Uint32 alpha_bits = 0;
   };
 
   bool take_posted(Event& event) {
@@ -367,6 +512,8 @@ class SdlBackend final : public Backend {
   Geometry surface_geometry_;
   std::vector<std::uint32_t> lut_;
   std::vector<int> x_map_, y_map_;
+  std::vector<std::uint16_t> shown_;  // the picture shown last, for the rows that changed
+  bool shown_valid_ = false;
   std::mutex posted_mutex_;
   std::vector<Event> posted_;
   std::string error_;

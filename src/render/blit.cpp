@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "render/draw_log.h"
+#include "render/raster.h"
 
 namespace nova {
 
@@ -16,21 +17,6 @@ typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
 bool inside(const Rect& r, const Surface& s) {
   return r.left >= 0 && r.top >= 0 && r.right <= s.width && r.bottom <= s.height && r.left < r.right &&
          r.top < r.bottom;
-}
-
-// Black source pixels leave the destination as it is.
-void copy_row_keyed(std::uint16_t* d, const std::uint16_t* s, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    u16x8 src, dst;
-    std::memcpy(&src, s + i, sizeof src);
-    std::memcpy(&dst, d + i, sizeof dst);
-    const u16x8 keep = (u16x8)(src == 0);
-    const u16x8 out = (dst & keep) | (src & ~keep);
-    std::memcpy(d + i, &out, sizeof out);
-  }
-  for (; i < n; ++i)
-    if (s[i]) d[i] = s[i];
 }
 
 void fill_row(std::uint16_t* d, std::size_t n, std::uint16_t colour) {
@@ -49,6 +35,7 @@ int copy_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_re
   const Rect dst_rect{x, y, x + src_rect.width(), y + src_rect.height()};
   if (!inside(dst_rect, *dst)) return 0;
   const int w = src_rect.width();
+  const raster::KeyedRowCopy copy_row_keyed = raster::keyed_row_copy();
   for (int row = 0; row < src_rect.height(); ++row) {
     const std::uint16_t* s = src->row(src_rect.top + row) + src_rect.left;
     std::uint16_t* d = dst->row(y + row) + x;

@@ -1,10 +1,14 @@
 // Display objects and their surface sets, the present and the screen fills.
 #include "render/display.h"
 
+#include <cstring>
+#include <utility>
+
 #include "core/modes.h"
 #include "platform/platform.h"
 #include "render/blit.h"
 #include "render/draw.h"
+#include "render/draw_log.h"
 
 namespace nova {
 
@@ -13,6 +17,13 @@ int DisplayMode = DISPLAY_FULLSCREEN;
 int surfaces_lost = 0;
 double window_origin[2] = {0, 0};
 int present_origin[2] = {0, 0};
+
+namespace {
+
+const Surface* back_buffer_surface() { return Display.back_buffer ? &*Display.back_buffer : nullptr; }
+const Surface* front_surface() { return Display.front ? &*Display.front : nullptr; }
+
+}  // namespace
 
 int create_direct_draw() {
   Display.direct_draw = true;
@@ -31,6 +42,8 @@ int set_display_mode() {
   if (DisplayMode != DISPLAY_WINDOWED && DisplayMode != DISPLAY_FULLSCREEN) return 0;
   Display.primary.emplace(PRIMARY_WIDTH, PRIMARY_HEIGHT);
   Display.back_buffer.emplace(back_buffer_width(), 480);
+  Display.front.reset();
+  Display.pending = PendingPresent{};
   return 1;
 }
 
@@ -66,6 +79,8 @@ void release_display_objects() {
   Display.viewport_width = 0;
   Display.back_buffer.reset();
   Display.primary.reset();
+  Display.front.reset();
+  Display.pending = PendingPresent{};
 }
 
 void update_window_origin() {
@@ -94,6 +109,16 @@ void apply_display_to_window() {
 
 int visible_width() { return picture_pages ? 640 : 320; }
 
+void settle_present() {
+  PendingPresent& p = Display.pending;
+  if (p.source == PendingPresent::NONE) return;
+  const Surface* from = p.source == PendingPresent::BACK ? back_buffer_surface() : front_surface();
+  p.source = PendingPresent::NONE;
+  if (!from || !Display.primary) return;
+  for (int row = 0; row < 480; ++row)
+    std::memcpy(Display.primary->row(p.y + row) + p.x, from->row(row), static_cast<std::size_t>(p.width) * 2);
+}
+
 void present_frame() {
   if (surfaces_lost || !Display.direct_draw || !Display.primary || !Display.back_buffer) return;
   const int width = visible_width();
@@ -102,18 +127,45 @@ void present_frame() {
     x = width == 640 ? 0 : 160;
     y = 0;
   }
-  blt_fast(&*Display.primary, x, y, &*Display.back_buffer, Rect{0, 0, width, 480}, false);
+  // The copy the device would make, refused where the rectangles do not fit.
+  const Rect src{0, 0, width, 480}, dst{x, y, x + width, y + 480};
+  const bool fits = width <= Display.back_buffer->width && Display.back_buffer->height >= 480 && x >= 0 && y >= 0 &&
+                    dst.right <= Display.primary->width && dst.bottom <= Display.primary->height;
+  if (draw_log_on()) log_copy("copy", &*Display.primary, dst, &*Display.back_buffer, src, false, fits ? 1 : 0);
+  if (!fits) return;
+  PendingPresent& p = Display.pending;
+  // An earlier present to another rectangle is copied first; one to the same is replaced.
+  if (p.source != PendingPresent::NONE && (p.x != x || p.y != y || p.width != width)) settle_present();
+  p = PendingPresent{PendingPresent::BACK, x, y, width};
 }
 
 void clear_back_buffer() {
   if (!Display.primary) return;
+  if (Display.pending.source == PendingPresent::BACK && Display.back_buffer) {
+    // The presented frame moves to `front`, and the old front pixels become the back buffer.
+    Surface& back = *Display.back_buffer;
+    if (!Display.front || Display.front->width != back.width || Display.front->height != back.height)
+      Display.front.emplace(back.width, back.height);
+    std::swap(back.pixels, Display.front->pixels);
+    Display.pending.source = PendingPresent::FRONT;
+  }
   blt_fill(back_buffer(), nullptr, 0);
 }
 
 void clear_screen() {
   if (DisplayMode != DISPLAY_FULLSCREEN) return;
+  Display.pending.source = PendingPresent::NONE;  // the whole primary is filled
   if (Display.primary) blt_fill(&*Display.primary, nullptr, 0);
   blt_fill(back_buffer(), nullptr, 0);
+}
+
+const std::uint16_t* window_picture(int visible_width) {
+  const PendingPresent& p = Display.pending;
+  if (p.source == PendingPresent::FRONT && p.x == 0 && p.y == 0 && p.width >= visible_width && Display.front &&
+      Display.front->width == PRIMARY_WIDTH && Display.front->height == PRIMARY_HEIGHT)
+    return Display.front->pixels.data();
+  const Surface* primary = primary_surface();
+  return primary ? primary->pixels.data() : nullptr;
 }
 
 void flash_playfield_white() {

@@ -32,6 +32,14 @@ constexpr int TEXTURE_PAGE_SIZE = 256;
 constexpr int PRIMARY_WIDTH = 640;
 constexpr int PRIMARY_HEIGHT = 480;
 
+// A present not copied yet: the primary's rectangle (x, y)-(x + width, y + 480) is to hold the
+// top-left width x 480 of the back buffer (BACK), or of the frame presented last (FRONT, kept in
+// DisplayObjects::front since the back buffer was cleared).
+struct PendingPresent {
+  enum Source { NONE, BACK, FRONT } source = NONE;
+  int x = 0, y = 0, width = 0;
+};
+
 // Program-wide; surfaces are rebuilt at every mode change and display switch.
 struct DisplayObjects {
   bool direct_draw = false;  // the display device, created once at start
@@ -41,6 +49,11 @@ struct DisplayObjects {
   std::optional<Surface> back_buffer;
   std::array<std::optional<Surface>, TEXTURE_SLOT_COUNT> textures;
   std::array<std::optional<Surface>, PICTURE_SURFACE_COUNT> pictures;
+  // The present copies nothing until the primary's pixels are needed (a screenshot, the limiter
+  // text, a window showing it) or the back buffer is about to change; the clear that follows a
+  // present swaps the back buffer with `front` instead, so the frame goes on from there.
+  std::optional<Surface> front;
+  PendingPresent pending;
 };
 
 extern DisplayObjects Display;
@@ -69,8 +82,23 @@ void flash_playfield_white();
 // The visible width of the back buffer: 640 on the picture pages, 320 everywhere else.
 int visible_width();
 
+// Copy the pending present into the primary (nothing when none is pending).
+void settle_present();
+
 // Convenience accessors; null when the surface does not exist (drawing through it is skipped).
-inline Surface* back_buffer() { return Display.back_buffer ? &*Display.back_buffer : nullptr; }
+// The back buffer is about to be drawn on: a present of it still pending is copied first.
+inline Surface* back_buffer() {
+  if (Display.pending.source == PendingPresent::BACK) settle_present();
+  return Display.back_buffer ? &*Display.back_buffer : nullptr;
+}
+// The primary with every present copied into it.
+inline Surface* primary_surface() {
+  settle_present();
+  return Display.primary ? &*Display.primary : nullptr;
+}
+// The 640-wide picture whose top-left visible_width x 480 a window shows: the frame presented
+// last where the primary's left part would only be a copy of it, else the primary.
+const std::uint16_t* window_picture(int visible_width);
 inline Surface* texture_surface(int slot) {
   return slot >= 0 && slot < TEXTURE_SLOT_COUNT && Display.textures[slot] ? &*Display.textures[slot]
                                                                            : nullptr;

@@ -11,6 +11,7 @@ namespace nova {
 
 void draw_limiter_text() {
   if (!Display.primary || !limiter_display) return;
+  Surface& primary = *primary_surface();
   char text[32];
   std::snprintf(text, sizeof text, "LIMITER %d %%", FRAME_RATE_MAX - frame_rate);
   int x = 160, y = 60;
@@ -18,7 +19,7 @@ void draw_limiter_text() {
     x = present_origin[0];
     y = present_origin[1] + 60;
   }
-  draw_text(*Display.primary, x, y, text, rgb565(255, 255, 0));
+  draw_text(primary, x, y, text, rgb565(255, 255, 0));
 }
 
 }  // namespace nova

@@ -20,17 +20,18 @@ constexpr double kCoordinateLimit = 1.0e7;
 constexpr double kWrapLimit = 2147483520.0;
 constexpr std::int64_t kColourLimit = std::int64_t{1} << 26;
 constexpr std::int64_t kStepLimit = std::int64_t{1} << 24;
+constexpr int kRowBatch = 64;
 
 struct VectorLoops {
   template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   static SpanFn get() {
-    return &draw_span<T, Key, Gouraud, B>;
+    return &draw_spans<T, Key, Gouraud, B>;
   }
 };
 struct ReferenceLoops {
   template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   static SpanFn get() {
-    return &reference_span<T, Key, Gouraud, B>;
+    return &reference_spans<T, Key, Gouraud, B>;
   }
 };
 
@@ -195,70 +196,56 @@ std::int32_t colour_start(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp(v, -kColourLimit, kColourLimit));
 }
 
-// Fill the convex polygon v[0..n) (3 or 4 vertices); its attributes come from the planes through
-// the three vertices f, whose determinant det is not zero.
-void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n,
-                 const QuadVertex* const* f, double det) {
-  Surface& s = *t.surface;
-  double y_min = v[0]->sy, y_max = v[0]->sy;
-  for (int i = 1; i < n; ++i) {
-    y_min = std::min<double>(y_min, v[i]->sy);
-    y_max = std::max<double>(y_max, v[i]->sy);
-  }
-  const double height = t.clip_height;
-  const int row0 = std::max(0, ceil_small(std::clamp(y_min, -1.0, height + 1) - 0.5));
-  const int row1 = std::min(t.clip_height, ceil_small(std::clamp(y_max, -1.0, height + 1) - 0.5));
-  if (row0 >= row1) return;
-
+// One polygon ready for its rows: edges, rows, the attribute planes (u, v, red, green, blue,
+// alpha) and what the span loop needs.
+struct Polygon {
   Edge edges[4];
   int edge_count = 0;
-  for (int i = 0; i < n; ++i)
-    if (make_edge(*v[i], *v[(i + 1) % n], edges[edge_count])) ++edge_count;
-
-  const bool gouraud = p.gouraud && !same_colour(v, n);
-  const SpanFn span = choose_span(p, gouraud);
-  SpanConst constant = constant_for(p, v[0]->color);
-  static std::uint64_t primitives = 0;
-  constant.primitive = ++primitives;
+  double y_max = 0, height = 0;
+  int row0 = 0, row1 = 0, clip_width = 0;
+  FixedPlane planes[6];
+  bool clamp_colour = true;  // a span's colour factors may start beyond kColourLimit
+  SpanFn span = nullptr;
   SpanStep step;
-  FixedPlane pu, pv, pr, pg, pb, pa;
-  if (p.texels) {
-    // Whole pages can be dropped from the coordinates, since the page repeats.
-    const double page_u = std::floor(f[0]->tu), page_v = std::floor(f[0]->tv);
-    const double us[3] = {(f[0]->tu - page_u) * 256, (f[1]->tu - page_u) * 256, (f[2]->tu - page_u) * 256};
-    const double vs[3] = {(f[0]->tv - page_v) * 256, (f[1]->tv - page_v) * 256, (f[2]->tv - page_v) * 256};
-    pu = fixed_plane(plane_of(f, det, us), row0);
-    pv = fixed_plane(plane_of(f, det, vs), row0);
-    step.du = static_cast<std::uint32_t>(pu.dx);
-    step.dv = static_cast<std::uint32_t>(pv.dx);
-    step.set_lanes();
-  }
-  if (gouraud) {
-    FixedPlane* planes[4] = {&pa, &pr, &pg, &pb};
-    std::int32_t* steps[4] = {&step.da, &step.dr, &step.dg, &step.db};
-    for (int c = 0; c < 4; ++c) {
-      const int shift = 24 - 8 * c;
-      const double k[3] = {channel_factor(f[0]->color, shift), channel_factor(f[1]->color, shift),
-                           channel_factor(f[2]->color, shift)};
-      Plane plane = plane_of(f, det, k);
-      plane.base += 0.5;  // rounds the factor to the nearest step when the loop drops the fraction
-      *planes[c] = fixed_plane(plane, row0);
-      *steps[c] = static_cast<std::int32_t>(planes[c]->dx);
-    }
-  }
+  SpanConst constant;
+};
 
+enum { PLANE_U, PLANE_V, PLANE_R, PLANE_G, PLANE_B, PLANE_A };
+
+// An attribute stepped along the rows: its value at x = 0 of the current row.
+struct RowValue {
+  std::int64_t at_row, dx, dy;
+  explicit RowValue(const FixedPlane& p) : at_row(p.base), dx(p.dx), dy(p.dy) {}
+  std::int64_t at(int x) const { return at_row + x * dx; }
+  void next_row() { at_row += dy; }
+};
+
+// Walk the rows of the polygon and hand its spans to the span loop in batches. The attribute
+// values at the first pixel of a span are exact in 64-bit integers, stepped per row.
+template <bool Textured, bool Gouraud>
+void walk_rows(const Polygon& poly, Surface& s) {
+  std::uint16_t* const pixels = s.pixels.data();
+  const std::ptrdiff_t width = s.width;
+  RowValue u(poly.planes[PLANE_U]), v(poly.planes[PLANE_V]);
+  RowValue r(poly.planes[PLANE_R]), g(poly.planes[PLANE_G]), b(poly.planes[PLANE_B]), a(poly.planes[PLANE_A]);
+  SpanRow rows[kRowBatch];
+  int row_count = 0;
   // The active pair of edges changes only where a row passes a vertex.
   const Edge* left_edge = nullptr;
   const Edge* right_edge = nullptr;
   std::int64_t left = 0, right = 0;
-  int next_change = row0;
-  for (int row = row0; row < row1; ++row) {
-    const double yc = row + 0.5;
+  int next_change = poly.row0;
+  for (int row = poly.row0; row < poly.row1; ++row) {
+    if (row > poly.row0) {
+      if constexpr (Textured) u.next_row(), v.next_row();
+      if constexpr (Gouraud) r.next_row(), g.next_row(), b.next_row(), a.next_row();
+    }
     if (row >= next_change) {
+      const double yc = row + 0.5;
       left_edge = right_edge = nullptr;
-      double until = y_max;
-      for (int i = 0; i < edge_count; ++i) {
-        const Edge& e = edges[i];
+      double until = poly.y_max;
+      for (int i = 0; i < poly.edge_count; ++i) {
+        const Edge& e = poly.edges[i];
         if (e.active_at(yc)) {
           until = std::min(until, e.y_bottom);
           if (!left_edge) {
@@ -270,7 +257,7 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
           until = std::min(until, e.y_top);
         }
       }
-      next_change = ceil_small(std::clamp(until, -1.0, height + 1) - 0.5);
+      next_change = ceil_small(std::clamp(until, -1.0, poly.height + 1) - 0.5);
       if (!right_edge) {
         left_edge = nullptr;
         continue;
@@ -286,34 +273,124 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
       right += right_edge->step;
     }
     if (!left_edge) continue;
-    const int x0 = first_centre(left, t.clip_width);
-    const int x1 = first_centre(right, t.clip_width);
+    const int x0 = first_centre(left, poly.clip_width);
+    const int x1 = first_centre(right, poly.clip_width);
     if (x0 >= x1) continue;
-    const int dr = row - row0;
-    SpanStart start;
-    if (p.texels) {
-      start.u = static_cast<std::uint32_t>(pu.at(x0, dr));
-      start.v = static_cast<std::uint32_t>(pv.at(x0, dr));
+    SpanRow& span = rows[row_count];
+    span.dst = pixels + row * width + x0;
+    span.count = x1 - x0;
+    span.start.u = Textured ? static_cast<std::uint32_t>(u.at(x0)) : 0;
+    span.start.v = Textured ? static_cast<std::uint32_t>(v.at(x0)) : 0;
+    if (Gouraud && poly.clamp_colour) {
+      span.start.r = colour_start(r.at(x0)), span.start.g = colour_start(g.at(x0));
+      span.start.b = colour_start(b.at(x0)), span.start.a = colour_start(a.at(x0));
+    } else {
+      span.start.r = Gouraud ? static_cast<std::int32_t>(r.at(x0)) : 0;
+      span.start.g = Gouraud ? static_cast<std::int32_t>(g.at(x0)) : 0;
+      span.start.b = Gouraud ? static_cast<std::int32_t>(b.at(x0)) : 0;
+      span.start.a = Gouraud ? static_cast<std::int32_t>(a.at(x0)) : 0;
     }
-    if (gouraud) {
-      start.r = colour_start(pr.at(x0, dr));
-      start.g = colour_start(pg.at(x0, dr));
-      start.b = colour_start(pb.at(x0, dr));
-      start.a = colour_start(pa.at(x0, dr));
+    if (++row_count == kRowBatch) {
+      poly.span(rows, row_count, poly.step, poly.constant);
+      row_count = 0;
     }
-    span(s.row(row) + x0, x1 - x0, start, step, constant);
+  }
+  if (row_count > 0) poly.span(rows, row_count, poly.step, poly.constant);
+}
+
+// Whether every colour factor a span of the polygon can start with lies within kColourLimit, so
+// that no start needs clamping: an affine value over the rows and columns the polygon may cover
+// is largest at a corner of them.
+bool colour_within_limits(const Polygon& poly, const QuadVertex* const* v, int n) {
+  double x_min = v[0]->sx, x_max = v[0]->sx;
+  for (int i = 1; i < n; ++i) {
+    x_min = std::min<double>(x_min, v[i]->sx);
+    x_max = std::max<double>(x_max, v[i]->sx);
+  }
+  // A span's first pixel lies within a pixel of the vertices' columns (a margin beyond the
+  // rounding of the edges).
+  const int x0 = std::clamp(floor_small(std::clamp(x_min, -4.0, poly.clip_width + 4.0)) - 1, 0, poly.clip_width);
+  const int x1 = std::clamp(floor_small(std::clamp(x_max, -4.0, poly.clip_width + 4.0)) + 2, 0, poly.clip_width);
+  for (int q = PLANE_R; q <= PLANE_A; ++q)
+    for (int x : {x0, x1})
+      for (int row : {0, poly.row1 - 1 - poly.row0}) {
+        const std::int64_t value = poly.planes[q].at(x, row);
+        if (value < -kColourLimit || value > kColourLimit) return false;
+      }
+  return true;
+}
+
+// Fill the convex polygon v[0..n) (3 or 4 vertices); its attributes come from the planes through
+// the three vertices f, whose determinant det is not zero.
+void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n,
+                 const QuadVertex* const* f, double det) {
+  Surface& s = *t.surface;
+  Polygon poly;
+  double y_min = v[0]->sy;
+  poly.y_max = v[0]->sy;
+  for (int i = 1; i < n; ++i) {
+    y_min = std::min<double>(y_min, v[i]->sy);
+    poly.y_max = std::max<double>(poly.y_max, v[i]->sy);
+  }
+  poly.height = t.clip_height;
+  poly.row0 = std::max(0, ceil_small(std::clamp(y_min, -1.0, poly.height + 1) - 0.5));
+  poly.row1 = std::min(t.clip_height, ceil_small(std::clamp(poly.y_max, -1.0, poly.height + 1) - 0.5));
+  if (poly.row0 >= poly.row1) return;
+  poly.clip_width = t.clip_width;
+  for (int i = 0; i < n; ++i)
+    if (make_edge(*v[i], *v[(i + 1) % n], poly.edges[poly.edge_count])) ++poly.edge_count;
+
+  const bool gouraud = p.gouraud && !same_colour(v, n);
+  poly.span = choose_span(p, gouraud);
+  poly.constant = constant_for(p, v[0]->color);
+  SpanStep& step = poly.step;
+  if (p.texels) {
+    // Whole pages can be dropped from the coordinates, since the page repeats.
+    const double page_u = std::floor(f[0]->tu), page_v = std::floor(f[0]->tv);
+    const double us[3] = {(f[0]->tu - page_u) * 256, (f[1]->tu - page_u) * 256, (f[2]->tu - page_u) * 256};
+    const double vs[3] = {(f[0]->tv - page_v) * 256, (f[1]->tv - page_v) * 256, (f[2]->tv - page_v) * 256};
+    poly.planes[PLANE_U] = fixed_plane(plane_of(f, det, us), poly.row0);
+    poly.planes[PLANE_V] = fixed_plane(plane_of(f, det, vs), poly.row0);
+    step.du = static_cast<std::uint32_t>(poly.planes[PLANE_U].dx);
+    step.dv = static_cast<std::uint32_t>(poly.planes[PLANE_V].dx);
+  }
+  if (gouraud) {
+    std::int32_t* steps[4] = {&step.dr, &step.dg, &step.db, &step.da};
+    constexpr int kShift[4] = {16, 8, 0, 24};  // red, green, blue, alpha
+    for (int c = 0; c < 4; ++c) {
+      const int shift = kShift[c];
+      const double k[3] = {channel_factor(f[0]->color, shift), channel_factor(f[1]->color, shift),
+                           channel_factor(f[2]->color, shift)};
+      Plane plane = plane_of(f, det, k);
+      plane.base += 0.5;  // rounds the factor to the nearest step when the loop drops the fraction
+      poly.planes[PLANE_R + c] = fixed_plane(plane, poly.row0);
+      *steps[c] = static_cast<std::int32_t>(poly.planes[PLANE_R + c].dx);
+    }
+  }
+  if (gouraud) poly.clamp_colour = !colour_within_limits(poly, v, n);
+  poly.constant.set_lanes(step);
+  poly.constant.end = s.pixels.data() + s.pixels.size();
+  if (p.texels) {
+    gouraud ? walk_rows<true, true>(poly, s) : walk_rows<true, false>(poly, s);
+  } else {
+    gouraud ? walk_rows<false, true>(poly, s) : walk_rows<false, false>(poly, s);
   }
 }
 
 // One pixel with the colour and texture coordinates given.
 void plot(const Target& t, const Pipeline& p, int x, int y, std::uint32_t argb, double tu, double tv) {
   if (x < 0 || y < 0 || x >= t.clip_width || y >= t.clip_height) return;
-  SpanStart start;
+  SpanRow one{};
+  one.dst = t.surface->row(y) + x;
+  one.count = 1;
   if (p.texels) {
-    start.u = to_fixed_wrapping((tu - std::floor(tu)) * 256);
-    start.v = to_fixed_wrapping((tv - std::floor(tv)) * 256);
+    one.start.u = to_fixed_wrapping((tu - std::floor(tu)) * 256);
+    one.start.v = to_fixed_wrapping((tv - std::floor(tv)) * 256);
   }
-  choose_span(p, false)(t.surface->row(y) + x, 1, start, SpanStep{}, constant_for(p, argb));
+  SpanConst constant = constant_for(p, argb);
+  constant.set_lanes(SpanStep{});
+  constant.end = t.surface->pixels.data() + t.surface->pixels.size();
+  choose_span(p, false)(&one, 1, SpanStep{}, constant);
 }
 
 std::uint32_t mix_colour(std::uint32_t a, std::uint32_t b, double f) {
@@ -334,6 +411,17 @@ bool use_span_path(SpanPath path) {
 }
 
 SpanPath span_path() { return current_path; }
+
+KeyedRowCopy keyed_row_copy() {
+  switch (current_path) {
+    case SpanPath::Reference: return &reference_keyed_row;
+#if defined(__x86_64__) || defined(__i386__)
+    case SpanPath::Avx2: return avx2_keyed_row_copy();
+#endif
+    default: break;
+  }
+  return &copy_keyed_row<>;
+}
 
 void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b,
                    const QuadVertex& c) {

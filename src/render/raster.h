@@ -35,6 +35,11 @@ enum class SpanPath { Reference, Vector, Avx2 };
 bool use_span_path(SpanPath path);  // false, and nothing changes, if this processor cannot run it
 SpanPath span_path();
 
+// A row of a colour-keyed copy (black source pixels leave the destination as it is), from the
+// family of loops in use.
+using KeyedRowCopy = void (*)(std::uint16_t* dst, const std::uint16_t* src, int count);
+KeyedRowCopy keyed_row_copy();
+
 // Pixel centres sit at half-integer positions: pixel (x, y) covers [x, x + 1) x [y, y + 1), and
 // a primitive covers the pixels whose centres lie inside it, with the top-left rule for centres
 // on an edge. Texel (i, j) of a page is centred at ((i + 0.5) / 256, (j + 0.5) / 256).

@@ -1,5 +1,6 @@
-// The rasterizer's inner loops: one span of pixels, eight at a time, specialised per sampling,
-// colour key, colour source and blend so that no per-pixel branch depends on the render state.
+// The rasterizer's inner loops: one span of pixels, a group of lanes at a time, specialised per
+// sampling, colour key, colour source and blend so that no per-pixel branch depends on the render
+// state.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -8,11 +9,6 @@
 
 namespace nova::raster {
 
-// GCC vector type: eight 16-bit lanes, one SSE register. Addresses and steps are worked out in
-// plain integers per pixel; only the colour arithmetic runs eight lanes wide.
-typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
-typedef std::int16_t i16x8 __attribute__((vector_size(16)));
-
 enum class TexMode { Flat, Nearest, Linear };
 
 // Colour factors run from 0 to 256 (256 = unchanged), so a white vertex or full alpha leaves the
@@ -20,35 +16,50 @@ enum class TexMode { Flat, Nearest, Linear };
 constexpr int colour_factor(int c) { return (c * 256 + 127) / 255; }
 
 // Values at the first pixel centre of the span, and their change per pixel to the right.
+// (Plain values without initializers: a primitive's rows are written in a batch before use.)
 struct SpanStart {
-  std::uint32_t u = 0, v = 0;             // texel units, 16.16 fixed point, wrapping like the page
-  std::int32_t r = 0, g = 0, b = 0, a = 0;  // Gouraud colour factors, 16.16 (0..256)
+  std::uint32_t u, v;             // texel units, 16.16 fixed point, wrapping like the page
+  std::int32_t r, g, b, a;        // Gouraud colour factors, 16.16 (0..256)
 };
-typedef std::uint32_t u32x4 __attribute__((vector_size(16)));
+
+// The span loops keep 32-bit values of a group (up to sixteen pixels) in two halves: half A holds the
+// first four pixels of every eight, half B the last four, so that a pack of the two halves puts
+// the pixels back in order. Lane j of half h stands for this pixel; a narrower group uses the
+// first lanes of each half.
+constexpr int half_pixel(int j, int h) { return (j & 3) + (j >> 2) * 8 + 4 * h; }
+constexpr int kMaxLanes = 16;
 
 struct SpanStep {
   std::uint32_t du = 0, dv = 0;
   std::int32_t dr = 0, dg = 0, db = 0, da = 0;
-  // Offsets of pixels 0..3 and 4..7 of a group from its first pixel, in u and in v.
-  u32x4 lanes[4] = {};
-  void set_lanes() {
-    for (std::uint32_t k = 0; k < 4; ++k) {
-      lanes[0][k] = k * du, lanes[1][k] = (k + 4) * du;
-      lanes[2][k] = k * dv, lanes[3][k] = (k + 4) * dv;
-    }
-  }
 };
 
 // What stays fixed over a whole primitive.
 struct SpanConst {
   const std::uint16_t* texels = nullptr;  // a 256 x 256 page
+  // The end of the target's pixels: a short span may load and store back a whole group within
+  // them, its pixels outside the span unchanged.
+  const std::uint16_t* end = nullptr;
+  // A group's texels can lie side by side in a row of the page: the texture steps at most one
+  // texel to the right per pixel and at most one row in a group (upright, or nearly).
+  bool rows_local = false;
   // Constant colour: the factor applied to the texel (for the blends that weigh the source by
   // alpha it already includes alpha), and the weight 256 - alpha kept on the destination.
   std::uint16_t mr = 256, mg = 256, mb = 256;
   std::uint16_t keep = 0;
-  // Which primitive the spans belong to (0: none in particular). Loops may keep work done for
-  // one span for the next spans of the same primitive, never beyond it.
-  std::uint64_t primitive = 0;
+  // The offsets of u, v, red, green, blue and alpha at the pixels of a group from its first
+  // pixel: half A, then half B (see half_pixel). Set by set_lanes before any span is drawn.
+  std::uint32_t lanes[6][kMaxLanes];
+  void set_lanes(const SpanStep& s) {
+    const std::uint32_t d[6] = {s.du, s.dv, static_cast<std::uint32_t>(s.dr), static_cast<std::uint32_t>(s.dg),
+                                static_cast<std::uint32_t>(s.db), static_cast<std::uint32_t>(s.da)};
+    const std::int32_t du = static_cast<std::int32_t>(s.du), dv = static_cast<std::int32_t>(s.dv);
+    rows_local = du >= 0 && du <= 65536 && dv > -65536 / kMaxLanes && dv < 65536 / kMaxLanes;
+    for (int q = 0; q < 6; ++q)
+      for (int h = 0; h < 2; ++h)
+        for (int j = 0; j < kMaxLanes / 2; ++j)
+          lanes[q][kMaxLanes / 2 * h + j] = static_cast<std::uint32_t>(half_pixel(j, h)) * d[q];
+  }
 };
 
 // Factor of the source term for blend B from colour factor k and alpha factor ka (0..256).
@@ -80,128 +91,143 @@ inline SpanConst constant_colour(const std::uint16_t* texels, std::uint32_t argb
 namespace detail {
 inline namespace NOVA_SPAN_ISA {
 
+// GCC vector types. A group is one register of 16-bit lanes: eight pixels in an SSE register,
+// sixteen in an AVX2 one. Values that need 32 bits (coordinates, colour factors before rounding)
+// take two registers, each holding half of the group (see half_pixel).
+#if defined(NOVA_SPAN_AVX2)
+constexpr int kLanes = 16;
+#else
+constexpr int kLanes = 8;
+#endif
+typedef std::uint16_t u16v __attribute__((vector_size(2 * kLanes)));
+typedef std::int16_t i16v __attribute__((vector_size(2 * kLanes)));
+typedef std::uint32_t u32h __attribute__((vector_size(2 * kLanes)));
+typedef std::int32_t i32h __attribute__((vector_size(2 * kLanes)));
+typedef char i8v __attribute__((vector_size(2 * kLanes)));
+typedef long long i64v __attribute__((vector_size(2 * kLanes)));
+
 // Everything here must inline into the span loop.
 #define NOVA_SPAN_INLINE [[gnu::always_inline]] inline
 
-// The sampling and blending maths below is written once for any lane count: eight lanes in
-// one SSE register, and (in the AVX2 build only) sixteen in one AVX2 register.
-template <class V>
-struct Lanes;
-template <>
-struct Lanes<u16x8> {
-  using Signed = i16x8;
-};
-#if defined(NOVA_SPAN_AVX2)
-typedef std::uint16_t u16x16 __attribute__((vector_size(32)));
-typedef std::int16_t i16x16 __attribute__((vector_size(32)));
-template <>
-struct Lanes<u16x16> {
-  using Signed = i16x16;
-};
-#endif
-
-template <class V = u16x8>
-NOVA_SPAN_INLINE V splat(int v) {
-  return V{} + static_cast<std::uint16_t>(v);
-}
-NOVA_SPAN_INLINE u16x8 load(const std::uint16_t* p) {
-  u16x8 v;
+NOVA_SPAN_INLINE u16v splat(int v) { return u16v{} + static_cast<std::uint16_t>(v); }
+NOVA_SPAN_INLINE u32h splat32(std::uint32_t v) { return u32h{} + v; }
+NOVA_SPAN_INLINE u16v load(const std::uint16_t* p) {
+  u16v v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-// Eight small values (below 32768) from the 32-bit lanes of a, then of b.
-NOVA_SPAN_INLINE u16x8 low_halves(u32x4 a, u32x4 b) {
-#if defined(__SSE2__)
-  typedef int v4si __attribute__((vector_size(16)));
-  return (u16x8)__builtin_ia32_packssdw128((v4si)a, (v4si)b);
+NOVA_SPAN_INLINE u16v lane_numbers() {
+  u16v n;
+  for (int k = 0; k < kLanes; ++k) n[k] = static_cast<std::uint16_t>(k);
+  return n;
+}
+
+// The 32-bit lanes of a (half A) and b (half B) as one group of 16-bit lanes, saturated to
+// -32768..32767 (a value keeps its side of 0 and of any bound within that range).
+NOVA_SPAN_INLINE u16v pack(i32h a, i32h b) {
+#if defined(NOVA_SPAN_AVX2)
+  typedef int v8si __attribute__((vector_size(32)));
+  return (u16v)__builtin_ia32_packssdw256((v8si)a, (v8si)b);
+#elif defined(__SSE2__)
+  return (u16v)__builtin_ia32_packssdw128(a, b);
 #else
-  return __builtin_shuffle((u16x8)a, (u16x8)b, u16x8{0, 2, 4, 6, 8, 10, 12, 14});
+  const i32h low = i32h{} - 32768, high = i32h{} + 32767;
+  a = a < low ? low : a > high ? high : a;
+  b = b < low ? low : b > high ? high : b;
+  return __builtin_shuffle((u16v)a, (u16v)b, u16v{0, 2, 4, 6, 8, 10, 12, 14});
 #endif
 }
 
-template <class V>
-NOVA_SPAN_INLINE V red(V p) {
-  return p >> 11;
-}
-template <class V>
-NOVA_SPAN_INLINE V green(V p) {
-  return (p >> 5) & 63;
-}
-template <class V>
-NOVA_SPAN_INLINE V blue(V p) {
-  return p & 31;
-}
+NOVA_SPAN_INLINE u16v red(u16v p) { return p >> 11; }
+NOVA_SPAN_INLINE u16v green(u16v p) { return (p >> 5) & 63; }
+NOVA_SPAN_INLINE u16v blue(u16v p) { return p & 31; }
 
 // A select's mask is whole lanes of ones or zeros, so a byte blend gives the same answer as the
 // plain form; any() and all() test every bit (any() also sees texel values, not only masks).
-#if defined(__SSE4_1__) || defined(NOVA_SPAN_AVX2)
-typedef char i8x16 __attribute__((vector_size(16)));
-typedef long long i64x2 __attribute__((vector_size(16)));
-
-NOVA_SPAN_INLINE u16x8 select(u16x8 mask, u16x8 a, u16x8 b) {
-  return (u16x8)__builtin_ia32_pblendvb128((i8x16)b, (i8x16)a, (i8x16)mask);
-}
-NOVA_SPAN_INLINE bool any(u16x8 mask) { return !__builtin_ia32_ptestz128((i64x2)mask, (i64x2)mask); }
-NOVA_SPAN_INLINE bool all(u16x8 mask) { return __builtin_ia32_ptestc128((i64x2)mask, (i64x2)splat(0xFFFF)); }
 #if defined(NOVA_SPAN_AVX2)
-typedef char i8x32 __attribute__((vector_size(32)));
-typedef long long i64x4 __attribute__((vector_size(32)));
-
-NOVA_SPAN_INLINE u16x16 select(u16x16 mask, u16x16 a, u16x16 b) {
-  return (u16x16)__builtin_ia32_pblendvb256((i8x32)b, (i8x32)a, (i8x32)mask);
+NOVA_SPAN_INLINE u16v select(u16v mask, u16v a, u16v b) {
+  return (u16v)__builtin_ia32_pblendvb256((i8v)b, (i8v)a, (i8v)mask);
 }
-NOVA_SPAN_INLINE bool any(u16x16 mask) { return !__builtin_ia32_ptestz256((i64x4)mask, (i64x4)mask); }
-NOVA_SPAN_INLINE bool all(u16x16 mask) {
-  return __builtin_ia32_ptestc256((i64x4)mask, (i64x4)splat<u16x16>(0xFFFF));
+NOVA_SPAN_INLINE bool any(u16v mask) { return !__builtin_ia32_ptestz256((i64v)mask, (i64v)mask); }
+NOVA_SPAN_INLINE bool all(u16v mask) { return __builtin_ia32_ptestc256((i64v)mask, (i64v)splat(0xFFFF)); }
+#elif defined(__SSE4_1__)
+NOVA_SPAN_INLINE u16v select(u16v mask, u16v a, u16v b) {
+  return (u16v)__builtin_ia32_pblendvb128((i8v)b, (i8v)a, (i8v)mask);
 }
-#endif
+NOVA_SPAN_INLINE bool any(u16v mask) { return !__builtin_ia32_ptestz128((i64v)mask, (i64v)mask); }
+NOVA_SPAN_INLINE bool all(u16v mask) { return __builtin_ia32_ptestc128((i64v)mask, (i64v)splat(0xFFFF)); }
 #else
-NOVA_SPAN_INLINE u16x8 select(u16x8 mask, u16x8 a, u16x8 b) { return (a & mask) | (b & ~mask); }
+NOVA_SPAN_INLINE u16v select(u16v mask, u16v a, u16v b) { return (a & mask) | (b & ~mask); }
 
-NOVA_SPAN_INLINE bool any(u16x8 mask) {
+NOVA_SPAN_INLINE bool any(u16v mask) {
   std::uint64_t half[2];
   std::memcpy(half, &mask, sizeof half);
   return (half[0] | half[1]) != 0;
 }
 
-NOVA_SPAN_INLINE bool all(u16x8 mask) {
+NOVA_SPAN_INLINE bool all(u16v mask) {
   std::uint64_t half[2];
   std::memcpy(half, &mask, sizeof half);
   return (half[0] & half[1]) == ~std::uint64_t{0};
 }
 #endif
 
-NOVA_SPAN_INLINE std::uint16_t factor_of(std::int32_t fixed) {
-  const std::int32_t k = fixed >> 16;
-  return static_cast<std::uint16_t>(k < 0 ? 0 : k > 256 ? 256 : k);
-}
-
-// What the fetch step leaves for eight pixels, built lane by lane in registers (going through
-// memory would stall on every group: eight small stores cannot feed one wide load).
-struct Fetched {
-  u16x8 t00, t10, t01, t11;  // texels (nearest: t00 only)
-  u16x8 fx, fy;              // bilinear weights of the right and the lower texels
-  u16x8 kr, kg, kb, ka;      // Gouraud colour factors
+// The per-pixel offsets of one primitive's values within a group, read where they are used, and
+// the lane numbers.
+struct Lanes {
+  const SpanConst& c;
+  u16v number;  // 0, 1, 2, ...
+  explicit Lanes(const SpanConst& constant) : c(constant), number(lane_numbers()) {}
+  // Half h of the offsets of value q (u, v, red, green, blue, alpha).
+  u32h offsets(int q, int h) const {
+    u32h r;
+    std::memcpy(&r, &c.lanes[q][kMaxLanes / 2 * h], sizeof r);
+    return r;
+  }
 };
 
-// The Gouraud factors of one pixel, then a step to the right.
-NOVA_SPAN_INLINE void colour_lane(int k, const SpanStep& step, std::int32_t* colour, Fetched& f) {
-  f.kr[k] = factor_of(colour[0]);
-  f.kg[k] = factor_of(colour[1]);
-  f.kb[k] = factor_of(colour[2]);
-  f.ka[k] = factor_of(colour[3]);
-  // Wrapping adds: only a sliver thinner than a pixel could leave the range, and the factor is
-  // clamped anyway.
-  colour[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[0]) + static_cast<std::uint32_t>(step.dr));
-  colour[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[1]) + static_cast<std::uint32_t>(step.dg));
-  colour[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[2]) + static_cast<std::uint32_t>(step.db));
-  colour[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour[3]) + static_cast<std::uint32_t>(step.da));
+// What the fetch step leaves for a group, built lane by lane in registers (going through memory
+// would stall on every group: small stores cannot feed one wide load).
+struct Fetched {
+  u16v t00, t10, t01, t11;  // texels (nearest: t00 only)
+  u16v fx, fy;              // bilinear weights of the right and the lower texels
+  u16v kr, kg, kb, ka;      // Gouraud colour factors
+};
+
+// A group of Gouraud factors from a 16.16 value at the group's first pixel and its lane offsets:
+// the integer part clamped to 0..256, as factor_of does. Wrapping adds: only a sliver thinner
+// than a pixel could leave the range, and the factor is clamped anyway.
+NOVA_SPAN_INLINE u16v factors(std::int32_t at, const Lanes& lanes, int q) {
+  const u32h base = splat32(static_cast<std::uint32_t>(at));
+  i16v k = (i16v)pack((i32h)(base + lanes.offsets(q, 0)) >> 16, (i32h)(base + lanes.offsets(q, 1)) >> 16);
+  const i16v zero = i16v{}, top = i16v{} + 256;
+  k = k < zero ? zero : k;
+  k = k > top ? top : k;
+  return (u16v)k;
 }
 
-NOVA_SPAN_INLINE u16x8 gather(const std::uint16_t* texels, u16x8 index) {
-  return u16x8{texels[index[0]], texels[index[1]], texels[index[2]], texels[index[3]],
-               texels[index[4]], texels[index[5]], texels[index[6]], texels[index[7]]};
+NOVA_SPAN_INLINE void step_colour(std::int32_t& colour, std::int32_t d) {
+  colour = static_cast<std::int32_t>(static_cast<std::uint32_t>(colour) + kLanes * static_cast<std::uint32_t>(d));
+}
+
+// The Gouraud factors of a group, then a step of a group to the right.
+NOVA_SPAN_INLINE void colour_group(const SpanStep& step, const Lanes& lanes, std::int32_t* colour, Fetched& f) {
+  f.kr = factors(colour[0], lanes, 2);
+  f.kg = factors(colour[1], lanes, 3);
+  f.kb = factors(colour[2], lanes, 4);
+  f.ka = factors(colour[3], lanes, 5);
+  step_colour(colour[0], step.dr);
+  step_colour(colour[1], step.dg);
+  step_colour(colour[2], step.db);
+  step_colour(colour[3], step.da);
+}
+
+NOVA_SPAN_INLINE u16v gather(const std::uint16_t* texels, u16v index) {
+  u16v t;
+#pragma GCC unroll 16
+  for (int k = 0; k < kLanes; ++k) t[k] = texels[index[k]];
+  return t;
 }
 
 // Two neighbouring texels of a row in one load, kept in memory order (the left one first).
@@ -211,93 +237,136 @@ NOVA_SPAN_INLINE std::uint32_t pair(const std::uint16_t* p) {
   return v;
 }
 
+// The pairs at index (plus a fixed offset) for the pixels of half h.
+NOVA_SPAN_INLINE u32h pairs(const std::uint16_t* texels, u16v index, int h) {
+  u32h t;
+#pragma GCC unroll 16
+  for (int j = 0; j < kLanes / 2; ++j) t[j] = pair(texels + index[half_pixel(j, h)]);
+  return t;
+}
+
 // The first, or the second, texel of each pair in a, then in b (on x86, the low or the high half
-// of each 32-bit lane).
-NOVA_SPAN_INLINE u16x8 low_words(u32x4 a, u32x4 b) {
-#if defined(__SSE2__)
-  typedef int v4si __attribute__((vector_size(16)));
-  // Sign-extended from 16 bits, every half packs back unchanged.
-  return (u16x8)__builtin_ia32_packssdw128(((v4si)a << 16) >> 16, ((v4si)b << 16) >> 16);
+// of each 32-bit lane; sign-extended from 16 bits, every half packs back unchanged).
+NOVA_SPAN_INLINE u16v low_words(u32h a, u32h b) { return pack(((i32h)a << 16) >> 16, ((i32h)b << 16) >> 16); }
+NOVA_SPAN_INLINE u16v high_words(u32h a, u32h b) { return pack((i32h)a >> 16, (i32h)b >> 16); }
+// Bits 8..23 of the 32-bit lanes.
+NOVA_SPAN_INLINE u16v middle_words(u32h a, u32h b) { return pack(((i32h)a << 8) >> 16, ((i32h)b << 8) >> 16); }
+// Bits 16..23: a texel column or row, below 256.
+NOVA_SPAN_INLINE u16v third_bytes(u32h a, u32h b) { return pack((i32h)((a >> 16) & 255), (i32h)((b >> 16) & 255)); }
+
+// The texels p[offset[k]] for offsets below kLanes, from the kLanes texels at p: one shuffle
+// within each 128-bit half of the register per run of eight texels, and a blend of the two.
+#if defined(NOVA_SPAN_AVX2)
+// Eight texels from p in both 128-bit halves of a register.
+NOVA_SPAN_INLINE u16v both_halves(const std::uint16_t* p) {
+  typedef long long v2di __attribute__((vector_size(16)));
+  v2di eight;
+  std::memcpy(&eight, p, sizeof eight);
+  return (u16v)__builtin_ia32_vbroadcastsi256(eight);
+}
+
+NOVA_SPAN_INLINE u16v spread(const std::uint16_t* p, u16v offset) {
+  const u16v low = both_halves(p), high = both_halves(p + 8);
+  // The two bytes of texel t of a run of eight are bytes 2t and 2t + 1.
+  const i8v control = (i8v)((offset & 7) * 0x0202 + 0x0100);
+  const u16v from_low = (u16v)__builtin_ia32_pshufb256((i8v)low, control);
+  const u16v from_high = (u16v)__builtin_ia32_pshufb256((i8v)high, control);
+  return select((u16v)(offset > 7), from_high, from_low);
+}
+#endif
+
+// Where a group's texels lie side by side in a row of the page (a sprite drawn one to one, or
+// magnified along the row), they come from one load rather than one by one: with index[0]
+// first, offset[k] = index[k] - first, and the page holding kLanes texels from first on.
+// Returns false where the group needs them one by one.
+NOVA_SPAN_INLINE bool side_by_side(u16v offset, const Lanes& lanes) {
+#if defined(NOVA_SPAN_AVX2)
+  (void)lanes;
+  return all((u16v)(offset < kLanes));
 #else
-  return __builtin_shuffle((u16x8)a, (u16x8)b, u16x8{0, 2, 4, 6, 8, 10, 12, 14});
+  return all((u16v)(offset == lanes.number));
 #endif
 }
-NOVA_SPAN_INLINE u16x8 high_words(u32x4 a, u32x4 b) {
-#if defined(__SSE2__)
-  typedef int v4si __attribute__((vector_size(16)));
-  return (u16x8)__builtin_ia32_packssdw128((v4si)a >> 16, (v4si)b >> 16);
+NOVA_SPAN_INLINE u16v row_texels(const std::uint16_t* p, u16v offset) {
+#if defined(NOVA_SPAN_AVX2)
+  return spread(p, offset);
 #else
-  return __builtin_shuffle((u16x8)a, (u16x8)b, u16x8{1, 3, 5, 7, 9, 11, 13, 15});
+  (void)offset;
+  return load(p);
 #endif
 }
 
-// Bits 8..23 of the 32-bit lanes of a, then of b.
-NOVA_SPAN_INLINE u16x8 middle_words(u32x4 a, u32x4 b) {
-#if defined(__SSE2__)
-  typedef int v4si __attribute__((vector_size(16)));
-  return (u16x8)__builtin_ia32_packssdw128(((v4si)a << 8) >> 16, ((v4si)b << 8) >> 16);
-#else
-  return low_words(a >> 8, b >> 8);
-#endif
+NOVA_SPAN_INLINE u16v nearest_texels(const std::uint16_t* texels, u16v index, const Lanes& lanes) {
+  const unsigned first = index[0];
+  const u16v offset = index - static_cast<std::uint16_t>(first);
+  if (lanes.c.rows_local && first <= 65536u - kLanes && side_by_side(offset, lanes))
+    return row_texels(texels + first, offset);
+  return gather(texels, index);
 }
 
-// Eight pixels from the span's current position (u, v), which then moves on by eight. Texel
-// addresses are worked out eight lanes at a time (they fit in 16 bits, and the page wraps with
+// The four bilinear taps of every lane: the texel under (u, v) at index i00, its right neighbour
+// (wrapping within the row), and the two below (wrapping to the first row).
+NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16v column, u16v row,
+                                      const Lanes& lanes, Fetched& f) {
+  const u16v last_row = (u16v)(row == 0xFF00), last_column = (u16v)(column == 255);
+  if (!any(last_row | last_column)) {
+    // Away from the page's last row and column the right neighbour is the next texel and the
+    // lower pair lies one row on.
+    const unsigned first = i00[0];
+    const u16v offset = i00 - static_cast<std::uint16_t>(first);
+    if (lanes.c.rows_local && first + 257 <= 65536u - kLanes && side_by_side(offset, lanes)) {
+      f.t00 = row_texels(texels + first, offset);
+      f.t10 = row_texels(texels + first + 1, offset);
+      f.t01 = row_texels(texels + first + 256, offset);
+      f.t11 = row_texels(texels + first + 257, offset);
+      return;
+    }
+    // Otherwise a pixel's pair of a row is one 32-bit load.
+    const u32h top0 = pairs(texels, i00, 0), top1 = pairs(texels, i00, 1);
+    const u32h bottom0 = pairs(texels + 256, i00, 0), bottom1 = pairs(texels + 256, i00, 1);
+    f.t00 = low_words(top0, top1), f.t10 = high_words(top0, top1);
+    f.t01 = low_words(bottom0, bottom1), f.t11 = high_words(bottom0, bottom1);
+    return;
+  }
+  const u16v i10 = row | ((column + 1) & 255);
+  f.t00 = gather(texels, i00);
+  f.t10 = gather(texels, i10);
+  f.t01 = gather(texels, i00 + 256);
+  f.t11 = gather(texels, i10 + 256);
+}
+
+// A group of pixels from the span's current position (u, v), which then moves on by a group.
+// Texel addresses are worked out a group at a time (they fit in 16 bits, and the page wraps with
 // them); lanes past the span's end are fetched too and masked off later.
 template <TexMode T, bool Gouraud>
 NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
-                            std::int32_t* colour, Fetched& f) {
+                            const Lanes& lanes, std::int32_t* colour, Fetched& f) {
   if constexpr (T != TexMode::Flat) {
-    const u32x4 u0 = u + step.lanes[0], u1 = u + step.lanes[1];
-    const u32x4 v0 = v + step.lanes[2], v1 = v + step.lanes[3];
+    const u32h u0 = u + lanes.offsets(0, 0), u1 = u + lanes.offsets(0, 1);
+    const u32h v0 = v + lanes.offsets(1, 0), v1 = v + lanes.offsets(1, 1);
     if constexpr (T == TexMode::Nearest) {
-      const u16x8 column = low_halves((u0 >> 16) & 255, (u1 >> 16) & 255);
-      const u16x8 row = low_halves((v0 >> 16) & 255, (v1 >> 16) & 255) << 8;
-      f.t00 = gather(texels, row | column);
+      f.t00 = nearest_texels(texels, (third_bytes(v0, v1) << 8) | third_bytes(u0, u1), lanes);
     } else {
       // Bits 8..23 of each coordinate: the texel's column (or row) above its 8-bit fraction.
-      const u16x8 su = middle_words(u0, u1), sv = middle_words(v0, v1);
-      const u16x8 column = su >> 8, row = sv & 0xFF00;
       // u and v are already moved back by half a texel (texel centres sit at half-texel
-      // positions): the texel under (u, v), its right neighbour (wrapping within the row), and
-      // the two below; the weights are the 8-bit fractions.
-      const u16x8 i00 = row | column;
-      const u16x8 last_row = (u16x8)(row == splat(0xFF00)), last_column = (u16x8)(column == splat(255));
-      if (!any(last_row | last_column)) {
-        // Away from the page's last row and column the right neighbour is the next texel and
-        // the lower pair lies one row on: two 32-bit loads per pixel instead of four 16-bit ones.
-        const u32x4 top0 = {pair(texels + i00[0]), pair(texels + i00[1]), pair(texels + i00[2]), pair(texels + i00[3])};
-        const u32x4 top1 = {pair(texels + i00[4]), pair(texels + i00[5]), pair(texels + i00[6]), pair(texels + i00[7])};
-        const u32x4 bottom0 = {pair(texels + i00[0] + 256), pair(texels + i00[1] + 256), pair(texels + i00[2] + 256),
-                               pair(texels + i00[3] + 256)};
-        const u32x4 bottom1 = {pair(texels + i00[4] + 256), pair(texels + i00[5] + 256), pair(texels + i00[6] + 256),
-                               pair(texels + i00[7] + 256)};
-        f.t00 = low_words(top0, top1), f.t10 = high_words(top0, top1);
-        f.t01 = low_words(bottom0, bottom1), f.t11 = high_words(bottom0, bottom1);
-      } else {
-        const u16x8 i10 = row | ((column + 1) & 255);
-        f.t00 = gather(texels, i00);
-        f.t10 = gather(texels, i10);
-        f.t01 = gather(texels, i00 + 256);
-        f.t11 = gather(texels, i10 + 256);
-      }
+      // positions); the weights are the 8-bit fractions.
+      const u16v su = middle_words(u0, u1), sv = middle_words(v0, v1);
+      const u16v column = su >> 8, row = sv & 0xFF00;
+      bilinear_texels(texels, row | column, column, row, lanes, f);
       f.fx = su & 255;
       f.fy = sv & 255;
     }
-    u += step.du * 8;
-    v += step.dv * 8;
+    u += step.du * kLanes;
+    v += step.dv * kLanes;
   }
-  if constexpr (Gouraud) {
-    for (int k = 0; k < 8; ++k) colour_lane(k, step, colour, f);
-  }
+  if constexpr (Gouraud) colour_group(step, lanes, colour, f);
 }
 
-// Texels as 5-6-5 channels (scaled up by 8, 4, 8 after bilinear filtering, which keeps the
-// fraction), and the lanes the colour key lets through.
-template <class V = u16x8>
+// A group of texels as 5-6-5 channels (scaled up by 8, 4, 8 after bilinear filtering, which
+// keeps the fraction), and the lanes the colour key lets through.
 struct Texels {
-  V r, g, b;
-  V visible;
+  u16v r, g, b;
+  u16v visible;
 };
 
 template <TexMode T>
@@ -305,155 +374,108 @@ constexpr int kRedBlueScale = T == TexMode::Linear ? 3 : 0;  // log2 of the chan
 template <TexMode T>
 constexpr int kGreenScale = T == TexMode::Linear ? 2 : 0;
 
-// One bilinear step between two texels or rows, weight f of 256 on b: a * (256 - f) + b * f,
-// written with one multiply. Every sum it is used for lies within 0..65535, so the 16-bit lanes
-// (where b - a may wrap) give exactly the same value.
-template <class V>
-NOVA_SPAN_INLINE V lerp(V a, V b, V f, int shift) {
-  return (a * (splat<V>(256) - f) + b * f) >> shift;
-}
-
-// The first half of bilinear filtering: along the two texel rows, with the right weights fx (of
-// 256). It does not depend on the lower weight, so pixels that share their texels and fx (the
-// same column of an upright quad, a screen row below) share it too.
-template <class V>
-struct RowFiltered {
-  V tr, br, tg, bg, tb, bb;    // the top and bottom rows' channels, with their fraction
-  V cover_top, cover_bottom;   // visible weight of each row (halved), where `mixed`
-  bool mixed = false;          // some texel is keyed: visibility depends on the weights
-};
-
-template <bool Key, class V>
-NOVA_SPAN_INLINE RowFiltered<V> filter_rows(V p00, V p10, V p01, V p11, V fx) {
-  RowFiltered<V> f;
-  V k00{}, k10{}, k01{}, k11{};
-  if constexpr (Key) {
-    k00 = (V)(p00 != 0);
-    k10 = (V)(p10 != 0);
-    k01 = (V)(p01 != 0);
-    k11 = (V)(p11 != 0);
-  }
-  if (Key && !all(k00 & k10 & k01 & k11)) {
-    // A keyed texel is transparent: it takes its row partner's colour so that it adds no
-    // black, and a row without any visible texel takes the other row's colours. (Inside a
-    // sprite all four texels are visible, which needs none of this: the group is drawn whole.)
-    const V a = select(k00, p00, p10), b = select(k10, p10, p00);
-    const V c = select(k01, p01, p11), d = select(k11, p11, p01);
-    const V top_any = k00 | k10, bottom_any = k01 | k11;
-    p00 = select(top_any, a, c), p10 = select(top_any, b, d);
-    p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
-    const V full = splat<V>(256);
-    f.cover_top = ((k00 & (full - fx)) + (k10 & fx)) >> 1;
-    f.cover_bottom = ((k01 & (full - fx)) + (k11 & fx)) >> 1;
-    f.mixed = true;
-  }
-  // Keeping 3 (green 2) bits of fraction.
-  f.tr = lerp(red(p00), red(p10), fx, 5), f.br = lerp(red(p01), red(p11), fx, 5);
-  f.tg = lerp(green(p00), green(p10), fx, 6), f.bg = lerp(green(p01), green(p11), fx, 6);
-  f.tb = lerp(blue(p00), blue(p10), fx, 5), f.bb = lerp(blue(p01), blue(p11), fx, 5);
-  return f;
-}
-
-// The second half: between the rows, with the lower weights fy (of 256).
-template <class V>
-NOVA_SPAN_INLINE Texels<V> filter_between(const RowFiltered<V>& f, V fy) {
-  Texels<V> t;
-  if (f.mixed) {
-    // Drawn where at least half of the filter weight lies on visible texels.
-    const V cover = f.cover_top * (splat<V>(256) - fy) + f.cover_bottom * fy;
-    t.visible = (V)((cover >> 14) != 0);
-  } else {
-    t.visible = splat<V>(0xFFFF);
-  }
-  t.r = lerp(f.tr, f.br, fy, 8);
-  t.g = lerp(f.tg, f.bg, fy, 8);
-  t.b = lerp(f.tb, f.bb, fy, 8);
-  return t;
-}
-
-// Bilinear filtering of the four texels around each pixel, with the right and lower weights fx
-// and fy (of 256).
-template <bool Key, class V>
-NOVA_SPAN_INLINE Texels<V> filter(V p00, V p10, V p01, V p11, V fx, V fy) {
-  return filter_between(filter_rows<Key>(p00, p10, p01, p11, fx), fy);
+// One bilinear step between two texels or rows, weight f of 256 on b.
+NOVA_SPAN_INLINE u16v lerp(u16v a, u16v b, u16v f, int shift) {
+  return (a * (splat(256) - f) + b * f) >> shift;
 }
 
 template <TexMode T, bool Key>
-NOVA_SPAN_INLINE Texels<> sample(const Fetched& f) {
-  Texels<> t;
+NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
+  Texels t;
   if constexpr (T == TexMode::Flat) {
     t.r = splat(31), t.g = splat(63), t.b = splat(31);
     t.visible = splat(0xFFFF);
   } else if constexpr (T == TexMode::Nearest) {
-    const u16x8 p = f.t00;
+    const u16v p = f.t00;
     t.r = red(p), t.g = green(p), t.b = blue(p);
-    t.visible = Key ? (u16x8)(p != 0) : splat(0xFFFF);
+    t.visible = Key ? (u16v)(p != 0) : splat(0xFFFF);
   } else {
-    t = filter<Key>(f.t00, f.t10, f.t01, f.t11, f.fx, f.fy);
+    u16v p00 = f.t00, p10 = f.t10, p01 = f.t01, p11 = f.t11;
+    const u16v fx = f.fx, fy = f.fy;
+    u16v k00{}, k10{}, k01{}, k11{};
+    if constexpr (Key) {
+      k00 = (u16v)(p00 != 0);
+      k10 = (u16v)(p10 != 0);
+      k01 = (u16v)(p01 != 0);
+      k11 = (u16v)(p11 != 0);
+    }
+    if (Key && !all(k00 & k10 & k01 & k11)) {
+      // A keyed texel is transparent: it takes its row partner's colour so that it adds no
+      // black, and a row without any visible texel takes the other row's colours. (Inside a
+      // sprite all four texels are visible, which needs none of this: the group is drawn whole.)
+      const u16v a = select(k00, p00, p10), b = select(k10, p10, p00);
+      const u16v c = select(k01, p01, p11), d = select(k11, p11, p01);
+      const u16v top_any = k00 | k10, bottom_any = k01 | k11;
+      p00 = select(top_any, a, c), p10 = select(top_any, b, d);
+      p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
+      // Drawn where at least half of the filter weight lies on visible texels.
+      const u16v full = splat(256);
+      const u16v cover_top = (k00 & (full - fx)) + (k10 & fx);
+      const u16v cover_bottom = (k01 & (full - fx)) + (k11 & fx);
+      const u16v cover = (cover_top >> 1) * (full - fy) + (cover_bottom >> 1) * fy;
+      t.visible = (u16v)((cover >> 14) != 0);
+    } else {
+      t.visible = splat(0xFFFF);
+    }
+    // Along the rows first, keeping 3 (green 2) bits of fraction, then between the rows.
+    const u16v tr = lerp(red(p00), red(p10), fx, 5), br = lerp(red(p01), red(p11), fx, 5);
+    const u16v tg = lerp(green(p00), green(p10), fx, 6), bg = lerp(green(p01), green(p11), fx, 6);
+    const u16v tb = lerp(blue(p00), blue(p10), fx, 5), bb = lerp(blue(p01), blue(p11), fx, 5);
+    t.r = lerp(tr, br, fy, 8);
+    t.g = lerp(tg, bg, fy, 8);
+    t.b = lerp(tb, bb, fy, 8);
   }
   return t;
 }
 
-template <class V>
-NOVA_SPAN_INLINE V pack565(V r, V g, V b) {
-  return (r << 11) | (g << 5) | b;
+NOVA_SPAN_INLINE u16v pack565(u16v r, u16v g, u16v b) { return (r << 11) | (g << 5) | b; }
+
+NOVA_SPAN_INLINE u16v add_saturate(u16v d, u16v s, int top) {
+  const i16v sum = (i16v)(d + s);
+  const i16v limit = i16v{} + static_cast<std::int16_t>(top);
+  return (u16v)(sum > limit ? limit : sum);
 }
 
-template <class V>
-NOVA_SPAN_INLINE V add_saturate(V d, V s, int top) {
-  using S = typename Lanes<V>::Signed;
-  const S sum = (S)(d + s);
-  const S limit = S{} + static_cast<std::int16_t>(top);
-  return (V)(sum > limit ? limit : sum);
-}
-
-// The pixels blend B makes of the sampled texels t (T's scale) with colour factors mr, mg, mb
-// (alpha already in them where the blend weighs by it) over old, keeping keep of 256 of old.
-template <TexMode T, BlendKind B, class V>
-NOVA_SPAN_INLINE V blend(V old, const Texels<V>& t, V mr, V mg, V mb, V keep) {
-  // Source terms in channel units times 256; + 128 rounds the final step.
-  constexpr int rb = kRedBlueScale<T>, gs = kGreenScale<T>;
-  const V sr = (t.r * mr) >> rb, sg = (t.g * mg) >> gs, sb = (t.b * mb) >> rb;
-  const V half = splat<V>(128);
-  if constexpr (B == BlendKind::Black) {
-    return splat<V>(0);
-  } else if constexpr (B == BlendKind::Opaque) {
-    return pack565((sr + half) >> 8, (sg + half) >> 8, (sb + half) >> 8);
-  } else if constexpr (B == BlendKind::Add) {
-    return pack565(add_saturate(red(old), (sr + half) >> 8, 31), add_saturate(green(old), (sg + half) >> 8, 63),
-                   add_saturate(blue(old), (sb + half) >> 8, 31));
-  } else {
-    return pack565((sr + red(old) * keep + half) >> 8, (sg + green(old) * keep + half) >> 8,
-                   (sb + blue(old) * keep + half) >> 8);
+// A row of a colour-keyed copy, a group at a time: black source pixels leave the destination as
+// it is; a group of them is skipped, a group without any is stored whole.
+NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t* __restrict s, int n) {
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    u16v src = load(s + i);
+    const u16v black = (u16v)(src == 0);
+    if (all(black)) continue;
+    if (any(black)) src = select(black, load(d + i), src);
+    std::memcpy(d + i, &src, sizeof src);
   }
+  for (; i < n; ++i)
+    if (s[i]) d[i] = s[i];
 }
 
 #undef NOVA_SPAN_INLINE
 
-// One group of eight pixels at dst, of which the lanes in `lanes` are the span's to draw.
+// One group of pixels at dst, of which the lanes in `lanes` are the span's to draw.
 template <TexMode T, bool Key, bool Gouraud, BlendKind B>
-[[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16x8 lanes, const std::uint16_t* texels,
+[[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16v mask_in, const std::uint16_t* texels,
                                               std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
-                                              std::int32_t* colour, const u16x8* constant) {
-  using namespace detail;
-  Fetched f{};
-  fetch<T, Gouraud>(texels, u, v, step, colour, f);
+                                              const Lanes& lanes, std::int32_t* colour, const u16v* constant) {
+  Fetched f;
+  fetch<T, Gouraud>(texels, u, v, step, lanes, colour, f);
   if constexpr (T == TexMode::Linear && Key) {
     // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
-    if (!any((f.t00 | f.t10 | f.t01 | f.t11) & lanes)) return;
+    if (!any((f.t00 | f.t10 | f.t01 | f.t11) & mask_in)) return;
   }
-  const Texels<> t = sample<T, Key>(f);
-  const u16x8 mask = t.visible & lanes;
+  const Texels t = sample<T, Key>(f);
+  const u16v mask = t.visible & mask_in;
   if (!any(mask)) return;
 
-  const u16x8 old = load(dst);
-  u16x8 mr, mg, mb, keep;
+  const u16v old = load(dst);
+  u16v mr, mg, mb, keep;
   if constexpr (Gouraud) {
     if constexpr (B == BlendKind::Opaque) {
       mr = f.kr, mg = f.kg, mb = f.kb;
     } else {
       // (k * ka + 128) >> 8 with k * ka up to 65536: halve both to stay in 16 bits.
-      const u16x8 ka = f.ka >> 1;
+      const u16v ka = f.ka >> 1;
       mr = ((f.kr >> 1) * ka + 32) >> 6;
       mg = ((f.kg >> 1) * ka + 32) >> 6;
       mb = ((f.kb >> 1) * ka + 32) >> 6;
@@ -462,8 +484,23 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   } else {
     mr = constant[0], mg = constant[1], mb = constant[2], keep = constant[3];
   }
-  const u16x8 out = blend<T, B>(old, t, mr, mg, mb, keep);
-  const u16x8 result = select(mask, out, old);
+  // Source terms in channel units times 256; + 128 rounds the final step.
+  constexpr int rb = kRedBlueScale<T>, gs = kGreenScale<T>;
+  const u16v sr = (t.r * mr) >> rb, sg = (t.g * mg) >> gs, sb = (t.b * mb) >> rb;
+  const u16v half = splat(128);
+  u16v out;
+  if constexpr (B == BlendKind::Black) {
+    out = splat(0);
+  } else if constexpr (B == BlendKind::Opaque) {
+    out = pack565((sr + half) >> 8, (sg + half) >> 8, (sb + half) >> 8);
+  } else if constexpr (B == BlendKind::Add) {
+    out = pack565(add_saturate(red(old), (sr + half) >> 8, 31), add_saturate(green(old), (sg + half) >> 8, 63),
+                  add_saturate(blue(old), (sb + half) >> 8, 31));
+  } else {
+    out = pack565((sr + red(old) * keep + half) >> 8, (sg + green(old) * keep + half) >> 8,
+                  (sb + blue(old) * keep + half) >> 8);
+  }
+  const u16v result = select(mask, out, old);
   std::memcpy(dst, &result, sizeof result);
 }
 
@@ -475,46 +512,58 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 // for any x86-64 (or other) processor and once more for AVX2 in a file of its own.
 enum class Isa { Portable, Avx2 };
 
-// Draw count pixels from dst on; pixels outside the span are never changed.
+// One span of a primitive: count pixels from dst on, and the values at its first pixel.
+struct SpanRow {
+  std::uint16_t* dst;
+  int count;
+  SpanStart start;
+};
+
+// Draw the spans of one primitive; pixels outside them are never changed.
 template <TexMode T, bool Key, bool Gouraud, BlendKind B, Isa I = Isa::Portable>
-void draw_span(std::uint16_t* __restrict dst, int count, const SpanStart& start, const SpanStep& step_in,
-               const SpanConst& c) {
+void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, const SpanConst& c) {
   using namespace detail;
+  constexpr int n = kLanes;
   // Local copies: the destination could otherwise alias them and force reloads.
   const SpanStep step = step_in;
+  const Lanes lanes(c);
   const std::uint16_t* const texels = c.texels;
-  const u16x8 constant[4] = {splat(c.mr), splat(c.mg), splat(c.mb), splat(c.keep)};
-  const u16x8 all = splat(0xFFFF);
-  const u16x8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
+  const std::uint16_t* const end = c.end;
+  const u16v constant[4] = {splat(c.mr), splat(c.mg), splat(c.mb), splat(c.keep)};
+  const u16v all = splat(0xFFFF);
   const std::uint32_t shift = T == TexMode::Linear ? 32768 : 0;  // half a texel, for bilinear
-  const std::uint32_t u_start = start.u - shift, v_start = start.v - shift;
-  std::uint32_t u = u_start, v = v_start;
-  std::int32_t colour[4] = {start.r, start.g, start.b, start.a};
-  int i = 0;
-  for (; i + 8 <= count; i += 8)
-    draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, colour, constant);
-  if (i == count) return;
-  if (count >= 8) {
-    // The last eight pixels of the span, of which only those not drawn yet.
-    const std::uint32_t back = static_cast<std::uint32_t>(count - 8);
-    u = u_start + back * step.du;
-    v = v_start + back * step.dv;
-    colour[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.r) + back * static_cast<std::uint32_t>(step.dr));
-    colour[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.g) + back * static_cast<std::uint32_t>(step.dg));
-    colour[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.b) + back * static_cast<std::uint32_t>(step.db));
-    colour[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start.a) + back * static_cast<std::uint32_t>(step.da));
-    const u16x8 fresh = (u16x8)(lane >= splat(i - (count - 8)));
-    draw_group<T, Key, Gouraud, B>(dst + count - 8, fresh, texels, u, v, step, colour, constant);
-    return;
+  for (int r = 0; r < row_count; ++r) {
+    std::uint16_t* const dst = rows[r].dst;
+    const int count = rows[r].count;
+    const SpanStart& start = rows[r].start;
+    std::uint32_t u = start.u - shift, v = start.v - shift;
+    std::int32_t colour[4] = {start.r, start.g, start.b, start.a};
+    int i = 0;
+    for (; i + n <= count; i += n)
+      draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, lanes, colour, constant);
+    if (i == count) continue;
+    // The last pixels: a whole group in place with the others masked off (the target's pixels
+    // after the span are loaded and stored back unchanged), or through a small buffer at the
+    // very end of the target.
+    const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
+    if (end - (dst + i) >= n) {
+      draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+      continue;
+    }
+    std::uint16_t buffer[n] = {};
+    const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
+    std::memcpy(buffer, dst + i, bytes);
+    draw_group<T, Key, Gouraud, B>(buffer, inside, texels, u, v, step, lanes, colour, constant);
+    std::memcpy(dst + i, buffer, bytes);
   }
-  // A span shorter than a group goes through a small buffer.
-  std::uint16_t buffer[8] = {};
-  std::memcpy(buffer, dst, static_cast<std::size_t>(count) * 2);
-  draw_group<T, Key, Gouraud, B>(buffer, (u16x8)(lane < splat(count)), texels, u, v, step, colour, constant);
-  std::memcpy(dst, buffer, static_cast<std::size_t>(count) * 2);
 }
 
-using SpanFn = void (*)(std::uint16_t*, int, const SpanStart&, const SpanStep&, const SpanConst&);
+using SpanFn = void (*)(const SpanRow* rows, int row_count, const SpanStep& step, const SpanConst& c);
+
+template <Isa I = Isa::Portable>
+void copy_keyed_row(std::uint16_t* dst, const std::uint16_t* src, int count) {
+  detail::keyed_row(dst, src, count);
+}
 
 // The span loop for one combination of sampling, colour key, colour source and blend, from a
 // family of loops: Loops::get<T, Key, Gouraud, B>() names one of them.
@@ -550,6 +599,7 @@ SpanFn select_span(TexMode t, bool key, bool gouraud, BlendKind b) {
 #if defined(__x86_64__) || defined(__i386__)
 // The same loops built for AVX2 (span_avx2.cpp); only to be called where the processor has it.
 SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b);
+KeyedRowCopy avx2_keyed_row_copy();
 #endif
 
 }  // namespace nova::raster

@@ -100,4 +100,15 @@ void reference_span(std::uint16_t* dst, int count, const SpanStart& start, const
   }
 }
 
+inline void reference_keyed_row(std::uint16_t* dst, const std::uint16_t* src, int count) {
+  for (int i = 0; i < count; ++i)
+    if (src[i]) dst[i] = src[i];
+}
+
+template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+void reference_spans(const SpanRow* rows, int row_count, const SpanStep& step, const SpanConst& c) {
+  for (int r = 0; r < row_count; ++r)
+    reference_span<T, Key, Gouraud, B>(rows[r].dst, rows[r].count, rows[r].start, step, c);
+}
+
 }  // namespace nova::raster

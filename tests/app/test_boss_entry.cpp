@@ -46,8 +46,8 @@ TEST_F(BossEntry, EntersAtTheEndOfTheFrameWithClock41151AndFlashesWhite) {
   EXPECT_EQ(BossTimer, 18000);
   EXPECT_EQ(BossPhaseCounter, 0);
   EXPECT_EQ(Boss.hit_points, 4900);
-  ASSERT_TRUE(Display.primary.has_value());
-  EXPECT_EQ(Display.primary->at(160 + 5, 5), 0xFFFF);  // the white playfield was presented
+  ASSERT_NE(primary_surface(), nullptr);
+  EXPECT_EQ(primary_surface()->at(160 + 5, 5), 0xFFFF);  // the white playfield was presented
   run_play_frame();
   EXPECT_EQ(StageClock, 41152);
   EXPECT_EQ(BossPhaseCounter, 1);

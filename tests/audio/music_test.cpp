@@ -149,8 +149,18 @@ class FluidMusicTest : public ::testing::Test {
     drain_events();
   }
   void TearDown() override {
-    stop_music();
+    stop();
     std::filesystem::remove_all(dir_);
+  }
+
+  // The commands, once the music thread has carried them out.
+  static void play(const std::string& path) {
+    play_music(path.c_str());
+    finish_music_commands();
+  }
+  static void stop() {
+    stop_music();
+    finish_music_commands();
   }
 
   std::string write(const std::string& name, const Bytes& b) {
@@ -179,7 +189,7 @@ class FluidMusicTest : public ::testing::Test {
 // Every pass of a looping piece sounds from its first note on (no gap after the end), and each
 // end reaches the main loop as one notice, in the 10 ms step where the piece wrapped.
 TEST_F(FluidMusicTest, LoopsWithoutAGapAndNotifiesEachEnd) {
-  play_music(write("half_second.mid", small_midi(true)).c_str());
+  play(write("half_second.mid", small_midi(true)));
   ASSERT_EQ(music_open, 1);
   ASSERT_TRUE(music_synth().playing());
   std::vector<int> notice_steps;
@@ -202,9 +212,10 @@ TEST_F(FluidMusicTest, LoopsWithoutAGapAndNotifiesEachEnd) {
   }
   EXPECT_TRUE(music_synth().playing());
 
-  stop_music();
+  stop();
   EXPECT_EQ(rms(4410), 0.0);
   on_music_notify();  // a late notice after the stop restarts nothing
+  finish_music_commands();
   EXPECT_EQ(rms(4410), 0.0);
   EXPECT_EQ(drain_events(), 0);
 }
@@ -225,18 +236,39 @@ TEST_F(FluidMusicTest, RefusedPiecesAreSilentWithOneLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ::testing::internal::CaptureStderr();
-    play_music(c.path.c_str());
+    play(c.path);
     const double loud = rms(4410);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(c.path), std::string::npos) << err;
     EXPECT_EQ(loud, 0.0);
     EXPECT_EQ(music_open, 1);  // as with a sequencer that failed to open: stop still closes it
-    stop_music();
+    stop();
     EXPECT_EQ(music_open, 0);
   }
-  play_music(write("good.mid", small_midi(true)).c_str());
+  play(write("good.mid", small_midi(true)));
   EXPECT_GT(rms(4410), 300.0);
+}
+
+// At start-up the commands wait while the first frame is made, then take effect in order.
+TEST_F(FluidMusicTest, DeferredCommandsTakeEffectOnceAllowed) {
+  defer_music_loading();
+  play_music(write("first.mid", small_midi(true)).c_str());
+  play_music(write("second.mid", small_midi(true)).c_str());
+  EXPECT_EQ(music_open, 1);
+  EXPECT_FALSE(music_synth().playing());
+  EXPECT_EQ(rms(4410), 0.0);
+  allow_music_loading();
+  finish_music_commands();
+  EXPECT_TRUE(music_synth().playing());
+  EXPECT_GT(rms(4410), 300.0);
+  defer_music_loading();
+  stop_music();
+  EXPECT_TRUE(music_synth().playing());  // held back too
+  allow_music_loading();
+  finish_music_commands();
+  EXPECT_FALSE(music_synth().playing());
+  EXPECT_EQ(rms(4410), 0.0);
 }
 
 TEST_F(FluidMusicTest, GeneratedPiecesPlay) {
@@ -244,7 +276,7 @@ TEST_F(FluidMusicTest, GeneratedPiecesPlay) {
     SCOPED_TRACE(piece);
     const std::string path = std::string(NOVA_DATA_DIR) + piece;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no generated data folder";
-    play_music(path.c_str());
+    play(path);
     double loudest = 0;
     for (int s = 0; s < 30; ++s) loudest = std::max(loudest, rms(4410));
     EXPECT_GT(loudest, 300.0);

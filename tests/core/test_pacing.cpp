@@ -13,7 +13,11 @@ namespace {
 class FakeClock final : public FrameClock {
  public:
   std::int64_t now = 0;
-  std::int64_t counter() override { return now++; }
+  std::int64_t reads = 0;
+  std::int64_t counter() override {
+    ++reads;
+    return now++;
+  }
   void sleep(std::int64_t ticks) override { now += ticks; }
 };
 
@@ -43,6 +47,34 @@ TEST_F(FramePacing, FramesAreSpacedByThePeriod) {
     EXPECT_LT(t, nova::Pacing.next_deadline + 3);  // released at the deadline, not later
   }
   EXPECT_EQ(frame_period, 1000);
+}
+
+// Of each frame's wait only the last 100 microseconds at most are spent reading the clock.
+TEST_F(FramePacing, SleepsMostOfTheWaitAndSpinsOnlyItsEnd) {
+  frame();
+  for (int i = 0; i < 20; ++i) {
+    const std::int64_t reads = clock.reads;
+    const std::int64_t t = frame();
+    EXPECT_GE(t, nova::Pacing.next_deadline);
+    EXPECT_LE(clock.reads - reads, kFrequency / 10000 + 2);  // one read per tick while spinning
+  }
+}
+
+// Sleeps that end late (as a busy system wakes threads) are soon asked for that much less, so
+// the frames start at their deadlines again.
+TEST_F(FramePacing, LearnsHowLateSleepsEnd) {
+  struct LateClock final : FrameClock {
+    std::int64_t now = 5;
+    std::int64_t counter() override { return now++; }
+    void sleep(std::int64_t ticks) override { now += ticks + 12; }  // 75 us late
+  } late;
+  std::vector<std::int64_t> lateness;
+  for (int i = 0; i < 12; ++i) {
+    wait_for_frame(late);
+    lateness.push_back(late.now - nova::Pacing.next_deadline);
+  }
+  EXPECT_GT(lateness.front(), 2);  // the first sleep ends after the deadline
+  for (std::size_t i = 6; i < lateness.size(); ++i) EXPECT_LT(lateness[i], 3) << i;
 }
 
 TEST_F(FramePacing, OverrunFramesRunBackToBackUntilCaughtUp) {

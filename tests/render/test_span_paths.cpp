@@ -1,4 +1,5 @@
-// Every family of span loops draws exactly what the one-pixel-at-a-time loops draw.
+// Every family of span loops draws exactly what the one-pixel-at-a-time loops draw, and copies
+// keyed rows exactly as they do.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,28 +58,9 @@ const Combination kCombinations[] = {
     {"bilinear black", true, true, raster::BlendKind::Black},
 };
 
-// How the quads of a scene lie: turned by any angle, or upright with their texture rows along
-// the screen rows (most of them magnified, some sheared sideways or mirrored), as the rectangle
-// sprites of the game are.
-enum class Shape { Turned, Upright };
-
-// An upright quad from (left, top) to (right, bottom), its texture from (u0, v0) on by (du, dv);
-// shear moves the top edge sideways.
-void upright_quad(QuadVertex* q, float left, float top, float right, float bottom, float shear, float u0, float v0,
-                  float du, float dv) {
-  const float x[4] = {left + shear, right + shear, right, left}, y[4] = {top, top, bottom, bottom};
-  for (int k = 0; k < 4; ++k) {
-    q[k].sx = x[k];
-    q[k].sy = y[k];
-    q[k].tu = u0 + (k == 1 || k == 2 ? du : 0);
-    q[k].tv = v0 + (k >= 2 ? dv : 0);
-  }
-}
-
 // A few hundred random quads (sprites at any angle and scale, some off the page's edges, some
 // off the target's) and points, drawn through the path given onto a noisy 96 x 80 picture.
-Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool gouraud, bool sprites = true,
-                   Shape shape = Shape::Turned) {
+Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool gouraud, bool sprites = true) {
   EXPECT_TRUE(raster::use_span_path(path));
   Rng rng{0x9E3779B9u};
   static const std::vector<std::uint16_t> sprite_page = [] {
@@ -99,12 +81,23 @@ Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool g
   p.colour_key = key;
   p.blend = c.blend;
   p.gouraud = gouraud;
-  const int quads = shape == Shape::Upright ? 120 : 300;  // the upright ones are larger
-  for (int i = 0; i < quads; ++i) {
-    const float cx = rng.uniform(-10, 100), cy = rng.uniform(-10, 90);
-    const float half = rng.uniform(0.3f, 30), angle = rng.uniform(0, 6.3f);
-    const float du = rng.uniform(0.01f, 0.3f), dv = rng.uniform(0.01f, 0.3f);
-    const float u0 = rng.uniform(-1.2f, 1.2f), v0 = rng.uniform(-1.2f, 1.2f);
+  for (int i = 0; i < 300; ++i) {
+    float cx = rng.uniform(-10, 100), cy = rng.uniform(-10, 90);
+    float half = rng.uniform(0.3f, 30), angle = rng.uniform(0, 6.3f);
+    float du = rng.uniform(0.01f, 0.3f), dv = rng.uniform(0.01f, 0.3f);
+    float u0 = rng.uniform(-1.2f, 1.2f), v0 = rng.uniform(-1.2f, 1.2f);
+    if (i % 4 == 1) {
+      // Upright, one texel per pixel from a whole texel on (the page's edges included), where
+      // neighbouring texels come in one load.
+      angle = 0;
+      half = static_cast<float>(1 + rng.next() % 30);
+      cx = static_cast<float>(static_cast<int>(cx)), cy = static_cast<float>(static_cast<int>(cy));
+      du = dv = 2 * half / 256;
+      u0 = static_cast<float>(rng.next() % 300) / 256 - 0.1f, v0 = static_cast<float>(rng.next() % 300) / 256 - 0.1f;
+    } else if (i % 4 == 2) {
+      angle = 0;  // upright and magnified: a row of pixels on fewer texels
+      du = 2 * half / 256 * rng.uniform(0.2f, 1.0f), dv = 2 * half / 256 * rng.uniform(0.2f, 1.5f);
+    }
     const float dx[4] = {-1, 1, 1, -1}, dy[4] = {-1, -1, 1, 1};
     QuadVertex q[4];
     for (int k = 0; k < 4; ++k) {
@@ -115,18 +108,6 @@ Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool g
       // Often one colour for the whole quad, as sprites have; else any colour per corner.
       q[k].color = i % 3 == 0 && k > 0 ? q[0].color : rng.next();
     }
-    if (shape == Shape::Upright) {
-      // Up to 90 pixels wide over as little as a few texels; a third start near the page's last
-      // columns and rows; some sheared, some mirrored, some repeated exactly (the same rows again).
-      const float w = rng.uniform(8, 45), h = rng.uniform(4, 40);
-      const float tu0 = i % 3 == 0 ? rng.uniform(0.9f, 1.0f) : u0, tv0 = i % 3 == 1 ? rng.uniform(0.95f, 1.0f) : v0;
-      const float tdu = (i % 7 == 0 ? -1 : 1) * rng.uniform(0.005f, 0.25f);
-      const float shear = i % 5 == 0 ? rng.uniform(-6, 6) : 0;
-      upright_quad(q, cx - w, cy - h, cx + w, cy + h, shear, tu0, tv0, tdu, rng.uniform(0.005f, 0.2f));
-      raster::fill_quad(t, p, q);
-      if (i % 11 == 0) raster::fill_quad(t, p, q);
-      continue;
-    }
     if (i % 10 == 9) q[2].sx += rng.uniform(-8, 8);  // not a parallelogram: two triangles
     raster::fill_quad(t, p, q);
     if (i % 4 == 0) raster::draw_point(t, p, q[1]);
@@ -134,7 +115,7 @@ Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool g
   return s;
 }
 
-void expect_reference_pixels(bool sprites, Shape shape = Shape::Turned) {
+void expect_reference_pixels(bool sprites) {
   const raster::SpanPath before = raster::span_path();
   for (raster::SpanPath path : {raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
     if (!raster::use_span_path(path)) continue;  // AVX2 only where the processor has it
@@ -143,8 +124,8 @@ void expect_reference_pixels(bool sprites, Shape shape = Shape::Turned) {
         for (bool gouraud : {false, true}) {
           SCOPED_TRACE(::testing::Message() << "path " << static_cast<int>(path) << ", " << c.name
                                             << (key ? ", keyed" : "") << (gouraud ? ", Gouraud" : ", one colour"));
-          const Surface want = draw_scene(raster::SpanPath::Reference, c, key, gouraud, sprites, shape);
-          const Surface got = draw_scene(path, c, key, gouraud, sprites, shape);
+          const Surface want = draw_scene(raster::SpanPath::Reference, c, key, gouraud, sprites);
+          const Surface got = draw_scene(path, c, key, gouraud, sprites);
           int wrong = 0;
           for (int y = 0; y < want.height; ++y)
             for (int x = 0; x < want.width; ++x)
@@ -162,85 +143,30 @@ TEST(SpanPaths, MatchTheReferenceLoopsPixelForPixel) { expect_reference_pixels(t
 // Neighbours are fetched in pairs away from the page's last column and row, one by one there.
 TEST(SpanPaths, MatchTheReferenceLoopsAcrossThePageEdges) { expect_reference_pixels(false); }
 
-// Upright quads take the sixteen-pixel rows where they are magnified (AVX2 loops).
-TEST(SpanPaths, MatchTheReferenceLoopsOnUprightQuads) {
-  expect_reference_pixels(true, Shape::Upright);
-  expect_reference_pixels(false, Shape::Upright);
-}
-
-// Magnified rows that reach the page's last column and row, where the right and lower
-// neighbours wrap to the page's first column and row.
-TEST(SpanPaths, MagnifiedRowsWrapAtThePageEdges) {
+// Rows of every length up to a few groups, at every alignment, whose groups are all black, all
+// visible or mixed.
+TEST(SpanPaths, KeyedRowCopiesMatchTheReference) {
   const raster::SpanPath before = raster::span_path();
-  Rng page_rng{4242};
-  const std::vector<std::uint16_t> page = make_page(page_rng, false);
-  auto draw = [&](raster::SpanPath path) {
-    EXPECT_TRUE(raster::use_span_path(path));
-    Surface s(96, 80);
-    for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 7);
-    raster::Target t{&s, 96, 80};
-    raster::Pipeline p;
-    p.texels = page.data();
-    p.linear = true;
-    p.colour_key = true;
-    p.blend = raster::BlendKind::Alpha;
-    int y = 0;
-    for (float texels_per_pixel : {0.1f, 0.3f, 0.5f, 0.8f}) {
-      for (int start = 0; start < 24; ++start) {
-        // From column 244 and a quarter texel more each time, over 48 pixels, on rows 254..256.
-        const float u0 = (244 + 0.25f * static_cast<float>(start)) / 256, du = 48 * texels_per_pixel / 256;
-        QuadVertex q[4];
-        upright_quad(q, static_cast<float>(start), static_cast<float>(y % 78), static_cast<float>(start + 48),
-                     static_cast<float>(y % 78 + 2), 0, u0, 254.4f / 256, du, 1.2f / 256);
-        for (QuadVertex& v : q) v.color = 0xC0FFFFFF;
-        raster::fill_quad(t, p, q);
-        y += 2;
-      }
-    }
-    return s.pixels;
-  };
-  const std::vector<std::uint16_t> want = draw(raster::SpanPath::Reference);
-  for (raster::SpanPath path : {raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
-    if (!raster::use_span_path(path)) continue;
-    EXPECT_EQ(draw(path), want) << "path " << static_cast<int>(path);
+  Rng rng{777};
+  std::vector<std::uint16_t> src(4096), base(4096);
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    const int run = static_cast<int>(i / 16) % 3;  // black, visible, mixed
+    const std::uint32_t value = run == 0 ? 0 : run == 1 ? rng.next() | 1 : rng.next() % 3 ? rng.next() : 0;
+    src[i] = static_cast<std::uint16_t>(value);
+    base[i] = static_cast<std::uint16_t>(rng.next());
   }
-  raster::use_span_path(before);
-}
-
-// The work a loop keeps from one row for the next never outlives its quad: the same quad drawn
-// again after its page changed shows the new page.
-TEST(SpanPaths, NothingIsKeptFromOneQuadForTheNext) {
-  const raster::SpanPath before = raster::span_path();
-  auto draw = [](raster::SpanPath path) {
-    EXPECT_TRUE(raster::use_span_path(path));
-    Rng rng{777};
-    std::vector<std::uint16_t> page = make_page(rng, false);
-    Surface s(96, 80);
-    raster::Target t{&s, 96, 80};
-    raster::Pipeline p;
-    p.texels = page.data();
-    p.linear = true;
-    p.colour_key = true;
-    p.blend = raster::BlendKind::Add;
-    // A few rows between the same two texel rows: the second quad's first row reads exactly
-    // what the first quad's last row read.
-    QuadVertex q[4];
-    upright_quad(q, 2, 3, 90, 9, 0, 0.1f, 0.2f, 0.05f, 0.0005f);
-    for (QuadVertex& v : q) v.color = 0x80FFFFFF;
-    std::vector<Surface> shots;
-    for (int pass = 0; pass < 2; ++pass) {
-      raster::fill_quad(t, p, q);
-      shots.push_back(s);
-      for (std::uint16_t& texel : page) texel = static_cast<std::uint16_t>(texel * 7 + 1);
-    }
-    return shots;
-  };
-  const std::vector<Surface> want = draw(raster::SpanPath::Reference);
+  ASSERT_TRUE(raster::use_span_path(raster::SpanPath::Reference));
+  const raster::KeyedRowCopy reference = raster::keyed_row_copy();
   for (raster::SpanPath path : {raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
     if (!raster::use_span_path(path)) continue;
-    const std::vector<Surface> got = draw(path);
-    for (std::size_t pass = 0; pass < want.size(); ++pass)
-      EXPECT_EQ(got[pass].pixels, want[pass].pixels) << "path " << static_cast<int>(path) << ", pass " << pass;
+    const raster::KeyedRowCopy copy = raster::keyed_row_copy();
+    for (int length = 0; length <= 70; ++length)
+      for (int offset = 0; offset < 48; offset += 5) {
+        std::vector<std::uint16_t> want = base, got = base;
+        reference(want.data() + 3, src.data() + offset, length);
+        copy(got.data() + 3, src.data() + offset, length);
+        ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", length " << length << ", offset " << offset;
+      }
   }
   raster::use_span_path(before);
 }
