@@ -27,7 +27,9 @@ TEST(WindowPicture, ShowsTheFramesOnDesktopsOfEverySize) {
     SCOPED_TRACE(std::string(c.screen) + " " + c.mode);
     const GameRun r = run_game_shell(
         folder.path(), std::string(c.mode) + " --play --frames 40",
-        std::string("NOVA_FPS=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null xvfb-run -a -s '-screen 0 ") +
+        // SDL's session-bus connection is never freed; the sanitizer build is told so.
+        std::string("LSAN_OPTIONS=suppressions=" NOVA_SOURCE_DIR "/tests/integration/x_display.supp "
+                    "NOVA_FPS=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null xvfb-run -a -s '-screen 0 ") +
             c.screen + "'");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("first frame shown"), std::string::npos) << r.out;
