@@ -415,16 +415,17 @@ class SdlBackend final : public Backend {
       const u16x8 r = p >> 11, gr = (p >> 5) & 63, b = p & 31;
       const u16x8 low = ((gr << 2) | (gr >> 4)) << 8 | (b << 3) | (b >> 2);  // green, blue
       const u16x8 high = ((r << 3) | (r >> 2)) | (u16x8{} + alpha_high);     // alpha, red
-      const u32x4 first = (u32x4)__builtin_shuffle(low, high, u16x8{0, 8, 1, 9, 2, 10, 3, 11});
-      const u32x4 second = (u32x4)__builtin_shuffle(low, high, u16x8{4, 12, 5, 13, 6, 14, 7, 15});
+      const u32x4 first = (u32x4)__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11);
+      const u32x4 second = (u32x4)__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15);
       std::uint32_t* out = dst + sx * s;
       if (s == 1) {
         std::memcpy(out, &first, sizeof first);
         std::memcpy(out + 4, &second, sizeof second);
       } else {
-        const u32x4 low_pair = {0, 0, 1, 1}, high_pair = {2, 2, 3, 3};
-        const u32x4 parts[4] = {__builtin_shuffle(first, low_pair), __builtin_shuffle(first, high_pair),
-                                __builtin_shuffle(second, low_pair), __builtin_shuffle(second, high_pair)};
+        const u32x4 parts[4] = {__builtin_shufflevector(first, first, 0, 0, 1, 1),
+                                __builtin_shufflevector(first, first, 2, 2, 3, 3),
+                                __builtin_shufflevector(second, second, 0, 0, 1, 1),
+                                __builtin_shufflevector(second, second, 2, 2, 3, 3)};
         std::memcpy(out, parts, sizeof parts);
       }
     }

@@ -135,7 +135,7 @@ NOVA_SPAN_INLINE u16v pack(i32h a, i32h b) {
   const i32h low = i32h{} - 32768, high = i32h{} + 32767;
   a = a < low ? low : a > high ? high : a;
   b = b < low ? low : b > high ? high : b;
-  return __builtin_shuffle((u16v)a, (u16v)b, u16v{0, 2, 4, 6, 8, 10, 12, 14});
+  return __builtin_shufflevector((u16v)a, (u16v)b, 0, 2, 4, 6, 8, 10, 12, 14);
 #endif
 }
 
@@ -262,7 +262,7 @@ NOVA_SPAN_INLINE u16v both_halves(const std::uint16_t* p) {
   typedef long long v2di __attribute__((vector_size(16)));
   v2di eight;
   std::memcpy(&eight, p, sizeof eight);
-  return (u16v)__builtin_ia32_vbroadcastsi256(eight);
+  return (u16v)__builtin_shufflevector(eight, eight, 0, 1, 0, 1);  // GCC and clang alike
 }
 
 NOVA_SPAN_INLINE u16v spread(const std::uint16_t* p, u16v offset) {
