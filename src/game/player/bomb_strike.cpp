@@ -117,14 +117,7 @@ void strike_homing_bombs(const Rect& bomb) {
     if (b.hit_points >= 1) continue;
     Score += 50;
     b.active = 0;
-    // The explosion reads only the position and velocity of the record it is given.
-    Enemy wreck;
-    wreck.x = b.x;
-    wreck.y = b.y;
-    wreck.vx = b.vx;
-    wreck.vy = b.vy;
-    wreck.hit_points = 0;
-    spawn_enemy_explosion(wreck, 35);
+    explode_homing_bomb(b);
   }
 }
 

@@ -58,7 +58,6 @@ constexpr StrikeRule STRIKE_RULES[] = {
 };
 
 constexpr int HOMING_BOMB_POINTS = 50;
-constexpr int HOMING_BOMB_EXPLOSION = 35;
 
 bool passes_gate(const Enemy& e, StrikeGate gate) {
   switch (gate) {
@@ -117,13 +116,7 @@ void strike_homing_bombs(const Rect& hand, int damage) {
     if (b.hit_points >= 1) continue;
     Score += HOMING_BOMB_POINTS;
     b.active = 0;
-    Enemy wreck;
-    wreck.x = b.x;
-    wreck.y = b.y;
-    wreck.vx = b.vx;
-    wreck.vy = b.vy;
-    wreck.hit_points = 0;
-    spawn_enemy_explosion(wreck, HOMING_BOMB_EXPLOSION);
+    explode_homing_bomb(b);
     spawn_spark_fan(Hand.angle);
     count_kill(HOMING_BOMB_POINTS);
   }

@@ -85,13 +85,7 @@ void hit_by_boss_beams(const Rect& ship) {
 void hit_by_homing_bombs(const Rect& ship) {
   for (HomingBombRecord& b : HomingBomb) {
     if (!bullet_hits(b, ship, 4, 8)) continue;
-    Enemy blast;
-    blast.x = b.x;
-    blast.y = b.y;
-    blast.vx = b.vx;
-    blast.vy = b.vy;
-    blast.hit_points = 0;
-    spawn_enemy_explosion(blast, 35);
+    explode_homing_bomb(b);
   }
 }
 

@@ -79,6 +79,8 @@ extern std::array<CarrierBombRecord, CARRIER_BOMB_SLOTS> CarrierBomb;
 extern std::array<SpinningShotRecord, SPINNING_SHOT_SLOTS> SpinningShot;
 extern std::array<SpinnerRecord, SPINNER_SLOTS> Spinner;
 extern std::array<HomingBombRecord, HOMING_BOMB_SLOTS> HomingBomb;
+// A destroyed homing bomb explodes (size 35) where it is, with its drift.
+void explode_homing_bomb(const HomingBombRecord& b);
 extern std::array<RisingShotRecord, RISING_SHOT_SLOTS> RisingShot;
 
 // Modes of the spawner family.

@@ -8,6 +8,17 @@
 
 namespace nova {
 
+// The explosion reads only the position and velocity of the record it is given.
+void explode_homing_bomb(const HomingBombRecord& b) {
+  Enemy wreck;
+  wreck.x = b.x;
+  wreck.y = b.y;
+  wreck.vx = b.vx;
+  wreck.vy = b.vy;
+  wreck.hit_points = 0;
+  spawn_enemy_explosion(wreck, 35);
+}
+
 void damage_homing_bombs() {
   if (Player.life <= 0) return;
   for (HomingBombRecord& b : HomingBomb) {
@@ -17,14 +28,7 @@ void damage_homing_bombs() {
     b.hit_points -= shot_damage_in_rect(box);
     if (b.hit_points > 0) continue;
     b.active = 0;
-    // The explosion reads only the position and velocity of the record it is given.
-    Enemy wreck;
-    wreck.x = b.x;
-    wreck.y = b.y;
-    wreck.vx = b.vx;
-    wreck.vy = b.vy;
-    wreck.hit_points = 0;
-    spawn_enemy_explosion(wreck, 35);
+    explode_homing_bomb(b);
   }
 }
 
