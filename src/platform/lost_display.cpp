@@ -2,6 +2,7 @@
 #include "platform/lost_display.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -29,6 +30,9 @@ int on_lost_display(void*) {
 }  // namespace
 
 void end_on_lost_display() {
+  // A server that goes away while a request is being written would otherwise end the game with
+  // SIGPIPE, silently; ignored, the write fails and the handler below reports it.
+  ::signal(SIGPIPE, SIG_IGN);
   void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!x11) return;
   if (auto set = reinterpret_cast<SetIoErrorHandler>(::dlsym(x11, "XSetIOErrorHandler")))
