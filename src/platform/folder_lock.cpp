@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,20 @@
 namespace nova::platform {
 
 namespace {
+
+// The folder this process already holds, so that a second run within one process (a benchmark,
+// an in-process test) is not turned away by its own lock.
+struct HeldFolder {
+  int fd = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+} held;
+
+bool holds(const std::string& folder) {
+  struct stat s;
+  return held.fd >= 0 && ::stat(folder.c_str(), &s) == 0 && s.st_dev == held.device &&
+         s.st_ino == held.inode;
+}
 
 FolderLock try_lock(const std::string& folder, bool keep) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -23,14 +38,23 @@ FolderLock try_lock(const std::string& folder, bool keep) {
     ::close(fd);
     return busy ? FolderLock::InUse : FolderLock::Unlocked;
   }
-  if (!keep) ::close(fd);  // closing releases it
+  if (!keep) {
+    ::close(fd);  // closing releases it
+    return FolderLock::Held;
+  }
+  struct stat s;
+  if (held.fd < 0 && ::fstat(fd, &s) == 0) held = {fd, s.st_dev, s.st_ino};
   return FolderLock::Held;  // a kept descriptor is closed by the end of the process
 }
 
 }  // namespace
 
-FolderLock lock_folder(const std::string& folder) { return try_lock(folder, true); }
+FolderLock lock_folder(const std::string& folder) {
+  return holds(folder) ? FolderLock::Held : try_lock(folder, true);
+}
 
-bool folder_in_use(const std::string& folder) { return try_lock(folder, false) == FolderLock::InUse; }
+bool folder_in_use(const std::string& folder) {
+  return !holds(folder) && try_lock(folder, false) == FolderLock::InUse;
+}
 
 }  // namespace nova::platform

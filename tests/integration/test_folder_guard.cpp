@@ -51,6 +51,14 @@ TEST(FolderLock, ASecondGameInTheSameFolderIsRefused) {
   EXPECT_EQ(test::run_game(folder, {"--headless", "--frames", "10"}), 0);
 }
 
+// A process that runs the game twice (a benchmark) is not refused by the lock it holds itself.
+TEST(FolderLock, TheHolderMayLockItsFolderAgain) {
+  GameFolder folder{"nova-relock"};
+  EXPECT_EQ(platform::lock_folder(folder.path()), platform::FolderLock::Held);
+  EXPECT_EQ(platform::lock_folder(folder.path()), platform::FolderLock::Held);
+  EXPECT_FALSE(platform::folder_in_use(folder.path()));
+}
+
 TEST(StopSignals, EndAHeadlessRunAsClosingTheWindowDoes) {
   struct Case {
     int signal;
