@@ -7,37 +7,14 @@
 
 namespace nova {
 
-namespace {
-
-// Shape tokens of the hash, apart from any value's bits by their high byte.
-constexpr std::uint64_t OPEN_OBJECT = 0xF1000000000000F1ull;
-constexpr std::uint64_t CLOSE_OBJECT = 0xF2000000000000F2ull;
-constexpr std::uint64_t OPEN_ARRAY = 0xF3000000000000F3ull;
-constexpr std::uint64_t CLOSE_ARRAY = 0xF4000000000000F4ull;
-
-template <typename T>
-std::uint64_t bits_of(T v) {
-  std::uint64_t b = 0;
-  std::memcpy(&b, &v, sizeof v);
-  return b;
-}
-
-}  // namespace
+// The text side; the hash side is inline in the header.
 
 void StateWriter::put(const char* s) { text_ += s; }
 
-// One 64-bit word into the hash: xor, multiply by an odd constant, fold the high half down.
-void StateWriter::mix(std::uint64_t v) {
-  hash_ = (hash_ ^ v) * 0x9E3779B97F4A7C15ull;
-  hash_ ^= hash_ >> 29;
-}
-
 void StateWriter::separate() {
   if (need_comma_) put(",");
-  if (keep_text_) {
-    text_ += '\n';
-    text_.append(static_cast<std::size_t>(depth_) * 2, ' ');
-  }
+  text_ += '\n';
+  text_.append(static_cast<std::size_t>(depth_) * 2, ' ');
 }
 
 void StateWriter::key(const char* k) {
@@ -49,44 +26,27 @@ void StateWriter::key(const char* k) {
   }
 }
 
-void StateWriter::begin_object(const char* k) {
-  if (!keep_text_) return mix(OPEN_OBJECT);
+void StateWriter::open_text(const char* k, char bracket) {
   key(k);
-  put("{");
+  text_ += bracket;
   ++depth_;
   need_comma_ = false;
 }
 
-void StateWriter::end_object() {
-  if (!keep_text_) return mix(CLOSE_OBJECT);
+void StateWriter::close_text(char bracket) {
   --depth_;
-  if (keep_text_) {
+  if (bracket == '}') {
     text_ += '\n';
     text_.append(static_cast<std::size_t>(depth_) * 2, ' ');
   }
-  put("}");
-  need_comma_ = true;
-}
-
-void StateWriter::begin_array(const char* k) {
-  if (!keep_text_) return mix(OPEN_ARRAY);
-  key(k);
-  put("[");
-  ++depth_;
-  need_comma_ = false;
-}
-
-void StateWriter::end_array() {
-  if (!keep_text_) return mix(CLOSE_ARRAY);
-  --depth_;
-  put("]");
+  text_ += bracket;
   need_comma_ = true;
 }
 
 namespace {
 
 // The decimal digits of v, as "%lld" writes them, without the cost of a format string: most of
-// the world's numbers are small integers, and the hash writes them every frame.
+// the world's numbers are small integers.
 void format_integer(char* buf, long long v) {
   char digits[24];
   int n = 0;
@@ -114,8 +74,7 @@ bool format_whole(char* buf, double v) {
 
 }  // namespace
 
-void StateWriter::field(const char* k, long long v) {
-  if (!keep_text_) return mix(static_cast<std::uint64_t>(v));
+void StateWriter::text_field(const char* k, long long v) {
   key(k);
   char buf[32];
   format_integer(buf, v);
@@ -124,8 +83,7 @@ void StateWriter::field(const char* k, long long v) {
 }
 
 // Doubles with 17 significant digits, floats with 9: both read back to the same bits.
-void StateWriter::field(const char* k, double v) {
-  if (!keep_text_) return mix(bits_of(v) ^ 0xD0000000000000D0ull);
+void StateWriter::text_field(const char* k, double v) {
   key(k);
   char buf[40];
   if (format_whole(buf, v)) {
@@ -138,8 +96,7 @@ void StateWriter::field(const char* k, double v) {
   need_comma_ = true;
 }
 
-void StateWriter::field(const char* k, float v) {
-  if (!keep_text_) return mix(bits_of(v) ^ 0xF0000000000000F0ull);
+void StateWriter::text_field(const char* k, float v) {
   key(k);
   char buf[40];
   if (format_whole(buf, v)) {
@@ -163,9 +120,5 @@ void StateWriter::field(const char* k, const char* v) {
   put("\"");
   need_comma_ = true;
 }
-
-void StateWriter::value(long long v) { field(nullptr, v); }
-void StateWriter::value(double v) { field(nullptr, v); }
-void StateWriter::value(float v) { field(nullptr, v); }
 
 }  // namespace nova

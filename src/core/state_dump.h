@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -15,26 +16,64 @@ class StateWriter {
  public:
   explicit StateWriter(bool keep_text) : keep_text_(keep_text) {}
 
-  void begin_object(const char* key = nullptr);
-  void end_object();
-  void begin_array(const char* key = nullptr);
-  void end_array();
-  void field(const char* key, long long value);
+  // The hash side is inline: with the dump's thousands of values a frame, it then runs in
+  // registers instead of a call and a round trip through memory per value.
+  void begin_object(const char* key = nullptr) { keep_text_ ? open_text(key, '{') : mix(OPEN_OBJECT); }
+  void end_object() { keep_text_ ? close_text('}') : mix(CLOSE_OBJECT); }
+  void begin_array(const char* key = nullptr) { keep_text_ ? open_text(key, '[') : mix(OPEN_ARRAY); }
+  void end_array() { keep_text_ ? close_text(']') : mix(CLOSE_ARRAY); }
+  void field(const char* key, long long value) {
+    keep_text_ ? text_field(key, value) : mix(static_cast<std::uint64_t>(value));
+  }
   void field(const char* key, int value) { field(key, static_cast<long long>(value)); }
   void field(const char* key, unsigned value) { field(key, static_cast<long long>(value)); }
-  void field(const char* key, double value);
-  void field(const char* key, float value);
+  void field(const char* key, double value) {
+    keep_text_ ? text_field(key, value) : mix(bits_of(value) ^ 0xD0000000000000D0ull);
+  }
+  void field(const char* key, float value) {
+    keep_text_ ? text_field(key, value) : mix(bits_of(value) ^ 0xF0000000000000F0ull);
+  }
   void field(const char* key, const char* value);
-  void value(long long v);
-  void value(double v);
-  void value(float v);
+  void value(long long v) { field(nullptr, v); }
+  void value(double v) { field(nullptr, v); }
+  void value(float v) { field(nullptr, v); }
 
   const std::string& text() const { return text_; }
-  std::uint64_t hash() const { return hash_; }
+  // Both lanes, and how many values went into them, folded into one.
+  std::uint64_t hash() const { return fold(fold(lanes_[0] ^ count_) ^ lanes_[1]); }
 
  private:
+  // Shape tokens of the hash, apart from any value's bits by their high byte.
+  static constexpr std::uint64_t OPEN_OBJECT = 0xF1000000000000F1ull;
+  static constexpr std::uint64_t CLOSE_OBJECT = 0xF2000000000000F2ull;
+  static constexpr std::uint64_t OPEN_ARRAY = 0xF3000000000000F3ull;
+  static constexpr std::uint64_t CLOSE_ARRAY = 0xF4000000000000F4ull;
+
+  template <typename T>
+  static std::uint64_t bits_of(T v) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof v);
+    return b;
+  }
+  // Multiply by an odd constant and fold the high half down: every bit reaches every other.
+  static std::uint64_t fold(std::uint64_t h) {
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+  }
+  // Values go to two lanes in turn, so two multiplications are in flight at once; which lane a
+  // value meets depends on its position, so the order of values still counts.
+  void mix(std::uint64_t v) {
+    const std::uint64_t h = fold(lanes_[0] ^ v);
+    lanes_[0] = lanes_[1];
+    lanes_[1] = h;
+    ++count_;
+  }
+  void open_text(const char* key, char bracket);
+  void close_text(char bracket);
+  void text_field(const char* key, long long value);
+  void text_field(const char* key, double value);
+  void text_field(const char* key, float value);
   void put(const char* s);
-  void mix(std::uint64_t v);
   void put(const std::string& s) { put(s.c_str()); }
   void separate();
   void key(const char* key);
@@ -43,7 +82,8 @@ class StateWriter {
   bool need_comma_ = false;
   int depth_ = 0;
   std::string text_;
-  std::uint64_t hash_ = 1469598103934665603ull;
+  std::uint64_t lanes_[2] = {1469598103934665603ull, 0x2545F4914F6CDD1Dull};
+  std::uint64_t count_ = 0;
 };
 
 // The shape every pool takes in the dump: an array `name` of the slots `in_use` accepts, each

@@ -256,7 +256,8 @@ TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager
       bool full_screen = !windowed;
       for (long first : stretches) {
         park_pointer();  // SDL may have moved it on a mode change
-        ASSERT_TRUE(wait_for_file(folder / ("s" + std::to_string(first + 4) + ".png")));
+        ASSERT_TRUE(wait_for_file(folder / ("s" + std::to_string(first + 4) + ".png")))
+            << test::read_text(folder / "game.log");
         game.signal(SIGSTOP);
         std::this_thread::sleep_for(300ms);  // the server draws what it was sent
         const auto screen = read_screen(x_->framebuffer());
