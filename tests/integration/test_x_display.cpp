@@ -58,7 +58,8 @@ bool wait_for_file(const fs::path& file, std::chrono::milliseconds limit = 60s) 
   return true;
 }
 
-// An Xvfb server on a display number of its own choosing, its screen mirrored into a file.
+// An Xvfb server on a display number of its own choosing, its screen mirrored into a file. It
+// does not reset when its last client leaves: a game started during a reset finds no display.
 class XServer {
  public:
   explicit XServer(const fs::path& dir) : framebuffer_(dir / "Xvfb_screen0") {
@@ -71,7 +72,7 @@ class XServer {
       if (!std::freopen((dir / "xvfb.log").c_str(), "w", stderr)) ::_exit(126);
       const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
       ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-fbdir",
-               dir.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+               dir.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(ready[1]);
