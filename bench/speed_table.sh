@@ -36,7 +36,7 @@ ratio() {
   sdl=$(median_us "$1" sdl_frame)
   printf '%s µs vs %s µs: %.1f×' "$ours" "$sdl" "$(echo "$sdl / $ours" | bc -l)"
 }
-worst=$(sed -n 's/.*worst window: frames \([0-9-]*\), \([0-9]*\) frames\/s/\2 (frames \1)/p' "$out/stage")
+worst=$(sed -n 's/.*worst window: frames \([0-9]*\)-\([0-9]*\), \([0-9]*\) frames\/s/\3 frames\/s (frames \1–\2)/p' "$out/stage")
 hash=$(sed -n 's/^state hash (--hash-every): \([0-9.]*\) us.*/\1/p' "$out/stage")
 # The window rows: share of a core, start to first frame, peak memory, each as a range over the runs.
 range() {
@@ -51,7 +51,7 @@ echo "| measure | figure | goal |"
 echo "|---|---:|---:|"
 echo "| busy frame, SDL's baseline scene (\`bench_sdl_scene\`), nova vs SDL2 software | $(ratio "$out/sdl") | ≥ 10× |"
 echo "| busy frame, \`bench_render_frame\` scene | $(ratio "$out/render") | ≥ 15× |"
-echo "| whole stage headless with drawing (\`--practice-immune\`), worst 2000-frame window | $worst frames/s | ≥ 6,000 |"
+echo "| whole stage headless with drawing (\`--practice-immune\`), worst 2000-frame window | $worst | ≥ 6,000 |"
 echo "| playing at 160 fps in a window at scale 1 / full screen (Xvfb), share of one core | $(range window 3) % / $(range full 3) % | < 10 % / < 15 % |"
 echo "| start to first presented frame, window / full screen | $(range window 2) / $(range full 2) ms | < 150 / < 250 ms |"
 echo "| peak resident memory, windowed play with music | $(range window 4) MB | < 80 MB |"
