@@ -22,6 +22,13 @@ struct SpanStart {
   std::int32_t r, g, b, a;        // Gouraud colour factors, 16.16 (0..256)
 };
 
+// One span of a primitive: count pixels from dst on, and the values at its first pixel.
+struct SpanRow {
+  std::uint16_t* dst;
+  int count;
+  SpanStart start;
+};
+
 // The span loops keep 32-bit values of a group (up to sixteen pixels) in two halves: half A holds the
 // first four pixels of every eight, half B the last four, so that a pack of the two halves puts
 // the pixels back in order. Lane j of half h stands for this pixel; a narrower group uses the
@@ -43,6 +50,9 @@ struct SpanConst {
   // A group's texels can lie side by side in a row of the page: the texture steps at most one
   // texel to the right per pixel and at most one row in a group (upright, or nearly).
   bool rows_local = false;
+  // The texel row stays the same along a screen row (an upright quad: v does not change to the
+  // right), so screen rows between the same two texel rows can share their filtering.
+  bool upright = false;
   // Constant colour: the factor applied to the texel (for the blends that weigh the source by
   // alpha it already includes alpha), and the weight 256 - alpha kept on the destination.
   std::uint16_t mr = 256, mg = 256, mb = 256;
@@ -55,6 +65,7 @@ struct SpanConst {
                                 static_cast<std::uint32_t>(s.db), static_cast<std::uint32_t>(s.da)};
     const std::int32_t du = static_cast<std::int32_t>(s.du), dv = static_cast<std::int32_t>(s.dv);
     rows_local = du >= 0 && du <= 65536 && dv > -65536 / kMaxLanes && dv < 65536 / kMaxLanes;
+    upright = dv == 0;
     for (int q = 0; q < 6; ++q)
       for (int h = 0; h < 2; ++h)
         for (int j = 0; j < kMaxLanes / 2; ++j)
@@ -379,6 +390,64 @@ NOVA_SPAN_INLINE u16v lerp(u16v a, u16v b, u16v f, int shift) {
   return (a * (splat(256) - f) + b * f) >> shift;
 }
 
+// The first half of bilinear filtering: along the two texel rows, with the right weights fx. It
+// does not depend on the lower weight, so pixels that read the same texels with the same fx (the
+// same columns of an upright quad, a screen row further down between the same texel rows) share it.
+struct RowFiltered {
+  u16v tr, br, tg, bg, tb, bb;  // the upper and lower rows' channels, with their fraction
+  u16v cover_top, cover_bottom;  // the visible weight along each row (halved), where `mixed`
+  bool mixed;                    // some texel is keyed: what is drawn depends on the lower weight
+};
+
+template <bool Key>
+NOVA_SPAN_INLINE RowFiltered filter_rows(const Fetched& f) {
+  RowFiltered out;
+  u16v p00 = f.t00, p10 = f.t10, p01 = f.t01, p11 = f.t11;
+  const u16v fx = f.fx;
+  u16v k00{}, k10{}, k01{}, k11{};
+  if constexpr (Key) {
+    k00 = (u16v)(p00 != 0);
+    k10 = (u16v)(p10 != 0);
+    k01 = (u16v)(p01 != 0);
+    k11 = (u16v)(p11 != 0);
+  }
+  out.mixed = Key && !all(k00 & k10 & k01 & k11);
+  if (out.mixed) {
+    // A keyed texel is transparent: it takes its row partner's colour so that it adds no
+    // black, and a row without any visible texel takes the other row's colours. (Inside a
+    // sprite all four texels are visible, which needs none of this: the group is drawn whole.)
+    const u16v a = select(k00, p00, p10), b = select(k10, p10, p00);
+    const u16v c = select(k01, p01, p11), d = select(k11, p11, p01);
+    const u16v top_any = k00 | k10, bottom_any = k01 | k11;
+    p00 = select(top_any, a, c), p10 = select(top_any, b, d);
+    p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
+    const u16v full = splat(256);
+    out.cover_top = ((k00 & (full - fx)) + (k10 & fx)) >> 1;
+    out.cover_bottom = ((k01 & (full - fx)) + (k11 & fx)) >> 1;
+  }
+  // Keeping 3 (green 2) bits of fraction.
+  out.tr = lerp(red(p00), red(p10), fx, 5), out.br = lerp(red(p01), red(p11), fx, 5);
+  out.tg = lerp(green(p00), green(p10), fx, 6), out.bg = lerp(green(p01), green(p11), fx, 6);
+  out.tb = lerp(blue(p00), blue(p10), fx, 5), out.bb = lerp(blue(p01), blue(p11), fx, 5);
+  return out;
+}
+
+// The second half: between the rows, with the lower weights fy.
+NOVA_SPAN_INLINE Texels filter_between(const RowFiltered& f, u16v fy) {
+  Texels t;
+  if (f.mixed) {
+    // Drawn where at least half of the filter weight lies on visible texels.
+    const u16v cover = f.cover_top * (splat(256) - fy) + f.cover_bottom * fy;
+    t.visible = (u16v)((cover >> 14) != 0);
+  } else {
+    t.visible = splat(0xFFFF);
+  }
+  t.r = lerp(f.tr, f.br, fy, 8);
+  t.g = lerp(f.tg, f.bg, fy, 8);
+  t.b = lerp(f.tb, f.bb, fy, 8);
+  return t;
+}
+
 template <TexMode T, bool Key>
 NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
   Texels t;
@@ -390,40 +459,8 @@ NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
     t.r = red(p), t.g = green(p), t.b = blue(p);
     t.visible = Key ? (u16v)(p != 0) : splat(0xFFFF);
   } else {
-    u16v p00 = f.t00, p10 = f.t10, p01 = f.t01, p11 = f.t11;
-    const u16v fx = f.fx, fy = f.fy;
-    u16v k00{}, k10{}, k01{}, k11{};
-    if constexpr (Key) {
-      k00 = (u16v)(p00 != 0);
-      k10 = (u16v)(p10 != 0);
-      k01 = (u16v)(p01 != 0);
-      k11 = (u16v)(p11 != 0);
-    }
-    if (Key && !all(k00 & k10 & k01 & k11)) {
-      // A keyed texel is transparent: it takes its row partner's colour so that it adds no
-      // black, and a row without any visible texel takes the other row's colours. (Inside a
-      // sprite all four texels are visible, which needs none of this: the group is drawn whole.)
-      const u16v a = select(k00, p00, p10), b = select(k10, p10, p00);
-      const u16v c = select(k01, p01, p11), d = select(k11, p11, p01);
-      const u16v top_any = k00 | k10, bottom_any = k01 | k11;
-      p00 = select(top_any, a, c), p10 = select(top_any, b, d);
-      p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
-      // Drawn where at least half of the filter weight lies on visible texels.
-      const u16v full = splat(256);
-      const u16v cover_top = (k00 & (full - fx)) + (k10 & fx);
-      const u16v cover_bottom = (k01 & (full - fx)) + (k11 & fx);
-      const u16v cover = (cover_top >> 1) * (full - fy) + (cover_bottom >> 1) * fy;
-      t.visible = (u16v)((cover >> 14) != 0);
-    } else {
-      t.visible = splat(0xFFFF);
-    }
-    // Along the rows first, keeping 3 (green 2) bits of fraction, then between the rows.
-    const u16v tr = lerp(red(p00), red(p10), fx, 5), br = lerp(red(p01), red(p11), fx, 5);
-    const u16v tg = lerp(green(p00), green(p10), fx, 6), bg = lerp(green(p01), green(p11), fx, 6);
-    const u16v tb = lerp(blue(p00), blue(p10), fx, 5), bb = lerp(blue(p01), blue(p11), fx, 5);
-    t.r = lerp(tr, br, fy, 8);
-    t.g = lerp(tg, bg, fy, 8);
-    t.b = lerp(tb, bb, fy, 8);
+    // Along the rows first, then between them.
+    t = filter_between(filter_rows<Key>(f), f.fy);
   }
   return t;
 }
@@ -453,18 +490,11 @@ NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t
 
 #undef NOVA_SPAN_INLINE
 
-// One group of pixels at dst, of which the lanes in `lanes` are the span's to draw.
-template <TexMode T, bool Key, bool Gouraud, BlendKind B>
-[[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16v mask_in, const std::uint16_t* texels,
-                                              std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
-                                              const Lanes& lanes, std::int32_t* colour, const u16v* constant) {
-  Fetched f;
-  fetch<T, Gouraud>(texels, u, v, step, lanes, colour, f);
-  if constexpr (T == TexMode::Linear && Key) {
-    // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
-    if (!any((f.t00 | f.t10 | f.t01 | f.t11) & mask_in)) return;
-  }
-  const Texels t = sample<T, Key>(f);
+// Sampled texels onto the group of pixels at dst, in the lanes of mask_in that the colour key
+// lets through; f holds the group's Gouraud factors.
+template <TexMode T, bool Gouraud, BlendKind B>
+[[gnu::always_inline]] inline void draw_texels(std::uint16_t* __restrict dst, u16v mask_in, const Texels& t,
+                                               const Fetched& f, const u16v* constant) {
   const u16v mask = t.visible & mask_in;
   if (!any(mask)) return;
 
@@ -504,6 +534,78 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   std::memcpy(dst, &result, sizeof result);
 }
 
+// One group of pixels at dst, of which the lanes in mask_in are the span's to draw.
+template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+[[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16v mask_in, const std::uint16_t* texels,
+                                              std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
+                                              const Lanes& lanes, std::int32_t* colour, const u16v* constant) {
+  Fetched f;
+  fetch<T, Gouraud>(texels, u, v, step, lanes, colour, f);
+  if constexpr (T == TexMode::Linear && Key) {
+    // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
+    if (!any((f.t00 | f.t10 | f.t01 | f.t11) & mask_in)) return;
+  }
+  draw_texels<T, Gouraud, B>(dst, mask_in, sample<T, Key>(f), f, constant);
+}
+
+// A group at dst that may reach past the end of the target's pixels: there it is drawn through
+// a small buffer holding the `count` pixels that are the span's.
+template <class Draw>
+[[gnu::always_inline]] inline void draw_near_end(std::uint16_t* dst, int count, const std::uint16_t* end, Draw draw) {
+  if (end - dst >= kLanes) {
+    draw(dst);
+    return;
+  }
+  std::uint16_t buffer[kLanes] = {};
+  const std::size_t bytes = static_cast<std::size_t>(count) * 2;
+  std::memcpy(buffer, dst, bytes);
+  draw(buffer);
+  std::memcpy(dst, buffer, bytes);
+}
+
+// Bilinear rows of an upright quad (the texel row the same all along each of them) that start at
+// the same u, are equally long and lie between the same two texel rows: they read the same
+// texels with the same right weights, so each group is fetched and filtered along the texel rows
+// once, then filtered between them and drawn on every screen row with that row's lower weight.
+// The pixels are those of draw_group, step for step.
+template <bool Key, bool Gouraud, BlendKind B>
+[[gnu::always_inline]] inline void draw_rows_between(const SpanRow* rows, int row_count, const std::uint16_t* texels,
+                                                     const std::uint16_t* end, const SpanStep& step,
+                                                     const Lanes& lanes, const u16v* constant) {
+  constexpr int n = kLanes;
+  constexpr std::uint32_t shift = 32768;  // half a texel, as in draw_spans
+  const int count = rows[0].count;
+  std::uint32_t u = rows[0].start.u - shift, v = rows[0].start.v - shift;
+  for (int i = 0; i < count; i += n) {
+    const bool whole = i + n <= count;
+    const u16v inside = whole ? splat(0xFFFF) : (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
+    Fetched f;
+    fetch<TexMode::Linear, false>(texels, u, v, step, lanes, nullptr, f);
+    if (Key && !any((f.t00 | f.t10 | f.t01 | f.t11) & inside)) continue;
+    const RowFiltered along = filter_rows<Key>(f);
+    const std::uint32_t offset = static_cast<std::uint32_t>(i);
+    for (int r = 0; r < row_count; ++r) {
+      const SpanRow& row = rows[r];
+      const Texels t = filter_between(along, splat(static_cast<int>(((row.start.v - shift) >> 8) & 255)));
+      if constexpr (Gouraud) {
+        // Where draw_spans's colour has got to after i pixels, in the same wrapping arithmetic.
+        std::int32_t colour[4] = {
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.r) + offset * static_cast<std::uint32_t>(step.dr)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.g) + offset * static_cast<std::uint32_t>(step.dg)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.b) + offset * static_cast<std::uint32_t>(step.db)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.a) + offset * static_cast<std::uint32_t>(step.da))};
+        colour_group(step, lanes, colour, f);
+      }
+      auto draw = [&](std::uint16_t* at) { draw_texels<TexMode::Linear, Gouraud, B>(at, inside, t, f, constant); };
+      if (whole) {
+        draw(row.dst + i);
+      } else {
+        draw_near_end(row.dst + i, count - i, end, draw);
+      }
+    }
+  }
+}
+
 }  // namespace NOVA_SPAN_ISA
 }  // namespace detail
 #undef NOVA_SPAN_ISA
@@ -511,13 +613,6 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 // Which instruction set a span loop is compiled for: the loops are the same source, built once
 // for any x86-64 (or other) processor and once more for AVX2 in a file of its own.
 enum class Isa { Portable, Avx2 };
-
-// One span of a primitive: count pixels from dst on, and the values at its first pixel.
-struct SpanRow {
-  std::uint16_t* dst;
-  int count;
-  SpanStart start;
-};
 
 // Draw the spans of one primitive; pixels outside them are never changed.
 template <TexMode T, bool Key, bool Gouraud, BlendKind B, Isa I = Isa::Portable>
@@ -532,10 +627,26 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
   const u16v constant[4] = {splat(c.mr), splat(c.mg), splat(c.mb), splat(c.keep)};
   const u16v all = splat(0xFFFF);
   const std::uint32_t shift = T == TexMode::Linear ? 32768 : 0;  // half a texel, for bilinear
-  for (int r = 0; r < row_count; ++r) {
+  for (int r = 0; r < row_count;) {
+    if constexpr (T == TexMode::Linear) {
+      if (c.upright) {
+        // The rows from r on that read the same texels (see draw_rows_between).
+        const SpanStart& first = rows[r].start;
+        int next = r + 1;
+        while (next < row_count && rows[next].start.u == first.u && rows[next].count == rows[r].count &&
+               (((rows[next].start.v - shift) ^ (first.v - shift)) & 0xFF0000) == 0)
+          ++next;
+        if (next - r > 1) {
+          draw_rows_between<Key, Gouraud, B>(rows + r, next - r, texels, end, step, lanes, constant);
+          r = next;
+          continue;
+        }
+      }
+    }
     std::uint16_t* const dst = rows[r].dst;
     const int count = rows[r].count;
     const SpanStart& start = rows[r].start;
+    ++r;
     std::uint32_t u = start.u - shift, v = start.v - shift;
     std::int32_t colour[4] = {start.r, start.g, start.b, start.a};
     int i = 0;
@@ -546,15 +657,9 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
     // after the span are loaded and stored back unchanged), or through a small buffer at the
     // very end of the target.
     const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
-    if (end - (dst + i) >= n) {
-      draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
-      continue;
-    }
-    std::uint16_t buffer[n] = {};
-    const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
-    std::memcpy(buffer, dst + i, bytes);
-    draw_group<T, Key, Gouraud, B>(buffer, inside, texels, u, v, step, lanes, colour, constant);
-    std::memcpy(dst + i, buffer, bytes);
+    draw_near_end(dst + i, count - i, end, [&](std::uint16_t* at) {
+      draw_group<T, Key, Gouraud, B>(at, inside, texels, u, v, step, lanes, colour, constant);
+    });
   }
 }
 
