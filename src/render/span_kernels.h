@@ -390,13 +390,29 @@ NOVA_SPAN_INLINE u16v lerp(u16v a, u16v b, u16v f, int shift) {
   return (a * (splat(256) - f) + b * f) >> shift;
 }
 
+// The upper 16 bits of each lane's signed product, rounded down.
+NOVA_SPAN_INLINE i16v multiply_high(i16v a, i16v b) {
+#if defined(NOVA_SPAN_AVX2)
+  return __builtin_ia32_pmulhw256(a, b);
+#elif defined(__SSE2__)
+  return __builtin_ia32_pmulhw128(a, b);
+#else
+  typedef std::int32_t wide __attribute__((vector_size(4 * kLanes)));
+  return __builtin_convertvector((__builtin_convertvector(a, wide) * __builtin_convertvector(b, wide)) >> 16, i16v);
+#endif
+}
+
 // The first half of bilinear filtering: along the two texel rows, with the right weights fx. It
 // does not depend on the lower weight, so pixels that read the same texels with the same fx (the
 // same columns of an upright quad, a screen row further down between the same texel rows) share it.
+// Each value of the upper row is kept with twice its difference to the lower row's, ready for
+// the step between the rows.
 struct RowFiltered {
-  u16v tr, br, tg, bg, tb, bb;  // the upper and lower rows' channels, with their fraction
-  u16v cover_top, cover_bottom;  // the visible weight along each row (halved), where `mixed`
-  bool mixed;                    // some texel is keyed: what is drawn depends on the lower weight
+  u16v r, g, b;        // the upper row's channels, with their fraction
+  i16v dr, dg, db;     // twice the lower row's minus the upper row's
+  u16v cover;          // the visible weight along the upper row (halved), where `mixed`
+  i16v dcover;         // twice the lower row's minus that
+  bool mixed;          // some texel is keyed: what is drawn depends on the lower weight
 };
 
 template <bool Key>
@@ -422,29 +438,37 @@ NOVA_SPAN_INLINE RowFiltered filter_rows(const Fetched& f) {
     p00 = select(top_any, a, c), p10 = select(top_any, b, d);
     p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
     const u16v full = splat(256);
-    out.cover_top = ((k00 & (full - fx)) + (k10 & fx)) >> 1;
-    out.cover_bottom = ((k01 & (full - fx)) + (k11 & fx)) >> 1;
+    const u16v cover_top = ((k00 & (full - fx)) + (k10 & fx)) >> 1;
+    const u16v cover_bottom = ((k01 & (full - fx)) + (k11 & fx)) >> 1;
+    out.cover = cover_top;
+    out.dcover = (i16v)((cover_bottom - cover_top) << 1);
   }
   // Keeping 3 (green 2) bits of fraction.
-  out.tr = lerp(red(p00), red(p10), fx, 5), out.br = lerp(red(p01), red(p11), fx, 5);
-  out.tg = lerp(green(p00), green(p10), fx, 6), out.bg = lerp(green(p01), green(p11), fx, 6);
-  out.tb = lerp(blue(p00), blue(p10), fx, 5), out.bb = lerp(blue(p01), blue(p11), fx, 5);
+  const u16v tr = lerp(red(p00), red(p10), fx, 5), br = lerp(red(p01), red(p11), fx, 5);
+  const u16v tg = lerp(green(p00), green(p10), fx, 6), bg = lerp(green(p01), green(p11), fx, 6);
+  const u16v tb = lerp(blue(p00), blue(p10), fx, 5), bb = lerp(blue(p01), blue(p11), fx, 5);
+  out.r = tr, out.g = tg, out.b = tb;
+  out.dr = (i16v)((br - tr) << 1), out.dg = (i16v)((bg - tg) << 1), out.db = (i16v)((bb - tb) << 1);
   return out;
 }
 
-// The second half: between the rows, with the lower weights fy.
+// The second half: between the rows, with the lower weights fy. A channel's (t * (256 - fy) +
+// b * fy) >> 8 is t + floor((b - t) * fy / 256), the upper half of (2 (b - t)) * (128 fy): the
+// channels are below 253 and fy below 256, so every factor fits a signed 16-bit lane and the
+// value is exactly lerp's. The weight of the visible texels, below 2^15 (at most 128 per row),
+// comes out the same way: at least 2^14 is at least 64 after the division by 256.
 NOVA_SPAN_INLINE Texels filter_between(const RowFiltered& f, u16v fy) {
   Texels t;
+  const i16v w = (i16v)(fy << 7);
   if (f.mixed) {
-    // Drawn where at least half of the filter weight lies on visible texels.
-    const u16v cover = f.cover_top * (splat(256) - fy) + f.cover_bottom * fy;
-    t.visible = (u16v)((cover >> 14) != 0);
+    const i16v cover = (i16v)f.cover + multiply_high(f.dcover, w);
+    t.visible = (u16v)(cover > 63);
   } else {
     t.visible = splat(0xFFFF);
   }
-  t.r = lerp(f.tr, f.br, fy, 8);
-  t.g = lerp(f.tg, f.bg, fy, 8);
-  t.b = lerp(f.tb, f.bb, fy, 8);
+  t.r = f.r + (u16v)multiply_high(f.dr, w);
+  t.g = f.g + (u16v)multiply_high(f.dg, w);
+  t.b = f.b + (u16v)multiply_high(f.db, w);
   return t;
 }
 
