@@ -286,6 +286,40 @@ NOVA_SPAN_INLINE u16v spread(const std::uint16_t* p, u16v offset) {
 }
 #endif
 
+#if defined(NOVA_SPAN_AVX2)
+// Eight texels from low in the lower half of a register, eight from high in the upper half.
+NOVA_SPAN_INLINE u16v two_halves(const std::uint16_t* low, const std::uint16_t* high) {
+  typedef long long v2di __attribute__((vector_size(16)));
+  v2di a, b;
+  std::memcpy(&a, low, sizeof a);
+  std::memcpy(&b, high, sizeof b);
+  return (u16v)__builtin_shufflevector(a, b, 0, 1, 2, 3);
+}
+
+// A magnified row (each half of the group, eight pixels, on at most seven neighbouring texels of
+// a row and their right neighbours; the texel row the same all along it or nearly): each half's
+// eight texels from its first pixel's on, from the row and the row below, in one load each, and
+// one byte shuffle per tap picks every pixel's texel from them. Away from the page's last row
+// and column only (the caller checks): there texel i's right neighbour is i + 1 and the one
+// below it i + 256. False where the group's texels do not fit.
+NOVA_SPAN_INLINE bool eight_each(const std::uint16_t* texels, u16v i00, Fetched& f) {
+  // Each half's first index in all of its lanes (bytes 0 and 1 of each 128-bit half).
+  const u16v base = (u16v)__builtin_ia32_pshufb256((i8v)i00, (i8v)splat(0x0100));
+  const u16v near = i00 - base;
+  const unsigned first = i00[0], second = i00[kLanes / 2];
+  if (!all((u16v)(near < 7)) || (first > 65536u - 264 || second > 65536u - 264)) return false;
+  const u16v top = two_halves(texels + first, texels + second);
+  const u16v bottom = two_halves(texels + first + 256, texels + second + 256);
+  // The two bytes of texel t of a half are bytes 2t and 2t + 1; its right neighbour follows.
+  const i8v left = (i8v)(near * 0x0202 + 0x0100), right = (i8v)(near * 0x0202 + 0x0302);
+  f.t00 = (u16v)__builtin_ia32_pshufb256((i8v)top, left);
+  f.t10 = (u16v)__builtin_ia32_pshufb256((i8v)top, right);
+  f.t01 = (u16v)__builtin_ia32_pshufb256((i8v)bottom, left);
+  f.t11 = (u16v)__builtin_ia32_pshufb256((i8v)bottom, right);
+  return true;
+}
+#endif
+
 // Where a group's texels lie side by side in a row of the page (a sprite drawn one to one, or
 // magnified along the row), they come from one load rather than one by one: with index[0]
 // first, offset[k] = index[k] - first, and the page holding kLanes texels from first on.
@@ -324,6 +358,9 @@ NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16
     // Away from the page's last row and column the right neighbour is the next texel and the
     // lower pair lies one row on.
     const unsigned first = i00[0];
+#if defined(NOVA_SPAN_AVX2)
+    if (lanes.c.rows_local && eight_each(texels, i00, f)) return;
+#endif
     const u16v offset = i00 - static_cast<std::uint16_t>(first);
     if (lanes.c.rows_local && first + 257 <= 65536u - kLanes && side_by_side(offset, lanes)) {
       f.t00 = row_texels(texels + first, offset);
@@ -572,19 +609,17 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   draw_texels<T, Gouraud, B>(dst, mask_in, sample<T, Key>(f), f, constant);
 }
 
-// A group at dst that may reach past the end of the target's pixels: there it is drawn through
-// a small buffer holding the `count` pixels that are the span's.
-template <class Draw>
-[[gnu::always_inline]] inline void draw_near_end(std::uint16_t* dst, int count, const std::uint16_t* end, Draw draw) {
-  if (end - dst >= kLanes) {
-    draw(dst);
-    return;
-  }
-  std::uint16_t buffer[kLanes] = {};
-  const std::size_t bytes = static_cast<std::size_t>(count) * 2;
-  std::memcpy(buffer, dst, bytes);
-  draw(buffer);
-  std::memcpy(dst, buffer, bytes);
+// Where the last group of a span at dst, count pixels long, is drawn: in place (the target's
+// pixels after the span are loaded and stored back unchanged), or at the very end of the
+// target's pixels in buffer, which then holds the span's pixels (put_back returns them).
+[[gnu::always_inline]] inline std::uint16_t* last_group_at(std::uint16_t* dst, int count, const std::uint16_t* end,
+                                                           std::uint16_t* buffer) {
+  if (end - dst >= kLanes) return dst;
+  std::memcpy(buffer, dst, static_cast<std::size_t>(count) * 2);
+  return buffer;
+}
+[[gnu::always_inline]] inline void put_back(std::uint16_t* dst, const std::uint16_t* at, int count) {
+  if (at != dst) std::memcpy(dst, at, static_cast<std::size_t>(count) * 2);
 }
 
 // Bilinear rows of an upright quad (the texel row the same all along each of them) that start at
@@ -620,11 +655,13 @@ template <bool Key, bool Gouraud, BlendKind B>
             static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.a) + offset * static_cast<std::uint32_t>(step.da))};
         colour_group(step, lanes, colour, f);
       }
-      auto draw = [&](std::uint16_t* at) { draw_texels<TexMode::Linear, Gouraud, B>(at, inside, t, f, constant); };
       if (whole) {
-        draw(row.dst + i);
+        draw_texels<TexMode::Linear, Gouraud, B>(row.dst + i, inside, t, f, constant);
       } else {
-        draw_near_end(row.dst + i, count - i, end, draw);
+        std::uint16_t buffer[n] = {};
+        std::uint16_t* const at = last_group_at(row.dst + i, count - i, end, buffer);
+        draw_texels<TexMode::Linear, Gouraud, B>(at, inside, t, f, constant);
+        put_back(row.dst + i, at, count - i);
       }
     }
   }
@@ -677,13 +714,12 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
     for (; i + n <= count; i += n)
       draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, lanes, colour, constant);
     if (i == count) continue;
-    // The last pixels: a whole group in place with the others masked off (the target's pixels
-    // after the span are loaded and stored back unchanged), or through a small buffer at the
-    // very end of the target.
+    // The last pixels: a whole group with the others masked off.
     const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
-    draw_near_end(dst + i, count - i, end, [&](std::uint16_t* at) {
-      draw_group<T, Key, Gouraud, B>(at, inside, texels, u, v, step, lanes, colour, constant);
-    });
+    std::uint16_t buffer[n] = {};
+    std::uint16_t* const at = last_group_at(dst + i, count - i, end, buffer);
+    draw_group<T, Key, Gouraud, B>(at, inside, texels, u, v, step, lanes, colour, constant);
+    put_back(dst + i, at, count - i);
   }
 }
 
