@@ -629,14 +629,13 @@ template <TexMode T, bool Gouraud, BlendKind B>
   std::memcpy(dst, &result, sizeof result);
 }
 
-// One group of pixels at dst, of which the lanes in mask_in are the span's to draw (Upright: of
-// an upright primitive's span).
-template <TexMode T, bool Key, bool Gouraud, BlendKind B, bool Upright = false>
+// One group of pixels at dst, of which the lanes in mask_in are the span's to draw.
+template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 [[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16v mask_in, const std::uint16_t* texels,
                                               std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
                                               const Lanes& lanes, std::int32_t* colour, const u16v* constant) {
   Fetched f;
-  fetch<T, Gouraud, Upright>(texels, u, v, step, lanes, colour, f);
+  fetch<T, Gouraud>(texels, u, v, step, lanes, colour, f);
   if constexpr (T == TexMode::Linear && Key) {
     // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
     if (!any((f.t00 | f.t10 | f.t01 | f.t11) & mask_in)) return;
@@ -645,7 +644,7 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B, bool Upright = false>
 }
 
 // One span, a group at a time.
-template <TexMode T, bool Key, bool Gouraud, BlendKind B, bool Upright = false>
+template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 [[gnu::always_inline]] inline void draw_row(const SpanRow& row, const std::uint16_t* texels, const std::uint16_t* end,
                                             const SpanStep& step, const Lanes& lanes, const u16v* constant) {
   constexpr int n = kLanes;
@@ -657,20 +656,20 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B, bool Upright = false>
   const u16v all = splat(0xFFFF);
   int i = 0;
   for (; i + n <= count; i += n)
-    draw_group<T, Key, Gouraud, B, Upright>(dst + i, all, texels, u, v, step, lanes, colour, constant);
+    draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, lanes, colour, constant);
   if (i == count) return;
   // The last pixels: a whole group in place with the others masked off (the target's pixels
   // after the span are loaded and stored back unchanged), or through a small buffer at the
   // very end of the target.
   const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
   if (end - (dst + i) >= n) {
-    draw_group<T, Key, Gouraud, B, Upright>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+    draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
     return;
   }
   std::uint16_t buffer[n] = {};
   const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
   std::memcpy(buffer, dst + i, bytes);
-  draw_group<T, Key, Gouraud, B, Upright>(buffer, inside, texels, u, v, step, lanes, colour, constant);
+  draw_group<T, Key, Gouraud, B>(buffer, inside, texels, u, v, step, lanes, colour, constant);
   std::memcpy(dst + i, buffer, bytes);
 }
 
@@ -721,9 +720,8 @@ template <bool Key, bool Gouraud, BlendKind B>
 }
 
 // The bilinear spans of an upright primitive: each run of rows that read the same texels (see
-// draw_rows_between) shares its filtering along the texel rows, the other rows are drawn one
-// by one. (Out of line, so that the loop of every other primitive is compiled as if this were
-// not there.)
+// draw_rows_between) shares its filtering along the texel rows (a run may be one row). (Out of
+// line, so that the loop of every other primitive is compiled as if this were not there.)
 template <bool Key, bool Gouraud, BlendKind B>
 [[gnu::noinline]] void draw_upright_spans(const SpanRow* rows, int row_count, const SpanStep& step, const SpanConst& c,
                                           const u16v* constant) {
@@ -737,11 +735,7 @@ template <bool Key, bool Gouraud, BlendKind B>
     while (next < row_count && rows[next].start.u == first.u && rows[next].count == rows[r].count &&
            (((rows[next].start.v - 32768) ^ (first.v - 32768)) & 0xFF0000) == 0)
       ++next;
-    if (next - r > 1) {
-      draw_rows_between<Key, Gouraud, B>(rows + r, next - r, texels, end, step, lanes, constant);
-    } else {
-      draw_row<TexMode::Linear, Key, Gouraud, B, true>(rows[r], texels, end, step, lanes, constant);
-    }
+    draw_rows_between<Key, Gouraud, B>(rows + r, next - r, texels, end, step, lanes, constant);
     r = next;
   }
 }
