@@ -22,6 +22,13 @@ struct SpanStart {
   std::int32_t r, g, b, a;        // Gouraud colour factors, 16.16 (0..256)
 };
 
+// One span of a primitive: count pixels from dst on, and the values at its first pixel.
+struct SpanRow {
+  std::uint16_t* dst;
+  int count;
+  SpanStart start;
+};
+
 // The span loops keep 32-bit values of a group (up to sixteen pixels) in two halves: half A holds the
 // first four pixels of every eight, half B the last four, so that a pack of the two halves puts
 // the pixels back in order. Lane j of half h stands for this pixel; a narrower group uses the
@@ -43,6 +50,12 @@ struct SpanConst {
   // A group's texels can lie side by side in a row of the page: the texture steps at most one
   // texel to the right per pixel and at most one row in a group (upright, or nearly).
   bool rows_local = false;
+  // The texel row stays the same along a screen row (an upright quad: v does not change to the
+  // right), so screen rows between the same two texel rows can share their filtering.
+  bool upright = false;
+  // Upright and magnified, or shrunk to no more than 0.8125 texels per pixel: eight pixels lie
+  // on at most seven neighbouring texels of a row.
+  bool magnified = false;
   // Constant colour: the factor applied to the texel (for the blends that weigh the source by
   // alpha it already includes alpha), and the weight 256 - alpha kept on the destination.
   std::uint16_t mr = 256, mg = 256, mb = 256;
@@ -55,6 +68,8 @@ struct SpanConst {
                                 static_cast<std::uint32_t>(s.db), static_cast<std::uint32_t>(s.da)};
     const std::int32_t du = static_cast<std::int32_t>(s.du), dv = static_cast<std::int32_t>(s.dv);
     rows_local = du >= 0 && du <= 65536 && dv > -65536 / kMaxLanes && dv < 65536 / kMaxLanes;
+    upright = dv == 0;
+    magnified = upright && s.du <= 0xD000;
     for (int q = 0; q < 6; ++q)
       for (int h = 0; h < 2; ++h)
         for (int j = 0; j < kMaxLanes / 2; ++j)
@@ -275,6 +290,41 @@ NOVA_SPAN_INLINE u16v spread(const std::uint16_t* p, u16v offset) {
 }
 #endif
 
+#if defined(NOVA_SPAN_AVX2)
+// Eight texels from low in the lower half of a register, eight from high in the upper half.
+NOVA_SPAN_INLINE u16v two_halves(const std::uint16_t* low, const std::uint16_t* high) {
+  typedef long long v2di __attribute__((vector_size(16)));
+  v2di a, b;
+  std::memcpy(&a, low, sizeof a);
+  std::memcpy(&b, high, sizeof b);
+  return (u16v)__builtin_shufflevector(a, b, 0, 1, 2, 3);
+}
+
+// A group of a magnified upright row (see SpanConst::magnified: each half of the group, eight
+// pixels, lies on at most seven neighbouring texels of one row and their right neighbours): each
+// half's eight texels from its first pixel's on, of the row and of the row below, in one load
+// each, and one byte shuffle per tap picks every pixel's texel from them, where the spread loads
+// need eight loads and eight shuffles. Away from the page's last row and column only (the caller
+// checks): there texel i's right neighbour is i + 1 and the one below it i + 256. False where
+// the group's texels do not fit (the loads would reach past the page's end).
+NOVA_SPAN_INLINE bool eight_each(const std::uint16_t* texels, u16v i00, Fetched& f) {
+  // Each half's first index in all of its lanes (bytes 0 and 1 of each 128-bit half).
+  const u16v base = (u16v)__builtin_ia32_pshufb256((i8v)i00, (i8v)splat(0x0100));
+  const u16v near = i00 - base;
+  const unsigned first = i00[0], second = i00[kLanes / 2];
+  if (!all((u16v)(near < 7)) || (first > 65536u - 264 || second > 65536u - 264)) return false;
+  const u16v top = two_halves(texels + first, texels + second);
+  const u16v bottom = two_halves(texels + first + 256, texels + second + 256);
+  // The two bytes of texel t of a half are bytes 2t and 2t + 1; its right neighbour follows.
+  const i8v left = (i8v)(near * 0x0202 + 0x0100), right = (i8v)(near * 0x0202 + 0x0302);
+  f.t00 = (u16v)__builtin_ia32_pshufb256((i8v)top, left);
+  f.t10 = (u16v)__builtin_ia32_pshufb256((i8v)top, right);
+  f.t01 = (u16v)__builtin_ia32_pshufb256((i8v)bottom, left);
+  f.t11 = (u16v)__builtin_ia32_pshufb256((i8v)bottom, right);
+  return true;
+}
+#endif
+
 // Where a group's texels lie side by side in a row of the page (a sprite drawn one to one, or
 // magnified along the row), they come from one load rather than one by one: with index[0]
 // first, offset[k] = index[k] - first, and the page holding kLanes texels from first on.
@@ -306,6 +356,7 @@ NOVA_SPAN_INLINE u16v nearest_texels(const std::uint16_t* texels, u16v index, co
 
 // The four bilinear taps of every lane: the texel under (u, v) at index i00, its right neighbour
 // (wrapping within the row), and the two below (wrapping to the first row).
+template <bool Upright>
 NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16v column, u16v row,
                                       const Lanes& lanes, Fetched& f) {
   const u16v last_row = (u16v)(row == 0xFF00), last_column = (u16v)(column == 255);
@@ -313,6 +364,11 @@ NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16
     // Away from the page's last row and column the right neighbour is the next texel and the
     // lower pair lies one row on.
     const unsigned first = i00[0];
+#if defined(NOVA_SPAN_AVX2)
+    if constexpr (Upright) {
+      if (lanes.c.magnified && eight_each(texels, i00, f)) return;
+    }
+#endif
     const u16v offset = i00 - static_cast<std::uint16_t>(first);
     if (lanes.c.rows_local && first + 257 <= 65536u - kLanes && side_by_side(offset, lanes)) {
       f.t00 = row_texels(texels + first, offset);
@@ -338,7 +394,7 @@ NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16
 // A group of pixels from the span's current position (u, v), which then moves on by a group.
 // Texel addresses are worked out a group at a time (they fit in 16 bits, and the page wraps with
 // them); lanes past the span's end are fetched too and masked off later.
-template <TexMode T, bool Gouraud>
+template <TexMode T, bool Gouraud, bool Upright = false>
 NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
                             const Lanes& lanes, std::int32_t* colour, Fetched& f) {
   if constexpr (T != TexMode::Flat) {
@@ -352,7 +408,7 @@ NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::
       // positions); the weights are the 8-bit fractions.
       const u16v su = middle_words(u0, u1), sv = middle_words(v0, v1);
       const u16v column = su >> 8, row = sv & 0xFF00;
-      bilinear_texels(texels, row | column, column, row, lanes, f);
+      bilinear_texels<Upright>(texels, row | column, column, row, lanes, f);
       f.fx = su & 255;
       f.fy = sv & 255;
     }
@@ -379,6 +435,114 @@ NOVA_SPAN_INLINE u16v lerp(u16v a, u16v b, u16v f, int shift) {
   return (a * (splat(256) - f) + b * f) >> shift;
 }
 
+// The first half of bilinear filtering: along the two texel rows, with the right weights fx. It
+// does not depend on the lower weight, so pixels that read the same texels with the same fx (the
+// same columns of an upright quad, a screen row further down between the same texel rows) share it.
+struct RowFiltered {
+  u16v tr, br, tg, bg, tb, bb;  // the upper and lower rows' channels, with their fraction
+  u16v cover_top, cover_bottom;  // the visible weight along each row (halved), where `mixed`
+  bool mixed;                    // some texel is keyed: what is drawn depends on the lower weight
+};
+
+template <bool Key>
+NOVA_SPAN_INLINE RowFiltered filter_rows(const Fetched& f) {
+  RowFiltered out;
+  u16v p00 = f.t00, p10 = f.t10, p01 = f.t01, p11 = f.t11;
+  const u16v fx = f.fx;
+  u16v k00{}, k10{}, k01{}, k11{};
+  if constexpr (Key) {
+    k00 = (u16v)(p00 != 0);
+    k10 = (u16v)(p10 != 0);
+    k01 = (u16v)(p01 != 0);
+    k11 = (u16v)(p11 != 0);
+  }
+  out.mixed = Key && !all(k00 & k10 & k01 & k11);
+  if (out.mixed) {
+    // A keyed texel is transparent: it takes its row partner's colour so that it adds no
+    // black, and a row without any visible texel takes the other row's colours. (Inside a
+    // sprite all four texels are visible, which needs none of this: the group is drawn whole.)
+    const u16v a = select(k00, p00, p10), b = select(k10, p10, p00);
+    const u16v c = select(k01, p01, p11), d = select(k11, p11, p01);
+    const u16v top_any = k00 | k10, bottom_any = k01 | k11;
+    p00 = select(top_any, a, c), p10 = select(top_any, b, d);
+    p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
+    const u16v full = splat(256);
+    out.cover_top = ((k00 & (full - fx)) + (k10 & fx)) >> 1;
+    out.cover_bottom = ((k01 & (full - fx)) + (k11 & fx)) >> 1;
+  }
+  // Keeping 3 (green 2) bits of fraction.
+  out.tr = lerp(red(p00), red(p10), fx, 5), out.br = lerp(red(p01), red(p11), fx, 5);
+  out.tg = lerp(green(p00), green(p10), fx, 6), out.bg = lerp(green(p01), green(p11), fx, 6);
+  out.tb = lerp(blue(p00), blue(p10), fx, 5), out.bb = lerp(blue(p01), blue(p11), fx, 5);
+  return out;
+}
+
+// The second half: between the rows, with the lower weights fy.
+NOVA_SPAN_INLINE Texels filter_between(const RowFiltered& f, u16v fy) {
+  Texels t;
+  if (f.mixed) {
+    // Drawn where at least half of the filter weight lies on visible texels.
+    const u16v cover = f.cover_top * (splat(256) - fy) + f.cover_bottom * fy;
+    t.visible = (u16v)((cover >> 14) != 0);
+  } else {
+    t.visible = splat(0xFFFF);
+  }
+  t.r = lerp(f.tr, f.br, fy, 8);
+  t.g = lerp(f.tg, f.bg, fy, 8);
+  t.b = lerp(f.tb, f.bb, fy, 8);
+  return t;
+}
+
+// The upper 16 bits of each lane's signed product, rounded down.
+NOVA_SPAN_INLINE i16v multiply_high(i16v a, i16v b) {
+#if defined(NOVA_SPAN_AVX2)
+  return __builtin_ia32_pmulhw256(a, b);
+#elif defined(__SSE2__)
+  return __builtin_ia32_pmulhw128(a, b);
+#else
+  typedef std::int32_t wide __attribute__((vector_size(4 * kLanes)));
+  return __builtin_convertvector((__builtin_convertvector(a, wide) * __builtin_convertvector(b, wide)) >> 16, i16v);
+#endif
+}
+
+// filter_between for many lower weights over the same rows: each value of the upper row with
+// twice its difference to the lower row's. A channel's (t * (256 - fy) + b * fy) >> 8 is
+// t + floor((b - t) * fy / 256), the upper half of (2 (b - t)) * (128 fy): the channels are below
+// 253 and fy below 256, so every factor fits a signed 16-bit lane and the value is exactly
+// lerp's, with one multiply instead of two. The visible weight (below 2^15, at most 128 per row)
+// comes out the same way: at least 2^14 is at least 64 after the division by 256.
+struct RowsApart {
+  u16v r, g, b;     // the upper row's channels
+  i16v dr, dg, db;  // twice the lower row's minus those
+  u16v cover;       // the upper row's visible weight, where `mixed`
+  i16v dcover;      // twice the lower row's minus that
+  bool mixed;
+};
+
+NOVA_SPAN_INLINE RowsApart rows_apart(const RowFiltered& f) {
+  RowsApart a;
+  a.r = f.tr, a.g = f.tg, a.b = f.tb;
+  a.dr = (i16v)((f.br - f.tr) << 1), a.dg = (i16v)((f.bg - f.tg) << 1), a.db = (i16v)((f.bb - f.tb) << 1);
+  a.mixed = f.mixed;
+  if (f.mixed) a.cover = f.cover_top, a.dcover = (i16v)((f.cover_bottom - f.cover_top) << 1);
+  return a;
+}
+
+NOVA_SPAN_INLINE Texels filter_between(const RowsApart& f, u16v fy) {
+  Texels t;
+  const i16v w = (i16v)(fy << 7);
+  if (f.mixed) {
+    const i16v cover = (i16v)f.cover + multiply_high(f.dcover, w);
+    t.visible = (u16v)(cover > 63);
+  } else {
+    t.visible = splat(0xFFFF);
+  }
+  t.r = f.r + (u16v)multiply_high(f.dr, w);
+  t.g = f.g + (u16v)multiply_high(f.dg, w);
+  t.b = f.b + (u16v)multiply_high(f.db, w);
+  return t;
+}
+
 template <TexMode T, bool Key>
 NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
   Texels t;
@@ -390,40 +554,8 @@ NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
     t.r = red(p), t.g = green(p), t.b = blue(p);
     t.visible = Key ? (u16v)(p != 0) : splat(0xFFFF);
   } else {
-    u16v p00 = f.t00, p10 = f.t10, p01 = f.t01, p11 = f.t11;
-    const u16v fx = f.fx, fy = f.fy;
-    u16v k00{}, k10{}, k01{}, k11{};
-    if constexpr (Key) {
-      k00 = (u16v)(p00 != 0);
-      k10 = (u16v)(p10 != 0);
-      k01 = (u16v)(p01 != 0);
-      k11 = (u16v)(p11 != 0);
-    }
-    if (Key && !all(k00 & k10 & k01 & k11)) {
-      // A keyed texel is transparent: it takes its row partner's colour so that it adds no
-      // black, and a row without any visible texel takes the other row's colours. (Inside a
-      // sprite all four texels are visible, which needs none of this: the group is drawn whole.)
-      const u16v a = select(k00, p00, p10), b = select(k10, p10, p00);
-      const u16v c = select(k01, p01, p11), d = select(k11, p11, p01);
-      const u16v top_any = k00 | k10, bottom_any = k01 | k11;
-      p00 = select(top_any, a, c), p10 = select(top_any, b, d);
-      p01 = select(bottom_any, c, a), p11 = select(bottom_any, d, b);
-      // Drawn where at least half of the filter weight lies on visible texels.
-      const u16v full = splat(256);
-      const u16v cover_top = (k00 & (full - fx)) + (k10 & fx);
-      const u16v cover_bottom = (k01 & (full - fx)) + (k11 & fx);
-      const u16v cover = (cover_top >> 1) * (full - fy) + (cover_bottom >> 1) * fy;
-      t.visible = (u16v)((cover >> 14) != 0);
-    } else {
-      t.visible = splat(0xFFFF);
-    }
-    // Along the rows first, keeping 3 (green 2) bits of fraction, then between the rows.
-    const u16v tr = lerp(red(p00), red(p10), fx, 5), br = lerp(red(p01), red(p11), fx, 5);
-    const u16v tg = lerp(green(p00), green(p10), fx, 6), bg = lerp(green(p01), green(p11), fx, 6);
-    const u16v tb = lerp(blue(p00), blue(p10), fx, 5), bb = lerp(blue(p01), blue(p11), fx, 5);
-    t.r = lerp(tr, br, fy, 8);
-    t.g = lerp(tg, bg, fy, 8);
-    t.b = lerp(tb, bb, fy, 8);
+    // Along the rows first, then between them.
+    t = filter_between(filter_rows<Key>(f), f.fy);
   }
   return t;
 }
@@ -453,18 +585,11 @@ NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t
 
 #undef NOVA_SPAN_INLINE
 
-// One group of pixels at dst, of which the lanes in `lanes` are the span's to draw.
-template <TexMode T, bool Key, bool Gouraud, BlendKind B>
-[[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16v mask_in, const std::uint16_t* texels,
-                                              std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
-                                              const Lanes& lanes, std::int32_t* colour, const u16v* constant) {
-  Fetched f;
-  fetch<T, Gouraud>(texels, u, v, step, lanes, colour, f);
-  if constexpr (T == TexMode::Linear && Key) {
-    // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
-    if (!any((f.t00 | f.t10 | f.t01 | f.t11) & mask_in)) return;
-  }
-  const Texels t = sample<T, Key>(f);
+// Sampled texels onto the group of pixels at dst, in the lanes of mask_in that the colour key
+// lets through; f holds the group's Gouraud factors.
+template <TexMode T, bool Gouraud, BlendKind B>
+[[gnu::always_inline]] inline void draw_texels(std::uint16_t* __restrict dst, u16v mask_in, const Texels& t,
+                                               const Fetched& f, const u16v* constant) {
   const u16v mask = t.visible & mask_in;
   if (!any(mask)) return;
 
@@ -504,6 +629,117 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   std::memcpy(dst, &result, sizeof result);
 }
 
+// One group of pixels at dst, of which the lanes in mask_in are the span's to draw.
+template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+[[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16v mask_in, const std::uint16_t* texels,
+                                              std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
+                                              const Lanes& lanes, std::int32_t* colour, const u16v* constant) {
+  Fetched f;
+  fetch<T, Gouraud>(texels, u, v, step, lanes, colour, f);
+  if constexpr (T == TexMode::Linear && Key) {
+    // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
+    if (!any((f.t00 | f.t10 | f.t01 | f.t11) & mask_in)) return;
+  }
+  draw_texels<T, Gouraud, B>(dst, mask_in, sample<T, Key>(f), f, constant);
+}
+
+// One span, a group at a time.
+template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+[[gnu::always_inline]] inline void draw_row(const SpanRow& row, const std::uint16_t* texels, const std::uint16_t* end,
+                                            const SpanStep& step, const Lanes& lanes, const u16v* constant) {
+  constexpr int n = kLanes;
+  constexpr std::uint32_t shift = T == TexMode::Linear ? 32768 : 0;  // half a texel, for bilinear
+  std::uint16_t* const dst = row.dst;
+  const int count = row.count;
+  std::uint32_t u = row.start.u - shift, v = row.start.v - shift;
+  std::int32_t colour[4] = {row.start.r, row.start.g, row.start.b, row.start.a};
+  const u16v all = splat(0xFFFF);
+  int i = 0;
+  for (; i + n <= count; i += n)
+    draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, lanes, colour, constant);
+  if (i == count) return;
+  // The last pixels: a whole group in place with the others masked off (the target's pixels
+  // after the span are loaded and stored back unchanged), or through a small buffer at the
+  // very end of the target.
+  const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
+  if (end - (dst + i) >= n) {
+    draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+    return;
+  }
+  std::uint16_t buffer[n] = {};
+  const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
+  std::memcpy(buffer, dst + i, bytes);
+  draw_group<T, Key, Gouraud, B>(buffer, inside, texels, u, v, step, lanes, colour, constant);
+  std::memcpy(dst + i, buffer, bytes);
+}
+
+// Bilinear rows of an upright quad (the texel row the same all along each of them) that start at
+// the same u, are equally long and lie between the same two texel rows: they read the same
+// texels with the same right weights, so each group is fetched and filtered along the texel rows
+// once, then filtered between them and drawn on every screen row with that row's lower weight.
+// The pixels are those of draw_group, step for step.
+template <bool Key, bool Gouraud, BlendKind B>
+[[gnu::always_inline]] inline void draw_rows_between(const SpanRow* rows, int row_count, const std::uint16_t* texels,
+                                                     const std::uint16_t* end, const SpanStep& step,
+                                                     const Lanes& lanes, const u16v* constant) {
+  constexpr int n = kLanes;
+  constexpr std::uint32_t shift = 32768;  // half a texel, as in draw_spans
+  const int count = rows[0].count;
+  std::uint32_t u = rows[0].start.u - shift, v = rows[0].start.v - shift;
+  for (int i = 0; i < count; i += n) {
+    const bool whole = i + n <= count;
+    const u16v inside = whole ? splat(0xFFFF) : (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
+    Fetched f;
+    fetch<TexMode::Linear, false, true>(texels, u, v, step, lanes, nullptr, f);
+    if (Key && !any((f.t00 | f.t10 | f.t01 | f.t11) & inside)) continue;
+    const RowsApart along = rows_apart(filter_rows<Key>(f));
+    const std::uint32_t offset = static_cast<std::uint32_t>(i);
+    for (int r = 0; r < row_count; ++r) {
+      const SpanRow& row = rows[r];
+      const Texels t = filter_between(along, splat(static_cast<int>(((row.start.v - shift) >> 8) & 255)));
+      if constexpr (Gouraud) {
+        // Where draw_spans's colour has got to after i pixels, in the same wrapping arithmetic.
+        std::int32_t colour[4] = {
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.r) + offset * static_cast<std::uint32_t>(step.dr)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.g) + offset * static_cast<std::uint32_t>(step.dg)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.b) + offset * static_cast<std::uint32_t>(step.db)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.a) + offset * static_cast<std::uint32_t>(step.da))};
+        colour_group(step, lanes, colour, f);
+      }
+      if (whole || end - (row.dst + i) >= n) {
+        draw_texels<TexMode::Linear, Gouraud, B>(row.dst + i, inside, t, f, constant);
+        continue;
+      }
+      std::uint16_t buffer[n] = {};
+      const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
+      std::memcpy(buffer, row.dst + i, bytes);
+      draw_texels<TexMode::Linear, Gouraud, B>(buffer, inside, t, f, constant);
+      std::memcpy(row.dst + i, buffer, bytes);
+    }
+  }
+}
+
+// The bilinear spans of an upright primitive: each run of rows that read the same texels (see
+// draw_rows_between) shares its filtering along the texel rows (a run may be one row). (Out of
+// line, so that the loop of every other primitive is compiled as if this were not there.)
+template <bool Key, bool Gouraud, BlendKind B>
+[[gnu::noinline]] void draw_upright_spans(const SpanRow* rows, int row_count, const SpanStep& step, const SpanConst& c,
+                                          const u16v* constant) {
+  const Lanes lanes(c);
+  const std::uint16_t* const texels = c.texels;
+  const std::uint16_t* const end = c.end;
+  for (int r = 0; r < row_count;) {
+    const SpanStart& first = rows[r].start;
+    int next = r + 1;
+    // The same first u, length and texel row (bits 16..23 of v moved back by half a texel).
+    while (next < row_count && rows[next].start.u == first.u && rows[next].count == rows[r].count &&
+           (((rows[next].start.v - 32768) ^ (first.v - 32768)) & 0xFF0000) == 0)
+      ++next;
+    draw_rows_between<Key, Gouraud, B>(rows + r, next - r, texels, end, step, lanes, constant);
+    r = next;
+  }
+}
+
 }  // namespace NOVA_SPAN_ISA
 }  // namespace detail
 #undef NOVA_SPAN_ISA
@@ -512,50 +748,23 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 // for any x86-64 (or other) processor and once more for AVX2 in a file of its own.
 enum class Isa { Portable, Avx2 };
 
-// One span of a primitive: count pixels from dst on, and the values at its first pixel.
-struct SpanRow {
-  std::uint16_t* dst;
-  int count;
-  SpanStart start;
-};
-
 // Draw the spans of one primitive; pixels outside them are never changed.
 template <TexMode T, bool Key, bool Gouraud, BlendKind B, Isa I = Isa::Portable>
 void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, const SpanConst& c) {
   using namespace detail;
-  constexpr int n = kLanes;
   // Local copies: the destination could otherwise alias them and force reloads.
   const SpanStep step = step_in;
   const Lanes lanes(c);
   const std::uint16_t* const texels = c.texels;
   const std::uint16_t* const end = c.end;
   const u16v constant[4] = {splat(c.mr), splat(c.mg), splat(c.mb), splat(c.keep)};
-  const u16v all = splat(0xFFFF);
-  const std::uint32_t shift = T == TexMode::Linear ? 32768 : 0;  // half a texel, for bilinear
-  for (int r = 0; r < row_count; ++r) {
-    std::uint16_t* const dst = rows[r].dst;
-    const int count = rows[r].count;
-    const SpanStart& start = rows[r].start;
-    std::uint32_t u = start.u - shift, v = start.v - shift;
-    std::int32_t colour[4] = {start.r, start.g, start.b, start.a};
-    int i = 0;
-    for (; i + n <= count; i += n)
-      draw_group<T, Key, Gouraud, B>(dst + i, all, texels, u, v, step, lanes, colour, constant);
-    if (i == count) continue;
-    // The last pixels: a whole group in place with the others masked off (the target's pixels
-    // after the span are loaded and stored back unchanged), or through a small buffer at the
-    // very end of the target.
-    const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
-    if (end - (dst + i) >= n) {
-      draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
-      continue;
+  if constexpr (T == TexMode::Linear) {
+    if (c.upright) {
+      draw_upright_spans<Key, Gouraud, B>(rows, row_count, step, c, constant);
+      return;
     }
-    std::uint16_t buffer[n] = {};
-    const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
-    std::memcpy(buffer, dst + i, bytes);
-    draw_group<T, Key, Gouraud, B>(buffer, inside, texels, u, v, step, lanes, colour, constant);
-    std::memcpy(dst + i, buffer, bytes);
   }
+  for (int r = 0; r < row_count; ++r) draw_row<T, Key, Gouraud, B>(rows[r], texels, end, step, lanes, constant);
 }
 
 using SpanFn = void (*)(const SpanRow* rows, int row_count, const SpanStep& step, const SpanConst& c);

@@ -58,9 +58,40 @@ const Combination kCombinations[] = {
     {"bilinear black", true, true, raster::BlendKind::Black},
 };
 
+// How the quads of a scene lie: turned by any angle, or upright with their texture rows along
+// the screen rows, as the rectangle sprites, the blast rings and the bomb of the game are.
+enum class Shape { Turned, Upright };
+
+// An upright quad from (left, top) to (right, bottom), its texture from (u0, v0) on by (du, dv);
+// shear moves the top edge sideways, drop the right edge down (so that the texel row changes
+// along a screen row, if only a little).
+void upright_quad(QuadVertex* q, float left, float top, float right, float bottom, float shear, float u0, float v0,
+                  float du, float dv, float drop = 0) {
+  const float x[4] = {left + shear, right + shear, right, left}, y[4] = {top, top + drop, bottom + drop, bottom};
+  for (int k = 0; k < 4; ++k) {
+    q[k].sx = x[k];
+    q[k].sy = y[k];
+    q[k].tu = u0 + (k == 1 || k == 2 ? du : 0);
+    q[k].tv = v0 + (k >= 2 ? dv : 0);
+  }
+}
+
+// Corner colours whose channels change evenly across the quad (so that it stays one polygon),
+// from rng: the upper left corner's, plus a step to the right and a step down.
+void even_colours(QuadVertex* q, Rng& rng) {
+  std::uint32_t c[4] = {};
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t base = rng.next() % 128, right = rng.next() % 64, down = rng.next() % 64;
+    const std::uint32_t at[4] = {base, base + right, base + right + down, base + down};
+    for (int k = 0; k < 4; ++k) c[k] |= at[k] << shift;
+  }
+  for (int k = 0; k < 4; ++k) q[k].color = c[k];
+}
+
 // A few hundred random quads (sprites at any angle and scale, some off the page's edges, some
 // off the target's) and points, drawn through the path given onto a noisy 96 x 80 picture.
-Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool gouraud, bool sprites = true) {
+Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool gouraud, bool sprites = true,
+                   Shape shape = Shape::Turned) {
   EXPECT_TRUE(raster::use_span_path(path));
   Rng rng{0x9E3779B9u};
   static const std::vector<std::uint16_t> sprite_page = [] {
@@ -108,6 +139,26 @@ Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool g
       // Often one colour for the whole quad, as sprites have; else any colour per corner.
       q[k].color = i % 3 == 0 && k > 0 ? q[0].color : rng.next();
     }
+    if (shape == Shape::Upright) {
+      // Rows between the same two texel rows share their filtering along the texel rows. Up to
+      // 90 pixels wide and 80 tall over a few texels or many: magnified and shrunk both ways,
+      // mirrored and flipped; a third start near the page's last columns or rows; some sheared
+      // (by whole pixels per row too, where rows start at the same texel again), some with their
+      // right edge a little lower (no longer upright, though each row starts at the same texel
+      // and the rows are as long), some drawn twice over.
+      const float w = rng.uniform(2, 45), h = rng.uniform(1, 40);
+      const float tu0 = i % 3 == 0 ? rng.uniform(0.85f, 1.0f) : u0, tv0 = i % 3 == 1 ? rng.uniform(0.9f, 1.0f) : v0;
+      const float tdu = (i % 7 == 0 ? -1 : 1) * rng.uniform(0.005f, i % 4 == 3 ? 1.2f : 0.3f);
+      const float tdv = (i % 6 == 0 ? -1 : 1) * rng.uniform(0.002f, i % 5 == 4 ? 0.9f : 0.15f);
+      const float shear = i % 5 == 0 ? rng.uniform(-6, 6) : i % 5 == 1 ? std::round(2 * h) : 0;
+      const float top = i % 2 ? std::round(cy - h) : cy - h, left = i % 2 ? std::round(cx - w) : cx - w;
+      const float drop = i % 5 == 2 ? rng.uniform(-3, 3) : 0;
+      upright_quad(q, left, top, left + 2 * w, top + 2 * h, shear, tu0, tv0, tdu, tdv, drop);
+      if (i % 3 != 0) even_colours(q, rng);
+      raster::fill_quad(t, p, q);
+      if (i % 11 == 0) raster::fill_quad(t, p, q);
+      continue;
+    }
     if (i % 10 == 9) q[2].sx += rng.uniform(-8, 8);  // not a parallelogram: two triangles
     raster::fill_quad(t, p, q);
     if (i % 4 == 0) raster::draw_point(t, p, q[1]);
@@ -115,7 +166,7 @@ Surface draw_scene(raster::SpanPath path, const Combination& c, bool key, bool g
   return s;
 }
 
-void expect_reference_pixels(bool sprites) {
+void expect_reference_pixels(bool sprites, Shape shape = Shape::Turned) {
   const raster::SpanPath before = raster::span_path();
   for (raster::SpanPath path : {raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
     if (!raster::use_span_path(path)) continue;  // AVX2 only where the processor has it
@@ -124,8 +175,8 @@ void expect_reference_pixels(bool sprites) {
         for (bool gouraud : {false, true}) {
           SCOPED_TRACE(::testing::Message() << "path " << static_cast<int>(path) << ", " << c.name
                                             << (key ? ", keyed" : "") << (gouraud ? ", Gouraud" : ", one colour"));
-          const Surface want = draw_scene(raster::SpanPath::Reference, c, key, gouraud, sprites);
-          const Surface got = draw_scene(path, c, key, gouraud, sprites);
+          const Surface want = draw_scene(raster::SpanPath::Reference, c, key, gouraud, sprites, shape);
+          const Surface got = draw_scene(path, c, key, gouraud, sprites, shape);
           int wrong = 0;
           for (int y = 0; y < want.height; ++y)
             for (int x = 0; x < want.width; ++x)
@@ -142,6 +193,113 @@ TEST(SpanPaths, MatchTheReferenceLoopsPixelForPixel) { expect_reference_pixels(t
 
 // Neighbours are fetched in pairs away from the page's last column and row, one by one there.
 TEST(SpanPaths, MatchTheReferenceLoopsAcrossThePageEdges) { expect_reference_pixels(false); }
+
+TEST(SpanPaths, MatchTheReferenceLoopsOnUprightQuads) {
+  expect_reference_pixels(true, Shape::Upright);
+  expect_reference_pixels(false, Shape::Upright);
+}
+
+const raster::BlendKind kBlends[] = {raster::BlendKind::Opaque, raster::BlendKind::Add, raster::BlendKind::Alpha,
+                                     raster::BlendKind::Black};
+
+// A noisy picture that every path starts from.
+Surface noisy_target() {
+  Surface s(96, 80);
+  for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 7);
+  return s;
+}
+
+// Upright bilinear rows that reach the page's last column and row, where the right and lower
+// neighbours wrap to the page's first column and row: from column 244 and a quarter texel more
+// each time, over 48 pixels, six rows from texel row 254 to row 0.
+TEST(SpanPaths, UprightRowsWrapAtThePageEdges) {
+  const raster::SpanPath before = raster::span_path();
+  Rng page_rng{4242};
+  const std::vector<std::uint16_t> page = make_page(page_rng, false);
+  auto draw = [&](raster::SpanPath path, raster::BlendKind blend, bool key, bool gouraud) {
+    EXPECT_TRUE(raster::use_span_path(path));
+    Surface s = noisy_target();
+    raster::Target t{&s, 96, 80};
+    raster::Pipeline p;
+    p.texels = page.data();
+    p.linear = true;
+    p.colour_key = key;
+    p.blend = blend;
+    p.gouraud = gouraud;
+    int y = 0;
+    for (float texels_per_pixel : {0.1f, 0.3f, 0.5f, 0.8f, 1.0f}) {
+      for (int start = 0; start < 24; ++start) {
+        const float u0 = (244 + 0.25f * static_cast<float>(start)) / 256, du = 48 * texels_per_pixel / 256;
+        QuadVertex q[4];
+        upright_quad(q, static_cast<float>(start), static_cast<float>(y % 74), static_cast<float>(start + 48),
+                     static_cast<float>(y % 74 + 6), 0, u0, 254.4f / 256, du, 2.4f / 256);
+        const std::uint32_t left = 0xC0FFFFFF, right = gouraud ? 0x4080C0FF : left;
+        q[0].color = q[3].color = left;
+        q[1].color = q[2].color = right;
+        raster::fill_quad(t, p, q);
+        y += 3;
+      }
+    }
+    return s.pixels;
+  };
+  for (raster::BlendKind blend : kBlends)
+    for (bool key : {false, true})
+      for (bool gouraud : {false, true}) {
+        const std::vector<std::uint16_t> want = draw(raster::SpanPath::Reference, blend, key, gouraud);
+        for (raster::SpanPath path : {raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
+          if (!raster::use_span_path(path)) continue;
+          EXPECT_EQ(draw(path, blend, key, gouraud), want)
+              << "path " << static_cast<int>(path) << ", blend " << static_cast<int>(blend) << (key ? ", keyed" : "")
+              << (gouraud ? ", Gouraud" : "");
+        }
+      }
+  raster::use_span_path(before);
+}
+
+// The work shared between rows never outlives its quad: the same quad drawn again after its page
+// changed shows the new page.
+TEST(SpanPaths, NothingIsKeptFromOneQuadForTheNext) {
+  const raster::SpanPath before = raster::span_path();
+  auto draw = [](raster::SpanPath path, raster::BlendKind blend, bool key) {
+    EXPECT_TRUE(raster::use_span_path(path));
+    Rng rng{777};
+    std::vector<std::uint16_t> page = make_page(rng, false);
+    Surface s = noisy_target();
+    raster::Target t{&s, 96, 80};
+    raster::Pipeline p;
+    p.texels = page.data();
+    p.linear = true;
+    p.colour_key = key;
+    p.blend = blend;
+    // Six rows between the same two texel rows: the second quad's rows read exactly what the
+    // first quad's read.
+    QuadVertex q[4];
+    upright_quad(q, 2, 3, 90, 9, 0, 0.1f, 0.2f, 0.05f, 0.0005f);
+    for (QuadVertex& v : q) v.color = 0x80FFFFFF;
+    std::vector<std::vector<std::uint16_t>> shots;
+    for (int pass = 0; pass < 2; ++pass) {
+      raster::fill_quad(t, p, q);
+      shots.push_back(s.pixels);
+      for (std::uint16_t& texel : page) texel = static_cast<std::uint16_t>(texel * 7 + 1);
+    }
+    return shots;
+  };
+  for (raster::BlendKind blend : kBlends)
+    for (bool key : {false, true}) {
+      const auto want = draw(raster::SpanPath::Reference, blend, key);
+      if (blend != raster::BlendKind::Black || key) {
+        ASSERT_NE(want[0], want[1]);  // the new page shows
+      }
+      for (raster::SpanPath path : {raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
+        if (!raster::use_span_path(path)) continue;
+        const auto got = draw(path, blend, key);
+        for (std::size_t pass = 0; pass < want.size(); ++pass)
+          EXPECT_EQ(got[pass], want[pass]) << "path " << static_cast<int>(path) << ", blend " << static_cast<int>(blend)
+                                           << (key ? ", keyed" : "") << ", pass " << pass;
+      }
+    }
+  raster::use_span_path(before);
+}
 
 // Rows of every length up to a few groups, at every alignment, whose groups are all black, all
 // visible or mixed.
