@@ -22,8 +22,6 @@ TextStyle style(Font font, float size, Rgb top, Rgb bottom, float outline = 0, R
   return st;
 }
 
-// Gold lettering for the score panel and banners.
-const Rgb GOLD_TOP = hex(0xFFF6C8), GOLD_BOTTOM = hex(0xFFA020);
 // Light lettering that the game tints with its vertex colour.
 const Rgb LIGHT_TOP = hex(0xFFFFFF), LIGHT_BOTTOM = hex(0xB8C8D8);
 
