@@ -585,6 +585,23 @@ NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t
 
 #undef NOVA_SPAN_INLINE
 
+// A source term in channel units, rounded: (((c * m) >> scale) + 128) >> 8 for a channel c
+// scaled up by 2^scale and a factor m of 0..256. After bilinear filtering (a scale of 3, green 2:
+// c below 253) that is floor((c m + 2^(scale + 7)) / 2^(scale + 8)) (the first shift's lost bits
+// never carry past the rounding), which AVX2's rounding high multiply gives in one step:
+// (c y + 2^14) >> 15 with y = m << (7 - scale), below 2^15. (Unfiltered texels and flat colour
+// keep the plain form: there it saves nothing.)
+template <TexMode T, int Scale>
+[[gnu::always_inline]] inline u16v source_rounded(u16v c, u16v m) {
+#if defined(NOVA_SPAN_AVX2)
+  if constexpr (T == TexMode::Linear) {
+    static_assert(Scale == 2 || Scale == 3);
+    return (u16v)__builtin_ia32_pmulhrsw256((i16v)c, (i16v)(m << (7 - Scale)));
+  }
+#endif
+  return (((c * m) >> Scale) + 128) >> 8;
+}
+
 // Sampled texels onto the group of pixels at dst, in the lanes of mask_in that the colour key
 // lets through; f holds the group's Gouraud factors.
 template <TexMode T, bool Gouraud, BlendKind B>
@@ -617,10 +634,11 @@ template <TexMode T, bool Gouraud, BlendKind B>
   if constexpr (B == BlendKind::Black) {
     out = splat(0);
   } else if constexpr (B == BlendKind::Opaque) {
-    out = pack565((sr + half) >> 8, (sg + half) >> 8, (sb + half) >> 8);
+    out = pack565(source_rounded<T, rb>(t.r, mr), source_rounded<T, gs>(t.g, mg), source_rounded<T, rb>(t.b, mb));
   } else if constexpr (B == BlendKind::Add) {
-    out = pack565(add_saturate(red(old), (sr + half) >> 8, 31), add_saturate(green(old), (sg + half) >> 8, 63),
-                  add_saturate(blue(old), (sb + half) >> 8, 31));
+    out = pack565(add_saturate(red(old), source_rounded<T, rb>(t.r, mr), 31),
+                  add_saturate(green(old), source_rounded<T, gs>(t.g, mg), 63),
+                  add_saturate(blue(old), source_rounded<T, rb>(t.b, mb), 31));
   } else {
     out = pack565((sr + red(old) * keep + half) >> 8, (sg + green(old) * keep + half) >> 8,
                   (sb + blue(old) * keep + half) >> 8);
