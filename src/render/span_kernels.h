@@ -252,9 +252,24 @@ NOVA_SPAN_INLINE std::uint32_t pair(const std::uint16_t* p) {
   return v;
 }
 
-// The pairs at index (plus a fixed offset) for the pixels of half h.
+// The pairs at index (plus a fixed offset) for the pixels of half h. Where only the first half
+// of the group's pixels is needed (Half), the other lanes repeat the needed ones (so that they
+// show no keyed texel of their own).
+template <bool Half = false>
 NOVA_SPAN_INLINE u32h pairs(const std::uint16_t* texels, u16v index, int h) {
   u32h t;
+  if constexpr (Half) {
+#if defined(NOVA_SPAN_AVX2)
+    // The first eight pixels are the first four lanes of each half.
+    typedef std::uint32_t quarter __attribute__((vector_size(kLanes)));
+    quarter q;
+#pragma GCC unroll 16
+    for (int j = 0; j < kLanes / 4; ++j) q[j] = pair(texels + index[half_pixel(j, h)]);
+    return __builtin_shufflevector(q, q, 0, 1, 2, 3, 0, 1, 2, 3);
+#else
+    h = 0;  // the first four pixels are half A: half B repeats it
+#endif
+  }
 #pragma GCC unroll 16
   for (int j = 0; j < kLanes / 2; ++j) t[j] = pair(texels + index[half_pixel(j, h)]);
   return t;
@@ -356,7 +371,7 @@ NOVA_SPAN_INLINE u16v nearest_texels(const std::uint16_t* texels, u16v index, co
 
 // The four bilinear taps of every lane: the texel under (u, v) at index i00, its right neighbour
 // (wrapping within the row), and the two below (wrapping to the first row).
-template <bool Upright>
+template <bool Upright, bool Half = false>
 NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16v column, u16v row,
                                       const Lanes& lanes, Fetched& f) {
   const u16v last_row = (u16v)(row == 0xFF00), last_column = (u16v)(column == 255);
@@ -378,8 +393,8 @@ NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16
       return;
     }
     // Otherwise a pixel's pair of a row is one 32-bit load.
-    const u32h top0 = pairs(texels, i00, 0), top1 = pairs(texels, i00, 1);
-    const u32h bottom0 = pairs(texels + 256, i00, 0), bottom1 = pairs(texels + 256, i00, 1);
+    const u32h top0 = pairs<Half>(texels, i00, 0), top1 = pairs<Half>(texels, i00, 1);
+    const u32h bottom0 = pairs<Half>(texels + 256, i00, 0), bottom1 = pairs<Half>(texels + 256, i00, 1);
     f.t00 = low_words(top0, top1), f.t10 = high_words(top0, top1);
     f.t01 = low_words(bottom0, bottom1), f.t11 = high_words(bottom0, bottom1);
     return;
@@ -394,7 +409,7 @@ NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16
 // A group of pixels from the span's current position (u, v), which then moves on by a group.
 // Texel addresses are worked out a group at a time (they fit in 16 bits, and the page wraps with
 // them); lanes past the span's end are fetched too and masked off later.
-template <TexMode T, bool Gouraud, bool Upright = false>
+template <TexMode T, bool Gouraud, bool Upright = false, bool Half = false>
 NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
                             const Lanes& lanes, std::int32_t* colour, Fetched& f) {
   if constexpr (T != TexMode::Flat) {
@@ -408,7 +423,7 @@ NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::
       // positions); the weights are the 8-bit fractions.
       const u16v su = middle_words(u0, u1), sv = middle_words(v0, v1);
       const u16v column = su >> 8, row = sv & 0xFF00;
-      bilinear_texels<Upright>(texels, row | column, column, row, lanes, f);
+      bilinear_texels<Upright, Half>(texels, row | column, column, row, lanes, f);
       f.fx = su & 255;
       f.fy = sv & 255;
     }
@@ -647,13 +662,14 @@ template <TexMode T, bool Gouraud, BlendKind B>
   std::memcpy(dst, &result, sizeof result);
 }
 
-// One group of pixels at dst, of which the lanes in mask_in are the span's to draw.
-template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+// One group of pixels at dst, of which the lanes in mask_in are the span's to draw (Half: only
+// lanes of the group's first half).
+template <TexMode T, bool Key, bool Gouraud, BlendKind B, bool Half = false>
 [[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16v mask_in, const std::uint16_t* texels,
                                               std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
                                               const Lanes& lanes, std::int32_t* colour, const u16v* constant) {
   Fetched f;
-  fetch<T, Gouraud>(texels, u, v, step, lanes, colour, f);
+  fetch<T, Gouraud, false, Half>(texels, u, v, step, lanes, colour, f);
   if constexpr (T == TexMode::Linear && Key) {
     // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
     if (!any((f.t00 | f.t10 | f.t01 | f.t11) & mask_in)) return;
@@ -681,7 +697,12 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   // very end of the target.
   const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
   if (end - (dst + i) >= n) {
-    draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+    // A bilinear group of at most half a group's pixels fetches half as many pairs of texels.
+    if (T == TexMode::Linear && count - i <= n / 2) {
+      draw_group<T, Key, Gouraud, B, true>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+    } else {
+      draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+    }
     return;
   }
   std::uint16_t buffer[n] = {};
