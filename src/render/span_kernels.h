@@ -238,8 +238,22 @@ NOVA_SPAN_INLINE void colour_group(const SpanStep& step, const Lanes& lanes, std
   step_colour(colour[3], step.da);
 }
 
+// The texels at index, lane by lane; only those of the first half of the lanes where Half (the
+// others repeat them).
+template <bool Half = false>
 NOVA_SPAN_INLINE u16v gather(const std::uint16_t* texels, u16v index) {
   u16v t;
+  if constexpr (Half) {
+    typedef std::uint16_t half_lanes __attribute__((vector_size(kLanes)));
+    half_lanes q;
+#pragma GCC unroll 16
+    for (int k = 0; k < kLanes / 2; ++k) q[k] = texels[index[k]];
+#if defined(NOVA_SPAN_AVX2)
+    return __builtin_shufflevector(q, q, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+#else
+    return __builtin_shufflevector(q, q, 0, 1, 2, 3, 0, 1, 2, 3);
+#endif
+  }
 #pragma GCC unroll 16
   for (int k = 0; k < kLanes; ++k) t[k] = texels[index[k]];
   return t;
@@ -361,12 +375,13 @@ NOVA_SPAN_INLINE u16v row_texels(const std::uint16_t* p, u16v offset) {
 #endif
 }
 
+template <bool Half = false>
 NOVA_SPAN_INLINE u16v nearest_texels(const std::uint16_t* texels, u16v index, const Lanes& lanes) {
   const unsigned first = index[0];
   const u16v offset = index - static_cast<std::uint16_t>(first);
   if (lanes.c.rows_local && first <= 65536u - kLanes && side_by_side(offset, lanes))
     return row_texels(texels + first, offset);
-  return gather(texels, index);
+  return gather<Half>(texels, index);
 }
 
 // The four bilinear taps of every lane: the texel under (u, v) at index i00, its right neighbour
@@ -416,7 +431,7 @@ NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::
     const u32h u0 = u + lanes.offsets(0, 0), u1 = u + lanes.offsets(0, 1);
     const u32h v0 = v + lanes.offsets(1, 0), v1 = v + lanes.offsets(1, 1);
     if constexpr (T == TexMode::Nearest) {
-      f.t00 = nearest_texels(texels, (third_bytes(v0, v1) << 8) | third_bytes(u0, u1), lanes);
+      f.t00 = nearest_texels<Half>(texels, (third_bytes(v0, v1) << 8) | third_bytes(u0, u1), lanes);
     } else {
       // Bits 8..23 of each coordinate: the texel's column (or row) above its 8-bit fraction.
       // u and v are already moved back by half a texel (texel centres sit at half-texel
@@ -697,8 +712,8 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   // very end of the target.
   const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
   if (end - (dst + i) >= n) {
-    // A bilinear group of at most half a group's pixels fetches half as many pairs of texels.
-    if (T == TexMode::Linear && count - i <= n / 2) {
+    // A group of at most half a group's pixels fetches only their texels.
+    if (T != TexMode::Flat && count - i <= n / 2) {
       draw_group<T, Key, Gouraud, B, true>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
     } else {
       draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
