@@ -238,8 +238,22 @@ NOVA_SPAN_INLINE void colour_group(const SpanStep& step, const Lanes& lanes, std
   step_colour(colour[3], step.da);
 }
 
+// The texels at index, lane by lane; only those of the first half of the lanes where Half (the
+// others repeat them).
+template <bool Half = false>
 NOVA_SPAN_INLINE u16v gather(const std::uint16_t* texels, u16v index) {
   u16v t;
+  if constexpr (Half) {
+    typedef std::uint16_t half_lanes __attribute__((vector_size(kLanes)));
+    half_lanes q;
+#pragma GCC unroll 16
+    for (int k = 0; k < kLanes / 2; ++k) q[k] = texels[index[k]];
+#if defined(NOVA_SPAN_AVX2)
+    return __builtin_shufflevector(q, q, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+#else
+    return __builtin_shufflevector(q, q, 0, 1, 2, 3, 0, 1, 2, 3);
+#endif
+  }
 #pragma GCC unroll 16
   for (int k = 0; k < kLanes; ++k) t[k] = texels[index[k]];
   return t;
@@ -252,9 +266,24 @@ NOVA_SPAN_INLINE std::uint32_t pair(const std::uint16_t* p) {
   return v;
 }
 
-// The pairs at index (plus a fixed offset) for the pixels of half h.
+// The pairs at index (plus a fixed offset) for the pixels of half h. Where only the first half
+// of the group's pixels is needed (Half), the other lanes repeat the needed ones (so that they
+// show no keyed texel of their own).
+template <bool Half = false>
 NOVA_SPAN_INLINE u32h pairs(const std::uint16_t* texels, u16v index, int h) {
   u32h t;
+  if constexpr (Half) {
+#if defined(NOVA_SPAN_AVX2)
+    // The first eight pixels are the first four lanes of each half.
+    typedef std::uint32_t quarter __attribute__((vector_size(kLanes)));
+    quarter q;
+#pragma GCC unroll 16
+    for (int j = 0; j < kLanes / 4; ++j) q[j] = pair(texels + index[half_pixel(j, h)]);
+    return __builtin_shufflevector(q, q, 0, 1, 2, 3, 0, 1, 2, 3);
+#else
+    h = 0;  // the first four pixels are half A: half B repeats it
+#endif
+  }
 #pragma GCC unroll 16
   for (int j = 0; j < kLanes / 2; ++j) t[j] = pair(texels + index[half_pixel(j, h)]);
   return t;
@@ -346,17 +375,18 @@ NOVA_SPAN_INLINE u16v row_texels(const std::uint16_t* p, u16v offset) {
 #endif
 }
 
+template <bool Half = false>
 NOVA_SPAN_INLINE u16v nearest_texels(const std::uint16_t* texels, u16v index, const Lanes& lanes) {
   const unsigned first = index[0];
   const u16v offset = index - static_cast<std::uint16_t>(first);
   if (lanes.c.rows_local && first <= 65536u - kLanes && side_by_side(offset, lanes))
     return row_texels(texels + first, offset);
-  return gather(texels, index);
+  return gather<Half>(texels, index);
 }
 
 // The four bilinear taps of every lane: the texel under (u, v) at index i00, its right neighbour
 // (wrapping within the row), and the two below (wrapping to the first row).
-template <bool Upright>
+template <bool Upright, bool Half = false>
 NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16v column, u16v row,
                                       const Lanes& lanes, Fetched& f) {
   const u16v last_row = (u16v)(row == 0xFF00), last_column = (u16v)(column == 255);
@@ -378,8 +408,8 @@ NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16
       return;
     }
     // Otherwise a pixel's pair of a row is one 32-bit load.
-    const u32h top0 = pairs(texels, i00, 0), top1 = pairs(texels, i00, 1);
-    const u32h bottom0 = pairs(texels + 256, i00, 0), bottom1 = pairs(texels + 256, i00, 1);
+    const u32h top0 = pairs<Half>(texels, i00, 0), top1 = pairs<Half>(texels, i00, 1);
+    const u32h bottom0 = pairs<Half>(texels + 256, i00, 0), bottom1 = pairs<Half>(texels + 256, i00, 1);
     f.t00 = low_words(top0, top1), f.t10 = high_words(top0, top1);
     f.t01 = low_words(bottom0, bottom1), f.t11 = high_words(bottom0, bottom1);
     return;
@@ -394,21 +424,21 @@ NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16
 // A group of pixels from the span's current position (u, v), which then moves on by a group.
 // Texel addresses are worked out a group at a time (they fit in 16 bits, and the page wraps with
 // them); lanes past the span's end are fetched too and masked off later.
-template <TexMode T, bool Gouraud, bool Upright = false>
+template <TexMode T, bool Gouraud, bool Upright = false, bool Half = false>
 NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
                             const Lanes& lanes, std::int32_t* colour, Fetched& f) {
   if constexpr (T != TexMode::Flat) {
     const u32h u0 = u + lanes.offsets(0, 0), u1 = u + lanes.offsets(0, 1);
     const u32h v0 = v + lanes.offsets(1, 0), v1 = v + lanes.offsets(1, 1);
     if constexpr (T == TexMode::Nearest) {
-      f.t00 = nearest_texels(texels, (third_bytes(v0, v1) << 8) | third_bytes(u0, u1), lanes);
+      f.t00 = nearest_texels<Half>(texels, (third_bytes(v0, v1) << 8) | third_bytes(u0, u1), lanes);
     } else {
       // Bits 8..23 of each coordinate: the texel's column (or row) above its 8-bit fraction.
       // u and v are already moved back by half a texel (texel centres sit at half-texel
       // positions); the weights are the 8-bit fractions.
       const u16v su = middle_words(u0, u1), sv = middle_words(v0, v1);
       const u16v column = su >> 8, row = sv & 0xFF00;
-      bilinear_texels<Upright>(texels, row | column, column, row, lanes, f);
+      bilinear_texels<Upright, Half>(texels, row | column, column, row, lanes, f);
       f.fx = su & 255;
       f.fy = sv & 255;
     }
@@ -585,6 +615,23 @@ NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t
 
 #undef NOVA_SPAN_INLINE
 
+// A source term in channel units, rounded: (((c * m) >> scale) + 128) >> 8 for a channel c
+// scaled up by 2^scale and a factor m of 0..256. After bilinear filtering (a scale of 3, green 2:
+// c below 253) that is floor((c m + 2^(scale + 7)) / 2^(scale + 8)) (the first shift's lost bits
+// never carry past the rounding), which AVX2's rounding high multiply gives in one step:
+// (c y + 2^14) >> 15 with y = m << (7 - scale), below 2^15. (Unfiltered texels and flat colour
+// keep the plain form: there it saves nothing.)
+template <TexMode T, int Scale>
+[[gnu::always_inline]] inline u16v source_rounded(u16v c, u16v m) {
+#if defined(NOVA_SPAN_AVX2)
+  if constexpr (T == TexMode::Linear) {
+    static_assert(Scale == 2 || Scale == 3);
+    return (u16v)__builtin_ia32_pmulhrsw256((i16v)c, (i16v)(m << (7 - Scale)));
+  }
+#endif
+  return (((c * m) >> Scale) + 128) >> 8;
+}
+
 // Sampled texels onto the group of pixels at dst, in the lanes of mask_in that the colour key
 // lets through; f holds the group's Gouraud factors.
 template <TexMode T, bool Gouraud, BlendKind B>
@@ -617,10 +664,11 @@ template <TexMode T, bool Gouraud, BlendKind B>
   if constexpr (B == BlendKind::Black) {
     out = splat(0);
   } else if constexpr (B == BlendKind::Opaque) {
-    out = pack565((sr + half) >> 8, (sg + half) >> 8, (sb + half) >> 8);
+    out = pack565(source_rounded<T, rb>(t.r, mr), source_rounded<T, gs>(t.g, mg), source_rounded<T, rb>(t.b, mb));
   } else if constexpr (B == BlendKind::Add) {
-    out = pack565(add_saturate(red(old), (sr + half) >> 8, 31), add_saturate(green(old), (sg + half) >> 8, 63),
-                  add_saturate(blue(old), (sb + half) >> 8, 31));
+    out = pack565(add_saturate(red(old), source_rounded<T, rb>(t.r, mr), 31),
+                  add_saturate(green(old), source_rounded<T, gs>(t.g, mg), 63),
+                  add_saturate(blue(old), source_rounded<T, rb>(t.b, mb), 31));
   } else {
     out = pack565((sr + red(old) * keep + half) >> 8, (sg + green(old) * keep + half) >> 8,
                   (sb + blue(old) * keep + half) >> 8);
@@ -629,13 +677,14 @@ template <TexMode T, bool Gouraud, BlendKind B>
   std::memcpy(dst, &result, sizeof result);
 }
 
-// One group of pixels at dst, of which the lanes in mask_in are the span's to draw.
-template <TexMode T, bool Key, bool Gouraud, BlendKind B>
+// One group of pixels at dst, of which the lanes in mask_in are the span's to draw (Half: only
+// lanes of the group's first half).
+template <TexMode T, bool Key, bool Gouraud, BlendKind B, bool Half = false>
 [[gnu::always_inline]] inline void draw_group(std::uint16_t* __restrict dst, u16v mask_in, const std::uint16_t* texels,
                                               std::uint32_t& u, std::uint32_t& v, const SpanStep& step,
                                               const Lanes& lanes, std::int32_t* colour, const u16v* constant) {
   Fetched f;
-  fetch<T, Gouraud>(texels, u, v, step, lanes, colour, f);
+  fetch<T, Gouraud, false, Half>(texels, u, v, step, lanes, colour, f);
   if constexpr (T == TexMode::Linear && Key) {
     // Four black texels under every pixel: nothing to filter (most of a sprite's corners).
     if (!any((f.t00 | f.t10 | f.t01 | f.t11) & mask_in)) return;
@@ -663,7 +712,12 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   // very end of the target.
   const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
   if (end - (dst + i) >= n) {
-    draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+    // A group of at most half a group's pixels fetches only their texels.
+    if (T != TexMode::Flat && count - i <= n / 2) {
+      draw_group<T, Key, Gouraud, B, true>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+    } else {
+      draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
+    }
     return;
   }
   std::uint16_t buffer[n] = {};
