@@ -712,8 +712,9 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   // very end of the target.
   const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
   if (end - (dst + i) >= n) {
-    // A group of at most half a group's pixels fetches only their texels.
-    if (T != TexMode::Flat && count - i <= n / 2) {
+    // A group of at most half a group's pixels fetches only their texels (for sprites of one
+    // colour: a copy of the group's code for every combination would cost much compile time).
+    if (T != TexMode::Flat && !Gouraud && count - i <= n / 2) {
       draw_group<T, Key, Gouraud, B, true>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
     } else {
       draw_group<T, Key, Gouraud, B>(dst + i, inside, texels, u, v, step, lanes, colour, constant);
