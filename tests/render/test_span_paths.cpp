@@ -209,6 +209,17 @@ Surface noisy_target() {
   return s;
 }
 
+raster::Pipeline bilinear_pipeline(const std::vector<std::uint16_t>& page, raster::BlendKind blend, bool key,
+                                   bool gouraud) {
+  raster::Pipeline p;
+  p.texels = page.data();
+  p.linear = true;
+  p.colour_key = key;
+  p.blend = blend;
+  p.gouraud = gouraud;
+  return p;
+}
+
 // Upright bilinear rows that reach the page's last column and row, where the right and lower
 // neighbours wrap to the page's first column and row: from column 244 and a quarter texel more
 // each time, over 48 pixels, six rows from texel row 254 to row 0.
@@ -220,12 +231,7 @@ TEST(SpanPaths, UprightRowsWrapAtThePageEdges) {
     EXPECT_TRUE(raster::use_span_path(path));
     Surface s = noisy_target();
     raster::Target t{&s, 96, 80};
-    raster::Pipeline p;
-    p.texels = page.data();
-    p.linear = true;
-    p.colour_key = key;
-    p.blend = blend;
-    p.gouraud = gouraud;
+    const raster::Pipeline p = bilinear_pipeline(page, blend, key, gouraud);
     int y = 0;
     for (float texels_per_pixel : {0.1f, 0.3f, 0.5f, 0.8f, 1.0f}) {
       for (int start = 0; start < 24; ++start) {
@@ -266,11 +272,7 @@ TEST(SpanPaths, NothingIsKeptFromOneQuadForTheNext) {
     std::vector<std::uint16_t> page = make_page(rng, false);
     Surface s = noisy_target();
     raster::Target t{&s, 96, 80};
-    raster::Pipeline p;
-    p.texels = page.data();
-    p.linear = true;
-    p.colour_key = key;
-    p.blend = blend;
+    const raster::Pipeline p = bilinear_pipeline(page, blend, key, false);
     // Six rows between the same two texel rows: the second quad's rows read exactly what the
     // first quad's read.
     QuadVertex q[4];
