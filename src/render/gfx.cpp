@@ -48,8 +48,8 @@ int load_gfx_file(Surface* surface, const char* name) {
 }
 
 void load_texture(int slot, const char* name) {
-  // As on the original device the copy happens whether or not the file loaded, so a missing
-  // file gives the slot whatever the staging page held before.
+  // The copy happens whether or not the file loaded, so a missing file gives the slot whatever
+  // the staging page held before.
   load_gfx_file(texture_surface(TEX_STAGING), name);
   copy_staging_to(slot);
 }
