@@ -169,6 +169,20 @@ int draws_made(Op op, std::uint32_t seed = 777, int max_draws = 64) {
   return n <= max_draws ? n : -1;
 }
 
+// An active enemy of `type` in `slot` at (x, y): the rest of its record zero but for its hit points,
+// age and score.
+inline Enemy& place_enemy(EnemyType type, int slot, float x, float y, int hit_points, int age, int score) {
+  Enemy& e = enemy_pool(type)[static_cast<std::size_t>(slot)];
+  e = Enemy{};
+  e.active = 1;
+  e.x = x;
+  e.y = y;
+  e.hit_points = hit_points;
+  e.age = age;
+  e.score = score;
+  return e;
+}
+
 // Records of a pool in use: `active` for most pools, `on` for the rings and wreck particles.
 template <typename Pool>
 int active_count(const Pool& pool) {

@@ -286,14 +286,7 @@ const PoolRule kPools[] = {
 };
 
 Enemy& place(EnemyType type, int slot, float x, float y, int hit_points, int age = 1000) {
-  Enemy& e = enemy_pool(type)[static_cast<std::size_t>(slot)];
-  e = Enemy{};
-  e.active = 1;
-  e.x = x;
-  e.y = y;
-  e.hit_points = hit_points;
-  e.age = age;
-  e.score = 100;
+  Enemy& e = test::place_enemy(type, slot, x, y, hit_points, age, 100);
   e.vx = 0.5f;
   return e;
 }

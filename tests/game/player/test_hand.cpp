@@ -55,15 +55,7 @@ class HandTest : public ::testing::Test {
     ASSERT_EQ(load_sound(SOUND_BLOOD, "SOUND\\blood.wav"), 1);
   }
   static Enemy& place(EnemyType pool, int slot, float x, float y, int hp = 100) {
-    Enemy& e = enemy_pool(pool)[slot];
-    e = Enemy{};
-    e.active = 1;
-    e.x = x;
-    e.y = y;
-    e.hit_points = hp;
-    e.age = 1000;
-    e.score = 120;
-    return e;
+    return test::place_enemy(pool, slot, x, y, hp, 1000, 120);
   }
 };
 

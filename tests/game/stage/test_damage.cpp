@@ -18,15 +18,7 @@ class Damage : public ::testing::Test {
   void SetUp() override { test::reset_stage_world(); }
 
   static Enemy& place(EnemyType pool, int slot, float x, float y, int hp = 100) {
-    Enemy& e = enemy_pool(pool)[slot];
-    e = Enemy{};
-    e.active = 1;
-    e.x = x;
-    e.y = y;
-    e.hit_points = hp;
-    e.age = 1000;
-    e.score = 123;
-    return e;
+    return test::place_enemy(pool, slot, x, y, hp, 1000, 123);
   }
 
   // A light side shot (3 points, box x +- 4, y +- 4) in volley k.
