@@ -44,7 +44,8 @@ void BM_AudioCallback(benchmark::State& state) {
   // Audio seconds rendered per second of work: its inverse is the share of one core.
   state.counters["realtime_x"] =
       benchmark::Counter(static_cast<double>(kFrames) / nova::MIX_RATE, benchmark::Counter::kIsIterationInvariantRate);
-  state.SetLabel(std::string(effects ? "16 channels" : "no effects") + ", " + (piece >= 0 ? kPieces[piece] : "no music"));
+  state.SetLabel(std::string(effects ? "16 channels" : "no effects") + ", " +
+                 (piece >= 0 ? kPieces[piece] : "no music"));
   nova::stop_music();
   nova::release_sounds();
   nova::sound_enabled = 0;

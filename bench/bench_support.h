@@ -50,8 +50,8 @@ inline std::string data_dir() {
   char exe[4096] = {};
   const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return "dist/data";
-  return (std::filesystem::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path() /
-          "dist" / "data")
+  return (std::filesystem::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path() / "dist" /
+          "data")
       .string();
 }
 
@@ -136,8 +136,12 @@ inline int run_with_ratios(int argc, char** argv) {
 }  // namespace nova_bench
 
 // Medians of 9 runs (and the fastest run, which is the least disturbed by other work).
-#define NOVA_REGISTER(fn)                                                                          \
-  BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true) \
+#define NOVA_REGISTER(fn)             \
+  BENCHMARK(fn)                       \
+      ->Unit(benchmark::kMicrosecond) \
+      ->MinTime(0.1)                  \
+      ->Repetitions(9)                \
+      ->ReportAggregatesOnly(true)    \
       ->ComputeStatistics("min", nova_bench::fastest)
 // A part drawn by both renderers, ours_PART and sdl_PART.
 #define NOVA_REGISTER_BOTH(part) \

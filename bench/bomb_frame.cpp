@@ -144,7 +144,7 @@ void add_bomb_and_rings() {
   Bomb.flip = 1;
   for (int i = 0; i < BOMB_SMOKE_SLOTS; ++i) {
     BombSmokeRecord& s = BombSmoke[static_cast<std::size_t>(i)];
-    s = BombSmokeRecord{1, 0.0f, 0.1f, x - 15 + static_cast<float>(i % 6) * 6, y - 80 + static_cast<float>(i) * 3,
+    s = BombSmokeRecord{1,     0.0f, 0.1f, x - 15 + static_cast<float>(i % 6) * 6, y - 80 + static_cast<float>(i) * 3,
                         i % 19};
   }
   for (int i = 0; i < HOMING_MISSILE_SLOTS; ++i)
@@ -234,8 +234,12 @@ void bomb_frame_reference_loops(benchmark::State& s) { bomb_frame(s, raster::Spa
 
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-#define NOVA_REGISTER(fn)                                                                          \
-  BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true) \
+#define NOVA_REGISTER(fn)             \
+  BENCHMARK(fn)                       \
+      ->Unit(benchmark::kMicrosecond) \
+      ->MinTime(0.1)                  \
+      ->Repetitions(9)                \
+      ->ReportAggregatesOnly(true)    \
       ->ComputeStatistics("min", fastest)
 NOVA_REGISTER(ring_storm_default);
 NOVA_REGISTER(ring_storm_vector_loops);

@@ -130,15 +130,13 @@ void busy_world() {
   for (CrossBulletRecord& b : CrossBullet)
     b = {1, spread(-0.8f, 0.8f), spread(-0.8f, 0.8f), spread(0, 320), spread(0, 480), 0, 4};
   for (int i = 0; i < 6; ++i)
-    Seeker[i] = {1, spread(40, 280), spread(150, 350), 180, 2, -1, 200, 300, 50, 0, 0.5f, 0.5f,
-                 spread(0, 359)};
+    Seeker[i] = {1, spread(40, 280), spread(150, 350), 180, 2, -1, 200, 300, 50, 0, 0.5f, 0.5f, spread(0, 359)};
   for (int i = 0; i < 4; ++i) BossBeam[i] = {1, 0.7f, 40.0f + 80 * i, 100, 260, 150};
   for (int i = 0; i < 20; ++i) ChargeFlash[i] = {1, spread(60, 260), spread(100, 200), 0, 0.4f, 20, 2};
   // Every large explosion, at ages spread over their life (each grows from a radius of 55 to
   // 221 as it fades), around the boss.
   for (int i = 0; i < LARGE_EXPLOSION_SLOTS; ++i)
-    LargeExplosion[i] = {1, 1, spread(100, 220), spread(80, 220), static_cast<int>(spread(0, 359)),
-                         16 + 8 * i};
+    LargeExplosion[i] = {1, 1, spread(100, 220), spread(80, 220), static_cast<int>(spread(0, 359)), 16 + 8 * i};
   for (int i = 0; i < SHOT_POOL_SIZE; ++i) {
     const float x = Player.x, y = 400.0f - 13.0f * i;
     PlayerShot[i] = {3, {1, x - 8, y}, {1, x + 8, y}, {1, x, y - 8}};

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "sdl_support.h"
 #include "render/blit.h"
 #include "render/display.h"
 #include "render/draw.h"
 #include "render/raster.h"
+#include "sdl_support.h"
 
 namespace {
 
@@ -196,8 +196,8 @@ struct Sdl : nova_bench::SdlTarget {
   void flat() {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);
     const SDL_Color c{0x40, 0x40, 0x40, 0x40};
-    const SDL_Vertex v[4] = {{{0, 0}, c, {0, 0}}, {{kWidth, 0}, c, {0, 0}}, {{kWidth, kHeight}, c, {0, 0}},
-                             {{0, kHeight}, c, {0, 0}}};
+    const SDL_Vertex v[4] = {
+        {{0, 0}, c, {0, 0}}, {{kWidth, 0}, c, {0, 0}}, {{kWidth, kHeight}, c, {0, 0}}, {{0, kHeight}, c, {0, 0}}};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer, nullptr, v, 4, indices, 6);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -218,7 +218,6 @@ Sdl& sdl() {
   return s;
 }
 
-
 // The whole frame through each family of span loops (the default one is ours_frame).
 void frame_with(benchmark::State& s, raster::SpanPath path) {
   const raster::SpanPath before = raster::span_path();
@@ -238,23 +237,25 @@ void ours_frame_avx2_loops(benchmark::State& s) { frame_with(s, raster::SpanPath
 void ours_frame_reference_loops(benchmark::State& s) { frame_with(s, raster::SpanPath::Reference); }
 
 // Each renderer's frame and parts, as NAME_frame, NAME_clear, NAME_page_copies and so on.
-#define NOVA_PARTS(NAME, R, GET)                                                                \
-  void NAME##_frame(benchmark::State& s) { nova_bench::time_frame(s, GET()); }                  \
-  void NAME##_clear(benchmark::State& s) { nova_bench::time_part(s, GET(), [](R&) {}); }        \
-  void NAME##_page_copies(benchmark::State& s) {                                                \
-    nova_bench::time_part(s, GET(), [](R& r) { r.pages(); });                                   \
-  }                                                                                             \
-  void NAME##_quads_additive_bilinear(benchmark::State& s) {                                    \
-    nova_bench::time_part(s, GET(), [](R& r) { r.quads(true); });                               \
-  }                                                                                             \
-  void NAME##_quads_translucent(benchmark::State& s) {                                          \
-    nova_bench::time_part(s, GET(), [](R& r) { r.quads(false); });                              \
-  }                                                                                             \
-  void NAME##_sprite_copies(benchmark::State& s) {                                              \
-    nova_bench::time_part(s, GET(), [](R& r) { r.copies(); });                                  \
-  }                                                                                             \
-  void NAME##_flat_additive_quad(benchmark::State& s) {                                         \
-    nova_bench::time_part(s, GET(), [](R& r) { r.flat(); });                                    \
+#define NOVA_PARTS(NAME, R, GET)                                               \
+  void NAME##_frame(benchmark::State& s) { nova_bench::time_frame(s, GET()); } \
+  void NAME##_clear(benchmark::State& s) {                                     \
+    nova_bench::time_part(s, GET(), [](R&) {});                                \
+  }                                                                            \
+  void NAME##_page_copies(benchmark::State& s) {                               \
+    nova_bench::time_part(s, GET(), [](R& r) { r.pages(); });                  \
+  }                                                                            \
+  void NAME##_quads_additive_bilinear(benchmark::State& s) {                   \
+    nova_bench::time_part(s, GET(), [](R& r) { r.quads(true); });              \
+  }                                                                            \
+  void NAME##_quads_translucent(benchmark::State& s) {                         \
+    nova_bench::time_part(s, GET(), [](R& r) { r.quads(false); });             \
+  }                                                                            \
+  void NAME##_sprite_copies(benchmark::State& s) {                             \
+    nova_bench::time_part(s, GET(), [](R& r) { r.copies(); });                 \
+  }                                                                            \
+  void NAME##_flat_additive_quad(benchmark::State& s) {                        \
+    nova_bench::time_part(s, GET(), [](R& r) { r.flat(); });                   \
   }
 
 NOVA_PARTS(ours, Ours, ours)

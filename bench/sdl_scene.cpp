@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "sdl_support.h"
 #include "game/effects/sprite_drawing.h"
 #include "render/blit.h"
 #include "render/display.h"
 #include "render/draw.h"
+#include "sdl_support.h"
 
 namespace {
 
@@ -62,10 +62,18 @@ std::uint16_t cell_pixel(int cell, int u, int v, int n) {
   const int dx = std::abs(2 * u + 1 - n), dy = std::abs(2 * v + 1 - n);
   bool inside = false;
   switch (cell % 4) {
-    case 0: inside = dx * dx + dy * dy <= (n - 2) * (n - 2); break;
-    case 1: inside = dx + dy <= n - 1; break;
-    case 2: inside = std::max(dx, dy) >= n / 2; break;
-    default: inside = std::min(dx, dy) <= n / 3; break;
+    case 0:
+      inside = dx * dx + dy * dy <= (n - 2) * (n - 2);
+      break;
+    case 1:
+      inside = dx + dy <= n - 1;
+      break;
+    case 2:
+      inside = std::max(dx, dy) >= n / 2;
+      break;
+    default:
+      inside = std::min(dx, dy) <= n / 3;
+      break;
   }
   if (!inside) return 0;
   const int shade = 255 - (dx + dy) * 96 / (2 * n);
@@ -154,8 +162,8 @@ struct Ours : nova_bench::NovaTarget {
     for (const Quad& q : scene().quads) {
       set_render_preset(q.additive ? PRESET_ADD : PRESET_ALPHA);
       for (int k = 0; k < 4; ++k) {
-        const std::uint32_t argb = std::uint32_t{q.a[k]} << 24 | std::uint32_t{q.r[k]} << 16 |
-                                   std::uint32_t{q.g[k]} << 8 | q.b[k];
+        const std::uint32_t argb =
+            std::uint32_t{q.a[k]} << 24 | std::uint32_t{q.r[k]} << 16 | std::uint32_t{q.g[k]} << 8 | q.b[k];
         QuadBatch[k] = QuadVertex{q.x[k], q.y[k], 0, 1, argb, 0, q.u[k], q.v[k]};
       }
       draw_quad();
@@ -244,8 +252,8 @@ struct Sdl : nova_bench::SdlTarget {
   std::uint64_t checksum() const {
     std::uint64_t h = 1469598103934665603ull;
     for (int y = 0; y < H; ++y) {
-      const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(target->pixels) +
-                                                               y * target->pitch);
+      const auto* row =
+          reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(target->pixels) + y * target->pitch);
       for (int x = 0; x < W; ++x) {
         h ^= row[x];
         h *= 1099511628211ull;
@@ -261,17 +269,23 @@ Sdl& sdl() {
 }
 
 // Each renderer's frame and parts, as NAME_frame, NAME_clear, NAME_background and so on.
-#define NOVA_SCENE_PARTS(NAME, R, GET)                                                          \
-  void NAME##_frame(benchmark::State& s) { nova_bench::time_frame(s, GET()); }                  \
-  void NAME##_clear(benchmark::State& s) { nova_bench::time_part(s, GET(), [](R&) {}); }        \
-  void NAME##_background(benchmark::State& s) {                                                 \
-    nova_bench::time_part(s, GET(), [](R& r) { r.background(); });                              \
-  }                                                                                             \
-  void NAME##_quads(benchmark::State& s) { nova_bench::time_part(s, GET(), [](R& r) { r.quads(); }); } \
-  void NAME##_sprites(benchmark::State& s) {                                                    \
-    nova_bench::time_part(s, GET(), [](R& r) { r.sprites(); });                                 \
-  }                                                                                             \
-  void NAME##_flash(benchmark::State& s) { nova_bench::time_part(s, GET(), [](R& r) { r.flash(); }); }
+#define NOVA_SCENE_PARTS(NAME, R, GET)                                         \
+  void NAME##_frame(benchmark::State& s) { nova_bench::time_frame(s, GET()); } \
+  void NAME##_clear(benchmark::State& s) {                                     \
+    nova_bench::time_part(s, GET(), [](R&) {});                                \
+  }                                                                            \
+  void NAME##_background(benchmark::State& s) {                                \
+    nova_bench::time_part(s, GET(), [](R& r) { r.background(); });             \
+  }                                                                            \
+  void NAME##_quads(benchmark::State& s) {                                     \
+    nova_bench::time_part(s, GET(), [](R& r) { r.quads(); });                  \
+  }                                                                            \
+  void NAME##_sprites(benchmark::State& s) {                                   \
+    nova_bench::time_part(s, GET(), [](R& r) { r.sprites(); });                \
+  }                                                                            \
+  void NAME##_flash(benchmark::State& s) {                                     \
+    nova_bench::time_part(s, GET(), [](R& r) { r.flash(); });                  \
+  }
 
 NOVA_SCENE_PARTS(ours, Ours, ours)
 NOVA_SCENE_PARTS(sdl, Sdl, sdl)

@@ -28,14 +28,14 @@
 #include "input/key_settings.h"
 #include "input/replay.h"
 #include "platform/audio_device.h"
-#include "render/display.h"
-#include "render/draw_log.h"
-#include "render/gfx.h"
-#include "render/png.h"
 #include "platform/folder_lock.h"
 #include "platform/replace_file.h"
 #include "platform/stop_signals.h"
 #include "platform/write_file.h"
+#include "render/display.h"
+#include "render/draw_log.h"
+#include "render/gfx.h"
+#include "render/png.h"
 
 namespace nova {
 
@@ -59,8 +59,8 @@ void write_sound_call(const SoundCall& c) {
   } else if (std::string(c.operation) == "play_sound") {
     std::fprintf(sound_log, " channel=%d mode=%d silenced=%d\n", c.channel, c.mode, c.silenced);
   } else {
-    std::fprintf(sound_log, " channel=%d frequency=%d volume=%d pan=%d silenced=%d\n", c.channel,
-                 c.frequency, c.volume, c.pan, c.silenced);
+    std::fprintf(sound_log, " channel=%d frequency=%d volume=%d pan=%d silenced=%d\n", c.channel, c.frequency, c.volume,
+                 c.pan, c.silenced);
   }
 }
 
@@ -74,10 +74,9 @@ void play_one_frame_of_sound() {
   play_channels_without_device(static_cast<int>(frames));
 }
 
-
-const char* const kSoundFiles[9] = {
-    "SOUND\\shot.wav", "SOUND\\damege.wav", "SOUND\\baku.wav", "SOUND\\bakub.wav", "SOUND\\panch.wav",
-    "SOUND\\bomb.wav", "SOUND\\blood.wav",  "SOUND\\boss.wav", "SOUND\\hand.wav"};
+const char* const kSoundFiles[9] = {"SOUND\\shot.wav",  "SOUND\\damege.wav", "SOUND\\baku.wav",
+                                    "SOUND\\bakub.wav", "SOUND\\panch.wav",  "SOUND\\bomb.wav",
+                                    "SOUND\\blood.wav", "SOUND\\boss.wav",   "SOUND\\hand.wav"};
 
 class PlatformClock final : public FrameClock {
  public:
@@ -161,8 +160,7 @@ void report_unreached_outputs(const Options& o, long last_frame) {
     if (at > last_frame) output_failed("state file", file, 0);
   for (const auto& [at, file] : o.screenshots)
     if (at > last_frame) output_failed("screenshot", file, 0);
-  if (output_status && last_frame > 0)
-    std::fprintf(stderr, "nova: the run ended after frame %ld\n", last_frame);
+  if (output_status && last_frame > 0) std::fprintf(stderr, "nova: the run ended after frame %ld\n", last_frame);
 }
 
 // A headless run's calendar: a fixed day, advanced by the frame clock.
@@ -381,9 +379,8 @@ int win_main(const Options& o) {
       if (frame == 1) allow_music_loading();
     }
     write_frame_outputs(o, frame);
-    if (hash_every &&
-        (std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash()) < 0 ||
-         std::ferror(hash_every)))
+    if (hash_every && (std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash()) < 0 ||
+                       std::ferror(hash_every)))
       output_failed("hash file", o.hash_every, errno);
     if (frame_observer) frame_observer(frame);
     if (o.frames >= 0 && frame >= o.frames) running = 0;
@@ -392,13 +389,11 @@ int win_main(const Options& o) {
   if (!b.headless()) frame_report_close();
 
   // The last lines of a full disk only fail when the file is closed.
-  if (hash_every && std::fclose(hash_every) != 0 && !output_status)
-    output_failed("hash file", o.hash_every, errno);
+  if (hash_every && std::fclose(hash_every) != 0 && !output_status) output_failed("hash file", o.hash_every, errno);
   if (!output_status) report_unreached_outputs(o, frame);
   const int verify_status = o.verify.empty() ? 0 : end_verification(frame);
   if (o.hash && !output_status) {
-    std::printf("frame=%ld stage_clock=%.0f score=%d hash=%016" PRIx64 "\n", frame, StageClock,
-                Score, state_hash());
+    std::printf("frame=%ld stage_clock=%.0f score=%d hash=%016" PRIx64 "\n", frame, StageClock, Score, state_hash());
     if (std::fflush(stdout) != 0) output_failed("hash line to", "standard output", errno);
   }
   // After the hash: saving draws the random offset of the device marks (a practice run never
@@ -414,8 +409,7 @@ int win_main(const Options& o) {
   Display.direct_draw = false;
   platform::set_backend(nullptr);
   set_sound_call_observer(nullptr);
-  if (sound_log && std::fclose(sound_log) != 0 && !output_status)
-    output_failed("sound log", o.sound_log, errno);
+  if (sound_log && std::fclose(sound_log) != 0 && !output_status) output_failed("sound log", o.sound_log, errno);
   sound_log = nullptr;
   return output_status ? output_status : verify_status;
 }

@@ -29,9 +29,9 @@ struct Options {
   std::string hash_every;  // one line "frame stage_clock hash" per frame
   bool practice_immune = false;
   bool practice_boss = false;
-  std::string sound_log;                             // every sound and music call, one line each
+  std::string sound_log;                                // every sound and music call, one line each
   std::vector<std::pair<long, std::string>> draw_logs;  // every drawing call of a frame
-  std::string verify;  // a replay to play to its game over (also the demo, headless)
+  std::string verify;                                   // a replay to play to its game over (also the demo, headless)
 };
 
 enum ParseResult { PARSE_RUN, PARSE_EXIT_OK, PARSE_ERROR };
@@ -42,8 +42,7 @@ ParseResult parse_options(int argc, char** argv, Options& options, std::string& 
 // itself. Relative names count from the working folder (after --data).
 bool check_output_paths(const Options& options, std::string& message);
 // Reads an input script ("FRAME KEY[,KEY...]" or "FRAME -" per line).
-bool parse_input_script(const std::string& text, std::vector<platform::KeyScriptLine>& script,
-                        std::string& message);
+bool parse_input_script(const std::string& text, std::vector<platform::KeyScriptLine>& script, std::string& message);
 
 extern int running;
 

@@ -2,6 +2,7 @@
 #include "app/frame_order.h"
 
 #include "audio/music.h"
+#include "core/modes.h"
 #include "frontend/title.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_phase.h"
@@ -10,7 +11,6 @@
 #include "game/player/player.h"
 #include "game/player/player_ops.h"
 #include "game/stage/stage_ops.h"
-#include "core/modes.h"
 #include "input/controls.h"
 #include "render/display.h"
 #include "render/draw.h"

@@ -13,12 +13,12 @@ struct FrameReport {
   std::int64_t frequency = 1;
   std::int64_t second_start = 0;  // counter at the start of the current second
   long second_frames = 0;
-  bool shown = false;             // the first frame has been shown
-  long frames = 0;                // frames whose wait was measured
-  std::int64_t last_wake = 0;     // counter when the previous wait ended
+  bool shown = false;                                                  // the first frame has been shown
+  long frames = 0;                                                     // frames whose wait was measured
+  std::int64_t last_wake = 0;                                          // counter when the previous wait ended
   double interval_sum = 0, interval_square_sum = 0, interval_max = 0;  // microseconds
   long late_100us = 0, late_1ms = 0;  // frames that started this long after their deadline
-  std::vector<float> lateness;          // microseconds, one per frame
+  std::vector<float> lateness;        // microseconds, one per frame
 };
 
 extern FrameReport FrameReports;

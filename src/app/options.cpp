@@ -61,14 +61,14 @@ bool parse_long(const std::string& text, long lo, long hi, long& out) {
 // --verify plays the file as the demo, alone: an option that plays or saves something else
 // has no place beside it. --frames may shorten the run.
 bool finish_verify_options(Options& o, std::string& message) {
-  const char* other = !o.demo.empty()               ? "--demo"
-                      : o.play                      ? "--play"
-                      : !o.inputs.empty()           ? "--inputs"
-                      : !o.save_replay.empty()      ? "--save-replay"
-                      : o.practice_immune           ? "--practice-immune"
-                      : o.practice_boss             ? "--practice-boss"
-                      : o.window || o.fullscreen    ? "--window/--fullscreen"
-                                                    : nullptr;
+  const char* other = !o.demo.empty()            ? "--demo"
+                      : o.play                   ? "--play"
+                      : !o.inputs.empty()        ? "--inputs"
+                      : !o.save_replay.empty()   ? "--save-replay"
+                      : o.practice_immune        ? "--practice-immune"
+                      : o.practice_boss          ? "--practice-boss"
+                      : o.window || o.fullscreen ? "--window/--fullscreen"
+                                                 : nullptr;
   if (other) {
     message = std::string("--verify plays the replay alone: it does not take ") + other;
     return false;
@@ -90,8 +90,7 @@ bool parse_frame_file(const std::string& text, std::pair<long, std::string>& out
 
 }  // namespace
 
-bool parse_input_script(const std::string& text, std::vector<platform::KeyScriptLine>& script,
-                        std::string& message) {
+bool parse_input_script(const std::string& text, std::vector<platform::KeyScriptLine>& script, std::string& message) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
@@ -191,8 +190,7 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
         message = "bad value for " + arg + ": '" + v + "' (expected FRAME:FILE)";
         return PARSE_ERROR;
       }
-      (arg == "--state" ? o.states : arg == "--screenshot" ? o.screenshots : o.draw_logs)
-          .push_back(entry);
+      (arg == "--state" ? o.states : arg == "--screenshot" ? o.screenshots : o.draw_logs).push_back(entry);
     } else {
       message = "unknown option '" + arg + "' (see --help)";
       return PARSE_ERROR;
@@ -200,8 +198,9 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
   }
   if (!o.verify.empty() && !finish_verify_options(o, message)) return PARSE_ERROR;
   if (!o.save_replay.empty() && (o.practice_immune || o.practice_boss)) {
-    message = "--save-replay: a practice game has no replay (a replay holds only the seed and the "
-              "controls, so it would play back as a real game)";
+    message =
+        "--save-replay: a practice game has no replay (a replay holds only the seed and the "
+        "controls, so it would play back as a real game)";
     return PARSE_ERROR;
   }
   if (!o.inputs.empty()) {

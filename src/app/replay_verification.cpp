@@ -15,8 +15,7 @@ namespace nova {
 int begin_verification(const std::string& file) {
   const ReplayFault fault = check_replay_file(file.c_str());
   if (fault != ReplayFault::NONE) {
-    std::fprintf(stderr, "nova: '%s' %s: it cannot be verified\n", file.c_str(),
-                 replay_fault_text(fault));
+    std::fprintf(stderr, "nova: '%s' %s: it cannot be verified\n", file.c_str(), replay_fault_text(fault));
     return 2;
   }
   replay_verification = 1;
@@ -33,8 +32,8 @@ int end_verification(long frames) {
   const bool log_ran_out = ReplayLog.replay_index >= REPLAY_CAPACITY;
   const bool verified = game_over && !log_ran_out;
   std::printf("%s score=%d frames=%ld game_over=%d log_ran_out=%d hash=%016" PRIx64 "\n",
-              verified ? "verified" : "unverified", Score, frames, game_over ? 1 : 0,
-              log_ran_out ? 1 : 0, state_hash());
+              verified ? "verified" : "unverified", Score, frames, game_over ? 1 : 0, log_ran_out ? 1 : 0,
+              state_hash());
   std::fflush(stdout);
   return verified ? 0 : 1;
 }

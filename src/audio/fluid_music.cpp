@@ -170,11 +170,21 @@ class FluidMusic final : public MusicSynth {
 
   void carry_out(const MusicCommand& c) {
     switch (c.kind) {
-      case MusicCommand::OPEN: open_piece(c.path); break;
-      case MusicCommand::SEEK: seek_piece(); break;
-      case MusicCommand::PLAY: play_piece(); break;
-      case MusicCommand::STOP: stop_piece(); break;
-      case MusicCommand::CLOSE: close_piece(); break;
+      case MusicCommand::OPEN:
+        open_piece(c.path);
+        break;
+      case MusicCommand::SEEK:
+        seek_piece();
+        break;
+      case MusicCommand::PLAY:
+        play_piece();
+        break;
+      case MusicCommand::STOP:
+        stop_piece();
+        break;
+      case MusicCommand::CLOSE:
+        close_piece();
+        break;
     }
   }
 
@@ -221,8 +231,7 @@ class FluidMusic final : public MusicSynth {
       carry_frames_ = kPrimeFrames;
       carry_used_ = 0;
       // A piece of no length would be reloaded without end inside one callback once it loops.
-      if (fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING ||
-          fluid_player_get_total_ticks(player_) <= 0) {
+      if (fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING || fluid_player_get_total_ticks(player_) <= 0) {
         drop_player();
         refused = true;
       } else {
@@ -277,8 +286,7 @@ class FluidMusic final : public MusicSynth {
   bool ensure_synth() {
     if (synth_) return true;
     if (no_soundfont_) return false;
-    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-      fluid_set_log_function(level, quiet_log, nullptr);
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, quiet_log, nullptr);
     std::vector<std::string> candidates;
     if (const char* env = std::getenv("NOVA_SOUNDFONT"); env && *env) candidates.emplace_back(env);
     candidates.emplace_back("/usr/share/sounds/sf2/FluidR3_GM.sf2");

@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;  // one frame in 32.32 fixed point
 
-std::uint64_t rate_step(int frequency) {
-  return (static_cast<std::uint64_t>(frequency) << 32) / MIX_RATE;
-}
+std::uint64_t rate_step(int frequency) { return (static_cast<std::uint64_t>(frequency) << 32) / MIX_RATE; }
 
 float from_db100(int hundredths) { return std::pow(10.0f, static_cast<float>(hundredths) / 2000.0f); }
 
@@ -81,9 +79,7 @@ bool Mixer::send_transport(int channel, MixerOp op) {
   return send(MixerCommand{op, static_cast<std::uint8_t>(channel), 0, seq});
 }
 
-bool Mixer::playing(int channel) const {
-  return (status_[channel].load(std::memory_order_acquire) & 1u) != 0;
-}
+bool Mixer::playing(int channel) const { return (status_[channel].load(std::memory_order_acquire) & 1u) != 0; }
 
 void Mixer::attach(int channel, const SoundSample* sample) {
   Voice& v = voices_[channel];
@@ -143,8 +139,8 @@ void Mixer::mix(float* out, int frames, float gain) {
 namespace {
 
 // Adds `run` frames interpolated between neighbours that both lie inside the sample.
-void mix_run(const float* d, int channels, std::uint64_t& position, std::uint64_t step, float gl, float gr,
-             float* out, int run) {
+void mix_run(const float* d, int channels, std::uint64_t& position, std::uint64_t step, float gl, float gr, float* out,
+             int run) {
   constexpr float kFraction = 1.0f / 4294967296.0f;
   if (channels == 1) {
     for (int i = 0; i < run; ++i) {
@@ -240,8 +236,7 @@ void mix_output(std::int16_t* out, int frames) {
     const int n = std::min(frames, kChunk);
     music_synth().render(scratch, n);
     sound_mixer().mix(scratch, n, EFFECTS_GAIN);
-    for (int i = 0; i < 2 * n; ++i)
-      out[i] = static_cast<std::int16_t>(std::lrint(soft_limit(scratch[i]) * 32767.0f));
+    for (int i = 0; i < 2 * n; ++i) out[i] = static_cast<std::int16_t>(std::lrint(soft_limit(scratch[i]) * 32767.0f));
     out += 2 * n;
     frames -= n;
   }

@@ -65,7 +65,7 @@ class Mixer {
 
   // --- only while the audio thread cannot run (device locked or closed) ---
   void attach(int channel, const SoundSample* sample);  // nullptr empties the channel
-  void reset();  // every channel empty, the queue cleared
+  void reset();                                         // every channel empty, the queue cleared
 
   // --- audio thread ---
   // Applies the queued commands, then adds `frames` frames of every playing voice to `out`

@@ -7,7 +7,7 @@ extern int music_open;
 
 void play_music(const char* name);  // "SOUND\\title.mid" and the like
 void stop_music();
-void on_music_notify();             // the end of a piece: start it again from the beginning
+void on_music_notify();  // the end of a piece: start it again from the beginning
 
 // The synthesizer carries the commands out on a thread of its own. At start-up it waits to load
 // its instruments until the first frame is on the screen (defer, then allow); the commands given

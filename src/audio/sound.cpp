@@ -21,8 +21,8 @@ namespace {
 
 // From init_direct_sound (or init_sound_mixer) to release_sounds.
 struct SoundOutput {
-  bool exists = false;       // the channels can be loaded and played
-  bool device = false;       // an audio device pulls the mix (otherwise whoever calls mix_output)
+  bool exists = false;  // the channels can be loaded and played
+  bool device = false;  // an audio device pulls the mix (otherwise whoever calls mix_output)
   std::unique_ptr<SoundSample> samples[SOUND_CHANNEL_COUNT];
 };
 SoundOutput output;
@@ -136,8 +136,7 @@ int tune_sound(int channel, int frequency, int volume, int pan) {
   SoundChannel* c = loaded_channel(channel);
   if (!c) return 0;
   if (frequency != 0) {
-    if (!send_setting(channel, MixerOp::Frequency, frequency, SOUND_FREQUENCY_MIN, SOUND_FREQUENCY_MAX))
-      return 0;
+    if (!send_setting(channel, MixerOp::Frequency, frequency, SOUND_FREQUENCY_MIN, SOUND_FREQUENCY_MAX)) return 0;
     c->frequency = frequency;
   }
   if (volume != 0) {

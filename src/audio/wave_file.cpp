@@ -13,9 +13,7 @@ std::uint32_t u32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-std::uint16_t u16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 bool is_id(const unsigned char* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 
 // Reads the 16 bytes of the format block; a format without channels or samples is no format.
@@ -36,8 +34,8 @@ struct Chunk {
 
 // The first chunk called `id` whose header starts in [from, end); `next` is where the search
 // goes on after it (past the pad byte of an odd size).
-bool find_chunk(const unsigned char* bytes, std::uint64_t from, std::uint64_t end, const char* id,
-                Chunk& found, std::uint64_t& next) {
+bool find_chunk(const unsigned char* bytes, std::uint64_t from, std::uint64_t end, const char* id, Chunk& found,
+                std::uint64_t& next) {
   std::uint64_t pos = from;
   while (pos + 8 <= end) {
     const std::uint64_t size = u32(bytes + pos + 4);
@@ -88,8 +86,7 @@ bool read_wave_file(const std::string& path, WaveSound& out) {
   std::vector<unsigned char> bytes;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   const long length = ok ? std::ftell(f) : -1;
-  ok = ok && length >= 0 && static_cast<unsigned long>(length) <= WAVE_FILE_LIMIT &&
-       std::fseek(f, 0, SEEK_SET) == 0;
+  ok = ok && length >= 0 && static_cast<unsigned long>(length) <= WAVE_FILE_LIMIT && std::fseek(f, 0, SEEK_SET) == 0;
   if (ok) {
     bytes.resize(static_cast<std::size_t>(length));
     ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();

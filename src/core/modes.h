@@ -26,8 +26,7 @@ extern int colour_option;  // 1 at start; F2 toggles; selects the alternative fl
 
 // Cyclic counters for blinking and animation; reset at program start and by every new game.
 struct FrameCounterSet {
-  int cycle2 = 0, cycle3 = 0, cycle6 = 0, cycle11 = 0, cycle16 = 0, cycle26 = 0, cycle51 = 0,
-      cycle101 = 0;
+  int cycle2 = 0, cycle3 = 0, cycle6 = 0, cycle11 = 0, cycle16 = 0, cycle26 = 0, cycle51 = 0, cycle101 = 0;
   int spin_angle = 0;
   int pulse = 0;
   int pulse_direction = 1;

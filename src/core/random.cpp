@@ -23,8 +23,7 @@ int rand_int(int lo, int hi) { return lo + next_random() % (hi - lo + 1); }
 long double rand_float(float lo, float hi) {
   const float d = hi - lo;
   const float scale = 32767.0f;
-  return static_cast<long double>(lo) +
-         (static_cast<long double>(next_random()) / scale) * static_cast<long double>(d);
+  return static_cast<long double>(lo) + (static_cast<long double>(next_random()) / scale) * static_cast<long double>(d);
 }
 
 double deg_to_rad(int deg) {
@@ -33,8 +32,8 @@ double deg_to_rad(int deg) {
   } else if (deg < 0) {
     deg += 360;
   }
-  const long double r = static_cast<long double>(deg) * static_cast<long double>(0.01745f) +
-                        static_cast<long double>(4.712385f);
+  const long double r =
+      static_cast<long double>(deg) * static_cast<long double>(0.01745f) + static_cast<long double>(4.712385f);
   double result = static_cast<double>(r);
   if (result > static_cast<double>(6.28318f)) {
     result -= 6.28318;
@@ -43,8 +42,8 @@ double deg_to_rad(int deg) {
 }
 
 int rad_to_deg(double rad) {
-  const long double a = static_cast<long double>(rad) / static_cast<long double>(0.01745327f) -
-                        static_cast<long double>(1.5707943f);
+  const long double a =
+      static_cast<long double>(rad) / static_cast<long double>(0.01745327f) - static_cast<long double>(1.5707943f);
   int n = static_cast<int>(a);
   if (a - n >= 0.5L) {
     n += 1;

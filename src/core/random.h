@@ -9,13 +9,13 @@ namespace nova {
 // happen identically in recording and in playback; never draw from it for anything that
 // only one of the two does (debug output, screenshots, state dumps).
 void seed_random(std::uint32_t seed);
-int next_random();                 // 0..32767
-int rand_int(int lo, int hi);      // lo..hi inclusive, one draw
+int next_random();                           // 0..32767
+int rand_int(int lo, int hi);                // lo..hi inclusive, one draw
 long double rand_float(float lo, float hi);  // lo..hi inclusive, one draw; callers store a float
-std::uint32_t random_state();      // for the state hash and dumps
+std::uint32_t random_state();                // for the state hash and dumps
 void set_random_state(std::uint32_t state);
 
-extern std::int32_t ReplaySeed;    // seed of the current game, stored with its replay
+extern std::int32_t ReplaySeed;  // seed of the current game, stored with its replay
 
 // Game degrees (0 up, 90 right, clockwise on screen) to radians offset by three quarters of a
 // turn. The 0.01745 scale (not pi/180) and the single wrap are deliberate: every caller's

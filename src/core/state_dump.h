@@ -104,7 +104,8 @@ void dump_slots(StateWriter& w, const char* name, const Pool& pool, InUse in_use
 // The same for pools whose records say so in `active`.
 template <typename Pool, typename Fields>
 void dump_active_slots(StateWriter& w, const char* name, const Pool& pool, Fields fields) {
-  dump_slots(w, name, pool, [](const auto& r) { return r.active != 0; }, fields);
+  dump_slots(
+      w, name, pool, [](const auto& r) { return r.active != 0; }, fields);
 }
 
 }  // namespace nova

@@ -54,9 +54,7 @@ int parse_from(Bytes bytes, GameDataNumbers& n) {
 
 }  // namespace
 
-int parse_game_data(std::FILE* file, GameDataNumbers& numbers) {
-  return parse_from(FileBytes{file}, numbers);
-}
+int parse_game_data(std::FILE* file, GameDataNumbers& numbers) { return parse_from(FileBytes{file}, numbers); }
 
 int parse_game_data(const std::uint8_t* data, std::size_t size, GameDataNumbers& numbers) {
   return parse_from(MemoryBytes{data, size}, numbers);
@@ -65,11 +63,10 @@ int parse_game_data(const std::uint8_t* data, std::size_t size, GameDataNumbers&
 std::string format_game_data(const GameDataNumbers& n) {
   const int* i = n.items;
   char text[400];
-  const int length = std::snprintf(
-      text, sizeof text,
-      "%d,%d,%d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d", n.high_score,
-      n.salt, n.check, i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8], i[9], i[10], i[11],
-      i[12], i[13], i[14], i[15], i[16], i[17], i[18], i[19]);
+  const int length =
+      std::snprintf(text, sizeof text, "%d,%d,%d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d, %d,%d,%d,%d,%d,%d,%d,%d,%d,%d",
+                    n.high_score, n.salt, n.check, i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8], i[9], i[10],
+                    i[11], i[12], i[13], i[14], i[15], i[16], i[17], i[18], i[19]);
   return std::string(text, static_cast<std::size_t>(length));
 }
 
@@ -77,8 +74,7 @@ void load_game_data() {
   std::FILE* file = std::fopen(kGameDataFile, "rb");
   if (!file) {
     game_data_replaceable = errno == ENOENT;  // absent: a first run
-    if (!game_data_replaceable)
-      std::fprintf(stderr, "nova: cannot read %s: %s\n", kGameDataFile, std::strerror(errno));
+    if (!game_data_replaceable) std::fprintf(stderr, "nova: cannot read %s: %s\n", kGameDataFile, std::strerror(errno));
     return;
   }
   // The high score goes through a local; salt, check and flags are read in place, so numbers

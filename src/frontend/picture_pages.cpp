@@ -30,8 +30,7 @@ void play_shot_sound() {
 void resize_window(int client_width) {
   if (DisplayMode != DISPLAY_WINDOWED || !platform::has_backend()) return;
   platform::backend().set_display(false, client_width);
-  platform::backend().move_window(static_cast<int>(window_origin[0]),
-                                  static_cast<int>(window_origin[1]));
+  platform::backend().move_window(static_cast<int>(window_origin[0]), static_cast<int>(window_origin[1]));
   update_window_origin();
 }
 
@@ -110,8 +109,7 @@ void run_picture_pages() {
     if (ControlWord.stick_y == -1 && Pages.page_scroll > 0) Pages.page_scroll -= 1;
     if (ControlWord.stick_y == 1 && Pages.page_scroll < PAGE_SCROLL_MAX) Pages.page_scroll += 1;
   }
-  blt_fast(back_buffer(), 0, 0, picture_surface(3),
-           Rect{0, Pages.page_scroll, 640, Pages.page_scroll + 480}, false);
+  blt_fast(back_buffer(), 0, 0, picture_surface(3), Rect{0, Pages.page_scroll, 640, Pages.page_scroll + 480}, false);
   if (!ControlWord.fire || fire_hold != 4) {
     present_frame();
     return;

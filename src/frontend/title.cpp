@@ -30,12 +30,10 @@ struct UvRect {
 // Caption cells of TEX_TITLETEX1 by caption_index. The right edge of the second column is
 // stored as 0.6725, a little beyond the cell's 0.671875.
 constexpr UvRect kCaptionCells[13] = {
-    {0.0f, 0.375f, 0.3125f, 0.5f},     {0.0f, 0.5f, 0.3125f, 0.625f},
-    {0.0f, 0.625f, 0.3125f, 0.75f},    {0.0f, 0.75f, 0.3125f, 0.875f},
-    {0.0f, 0.875f, 0.3125f, 1.0f},     {0.375f, 0.0f, 0.6725f, 0.125f},
-    {0.375f, 0.125f, 0.6725f, 0.25f},  {0.375f, 0.25f, 0.6725f, 0.375f},
-    {0.375f, 0.375f, 0.6725f, 0.5f},   {0.375f, 0.5f, 0.6725f, 0.625f},
-    {0.375f, 0.625f, 0.6725f, 0.75f},  {0.375f, 0.75f, 0.6725f, 0.875f},
+    {0.0f, 0.375f, 0.3125f, 0.5f},    {0.0f, 0.5f, 0.3125f, 0.625f},    {0.0f, 0.625f, 0.3125f, 0.75f},
+    {0.0f, 0.75f, 0.3125f, 0.875f},   {0.0f, 0.875f, 0.3125f, 1.0f},    {0.375f, 0.0f, 0.6725f, 0.125f},
+    {0.375f, 0.125f, 0.6725f, 0.25f}, {0.375f, 0.25f, 0.6725f, 0.375f}, {0.375f, 0.375f, 0.6725f, 0.5f},
+    {0.375f, 0.5f, 0.6725f, 0.625f},  {0.375f, 0.625f, 0.6725f, 0.75f}, {0.375f, 0.75f, 0.6725f, 0.875f},
     {0.375f, 0.875f, 0.6725f, 1.0f}};
 
 constexpr std::uint32_t grey_all(int a) {
@@ -43,9 +41,7 @@ constexpr std::uint32_t grey_all(int a) {
   return (g << 24) | (g << 16) | (g << 8) | g;
 }
 
-constexpr std::uint32_t white_alpha(int a) {
-  return ((static_cast<std::uint32_t>(a) & 0xFF) << 24) | 0xFFFFFF;
-}
+constexpr std::uint32_t white_alpha(int a) { return ((static_cast<std::uint32_t>(a) & 0xFF) << 24) | 0xFFFFFF; }
 
 void set_corner(QuadVertex& v, float x, float y, float u, float tv, std::uint32_t colour) {
   v.sx = x;
@@ -56,8 +52,7 @@ void set_corner(QuadVertex& v, float x, float y, float u, float tv, std::uint32_
 }
 
 // Corners in the batch's order: top-left, top-right, bottom-right, bottom-left.
-void draw_rect_quad(float left, float top, float right, float bottom, const UvRect& uv,
-                    std::uint32_t colour) {
+void draw_rect_quad(float left, float top, float right, float bottom, const UvRect& uv, std::uint32_t colour) {
   set_corner(QuadBatch[0], left, top, uv.left, uv.top, colour);
   set_corner(QuadBatch[1], right, top, uv.right, uv.top, colour);
   set_corner(QuadBatch[2], right, bottom, uv.right, uv.bottom, colour);
@@ -124,8 +119,8 @@ void draw_caption() {
   int alpha = 750 - Title.caption_clock;
   if (alpha < 0) alpha = 0;
   if (alpha > 255) alpha = 255;
-  draw_rect_quad(static_cast<float>(160 - w), 360, static_cast<float>(160 + w), 390,
-                 kCaptionCells[Title.caption_index], white_alpha(alpha));
+  draw_rect_quad(static_cast<float>(160 - w), 360, static_cast<float>(160 + w), 390, kCaptionCells[Title.caption_index],
+                 white_alpha(alpha));
 }
 
 void start_game() {

@@ -18,7 +18,7 @@ struct TitleState {
   int title_menu_item = 1;  // 1 start, 2 picture pages
   int caption_index = 0;    // 0..12
   int caption_clock = 0;
-  int caption_hold = 0;     // 0..250
+  int caption_hold = 0;  // 0..250
 };
 extern TitleState Title;
 

@@ -17,9 +17,7 @@ constexpr int KEY_VALUE = KEY_MARK + MARK_B_OFFSET;
 
 enum class ReplayDevice { Unknown, Pad, Keyboard };
 
-constexpr int device_mark_a(int r, int joystick_used) {
-  return r + (joystick_used ? PAD_MARK : KEY_MARK);
-}
+constexpr int device_mark_a(int r, int joystick_used) { return r + (joystick_used ? PAD_MARK : KEY_MARK); }
 constexpr int device_mark_b(int r) { return r - MARK_B_OFFSET; }
 
 constexpr ReplayDevice device_from_marks(long mark_a, long mark_b) {
@@ -32,11 +30,8 @@ constexpr ReplayDevice device_from_marks(long mark_a, long mark_b) {
 // The launcher reads both marks as 16-bit signed numbers from the first 16 bytes of the file:
 // "-32768,-32768," would still fit, and every mark stays inside the 16-bit range.
 static_assert(PAD_VALUE != KEY_VALUE && PAD_VALUE != 0 && KEY_VALUE != 0);
-static_assert(device_mark_a(DEVICE_MARK_SPREAD, 0) <= 32767 &&
-              device_mark_a(DEVICE_MARK_SPREAD, 1) <= 32767);
-static_assert(device_mark_a(-DEVICE_MARK_SPREAD, 0) >= -32768 &&
-              device_mark_a(-DEVICE_MARK_SPREAD, 1) >= -32768);
-static_assert(device_mark_b(-DEVICE_MARK_SPREAD) >= -32768 &&
-              device_mark_b(DEVICE_MARK_SPREAD) <= 32767);
+static_assert(device_mark_a(DEVICE_MARK_SPREAD, 0) <= 32767 && device_mark_a(DEVICE_MARK_SPREAD, 1) <= 32767);
+static_assert(device_mark_a(-DEVICE_MARK_SPREAD, 0) >= -32768 && device_mark_a(-DEVICE_MARK_SPREAD, 1) >= -32768);
+static_assert(device_mark_b(-DEVICE_MARK_SPREAD) >= -32768 && device_mark_b(DEVICE_MARK_SPREAD) <= 32767);
 
 }  // namespace nova

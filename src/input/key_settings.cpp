@@ -22,10 +22,9 @@ struct Control {
   Key key;
   const char* default_key;
 };
-constexpr Control kControls[] = {{"fire", Key::C, "C"},       {"hand", Key::X, "X"},
-                                 {"hand_down", Key::S, "S"},  {"bomb", Key::Z, "Z"},
-                                 {"left", Key::Left, "Left"}, {"right", Key::Right, "Right"},
-                                 {"up", Key::Up, "Up"},       {"down", Key::Down, "Down"}};
+constexpr Control kControls[] = {{"fire", Key::C, "C"}, {"hand", Key::X, "X"},       {"hand_down", Key::S, "S"},
+                                 {"bomb", Key::Z, "Z"}, {"left", Key::Left, "Left"}, {"right", Key::Right, "Right"},
+                                 {"up", Key::Up, "Up"}, {"down", Key::Down, "Down"}};
 constexpr int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);
 
 const char kExplanation[] =
@@ -50,8 +49,7 @@ bool same_name(const std::string& a, const char* b) {
 }
 
 void trim_end(std::string& s) {
-  while (!s.empty() && TextScanner<MemoryBytes>::is_space(static_cast<unsigned char>(s.back())))
-    s.pop_back();
+  while (!s.empty() && TextScanner<MemoryBytes>::is_space(static_cast<unsigned char>(s.back()))) s.pop_back();
 }
 
 // Text of a damaged line as it may be shown on a terminal: printable, short.
@@ -65,8 +63,7 @@ constexpr char kNotALine[] = "expected 'control = key' (line ignored)";
 
 // One line: "" when it is good, blank or a comment; else why it is not.
 std::string apply_line(const std::string& line, bool given[]) {
-  TextScanner<MemoryBytes> scan(
-      MemoryBytes{reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
+  TextScanner<MemoryBytes> scan(MemoryBytes{reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
   scan.skip_space();
   if (scan.literal('#')) return "";
   std::string name, key_name;
@@ -111,11 +108,9 @@ std::string apply_key_settings(const std::string& bytes, const char* file_name) 
     const std::string why = apply_line(bytes.substr(at, end - at), given);
     at = end + 1;
     if (why.empty()) continue;
-    if (bad++ == 0)
-      first = std::string("nova: ") + file_name + " line " + std::to_string(number) + ": " + why;
+    if (bad++ == 0) first = std::string("nova: ") + file_name + " line " + std::to_string(number) + ": " + why;
   }
-  if (bad > 1)
-    first += "; " + std::to_string(bad - 1) + (bad == 2 ? " more bad line" : " more bad lines");
+  if (bad > 1) first += "; " + std::to_string(bad - 1) + (bad == 2 ? " more bad line" : " more bad lines");
   return first;
 }
 
@@ -135,8 +130,7 @@ void load_key_settings(const char* path) {
       const std::string text = default_key_settings();
       platform::replace_file(path, text.data(), text.size());
     } else {
-      std::fprintf(stderr, "nova: cannot read %s (%s); the default keys hold\n", path,
-                   std::strerror(errno));
+      std::fprintf(stderr, "nova: cannot read %s (%s); the default keys hold\n", path, std::strerror(errno));
     }
     return;
   }

@@ -30,8 +30,7 @@ std::int8_t direction_code(const ControlState& c) {
 }
 
 std::int8_t button_bits(const ControlState& c) {
-  return static_cast<std::int8_t>((c.fire ? 8 : 0) + (c.hand ? 4 : 0) + (c.bomb ? 2 : 0) +
-                                  (c.hand_down ? 1 : 0));
+  return static_cast<std::int8_t>((c.fire ? 8 : 0) + (c.hand ? 4 : 0) + (c.bomb ? 2 : 0) + (c.hand_down ? 1 : 0));
 }
 
 // Fields the record does not set stay as they are (the caller starts from a clear word).
@@ -62,9 +61,7 @@ void decode_record(const ReplayRecord& r, ControlState& c) {
   if (direction == 1) c.stick_y = 1;
 }
 
-bool any_control(const ControlState& c) {
-  return c.stick_x || c.stick_y || c.fire || c.hand || c.bomb || c.hand_down;
-}
+bool any_control(const ControlState& c) { return c.stick_x || c.stick_y || c.fire || c.hand || c.bomb || c.hand_down; }
 
 void play_back_step() {
   if (any_control(ControlWord)) {
@@ -86,9 +83,8 @@ void play_back_step() {
 void record_step() {
   ControlState& held = ReplayLog.held_controls;
   const ControlState& now = ControlWord;
-  const bool changed = now.stick_x != held.stick_x || now.stick_y != held.stick_y ||
-                       now.fire != held.fire || now.hand != held.hand || now.bomb != held.bomb ||
-                       now.hand_down != held.hand_down;
+  const bool changed = now.stick_x != held.stick_x || now.stick_y != held.stick_y || now.fire != held.fire ||
+                       now.hand != held.hand || now.bomb != held.bomb || now.hand_down != held.hand_down;
   if (!changed) return;
   held = now;
   // A full log records nothing more; the held values still follow the controls.
@@ -106,8 +102,8 @@ void parse_replay_from(Bytes bytes, ReplayFile& out) {
   out = ReplayFile{};
   TextScanner<Bytes> in(bytes);
   long long a = 0, b = 0, seed = 0;
-  out.marks_read = in.number(INT_MIN, INT_MAX, 0, a) && in.literal(',') &&
-                   in.number(INT_MIN, INT_MAX, 0, b) && in.literal(',');
+  out.marks_read =
+      in.number(INT_MIN, INT_MAX, 0, a) && in.literal(',') && in.number(INT_MIN, INT_MAX, 0, b) && in.literal(',');
   if (out.marks_read) {
     out.DeviceMarkA = static_cast<long>(a);
     out.DeviceMarkB = static_cast<long>(b);
@@ -130,8 +126,7 @@ void parse_replay_from(Bytes bytes, ReplayFile& out) {
 
 bool recordable(const ReplayRecord& r) {
   const int d = r.DirectionCode;
-  const bool direction = d == 0 || d == 1 || d == 2 || d == 10 || d == 11 || d == 12 || d == 20 ||
-                         d == 21 || d == 22;
+  const bool direction = d == 0 || d == 1 || d == 2 || d == 10 || d == 11 || d == 12 || d == 20 || d == 21 || d == 22;
   return direction && r.ButtonBits >= 0 && r.ButtonBits <= 15;
 }
 
@@ -142,9 +137,8 @@ void load_replay_file(std::FILE* file, int source) {
   parse_replay(file, loaded);
   ReplaySeed = loaded.seed;
   ReplayLog.records = loaded.records;
-  const ReplayDevice device = loaded.marks_read
-                                  ? device_from_marks(loaded.DeviceMarkA, loaded.DeviceMarkB)
-                                  : ReplayDevice::Unknown;
+  const ReplayDevice device =
+      loaded.marks_read ? device_from_marks(loaded.DeviceMarkA, loaded.DeviceMarkB) : ReplayDevice::Unknown;
   if (device == ReplayDevice::Unknown) {
     replay_available = 0;
     return;
@@ -199,8 +193,7 @@ std::string format_replay(long DeviceMarkA, long DeviceMarkB, std::int32_t seed,
   const int header = std::snprintf(text, sizeof text, "%ld,%ld,%9d", DeviceMarkA, DeviceMarkB, seed);
   bytes.append(text, static_cast<std::size_t>(header));
   for (const ReplayRecord& r : records) {
-    bytes.append(text, static_cast<std::size_t>(
-                           std::snprintf(text, sizeof text, "%ld", static_cast<long>(r.time))));
+    bytes.append(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%ld", static_cast<long>(r.time))));
     bytes.push_back(static_cast<char>(r.DirectionCode));
     bytes.push_back(static_cast<char>(r.ButtonBits));
   }
@@ -250,8 +243,7 @@ ReplayFault check_replay_file(const char* path) {
   if (failed) return ReplayFault::UNREADABLE;
   if (!read.marks_read || !mark(read.DeviceMarkA) || !mark(read.DeviceMarkB) || !read.seed_read)
     return ReplayFault::HEADER;
-  if (device_from_marks(read.DeviceMarkA, read.DeviceMarkB) == ReplayDevice::Unknown)
-    return ReplayFault::DEVICE;
+  if (device_from_marks(read.DeviceMarkA, read.DeviceMarkB) == ReplayDevice::Unknown) return ReplayFault::DEVICE;
   if (read.records_read < REPLAY_CAPACITY) return ReplayFault::TRUNCATED;
   for (const ReplayRecord& r : read.records)
     if (!recordable(r)) return ReplayFault::CODE;
@@ -260,13 +252,20 @@ ReplayFault check_replay_file(const char* path) {
 
 const char* replay_fault_text(ReplayFault fault) {
   switch (fault) {
-    case ReplayFault::NONE: return "a whole replay";
-    case ReplayFault::UNREADABLE: return "cannot be read";
-    case ReplayFault::HEADER: return "has no header of two device marks and a seed";
-    case ReplayFault::DEVICE: return "has device marks that name no device";
-    case ReplayFault::TRUNCATED: return "ends before its 4000th record";
-    case ReplayFault::CODE: return "holds a record with a control code no game records";
-    case ReplayFault::BYTES_AFTER: return "goes on after its 4000th record";
+    case ReplayFault::NONE:
+      return "a whole replay";
+    case ReplayFault::UNREADABLE:
+      return "cannot be read";
+    case ReplayFault::HEADER:
+      return "has no header of two device marks and a seed";
+    case ReplayFault::DEVICE:
+      return "has device marks that name no device";
+    case ReplayFault::TRUNCATED:
+      return "ends before its 4000th record";
+    case ReplayFault::CODE:
+      return "holds a record with a control code no game records";
+    case ReplayFault::BYTES_AFTER:
+      return "goes on after its 4000th record";
   }
   return "is damaged";
 }

@@ -32,9 +32,7 @@ class TextScanner {
  public:
   explicit TextScanner(Bytes bytes) : bytes_(bytes) {}
 
-  static bool is_space(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-  }
+  static bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
   // A blank in a format: any amount of white space, also none.
   void skip_space() {
@@ -106,8 +104,7 @@ class TextScanner {
     }
     bytes_.unget(c);
     if (!any) return false;
-    const long long value =
-        negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    const long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
     if (value < lo || value > hi) return false;
     out = value;
     return true;

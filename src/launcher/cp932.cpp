@@ -10,8 +10,7 @@ namespace nova::launcher {
 namespace {
 
 // Every byte converted, or nothing. room: the most output bytes one input byte can need.
-std::optional<std::string> convert(const char* to, const char* from, const std::string& text,
-                                   std::size_t room) {
+std::optional<std::string> convert(const char* to, const char* from, const std::string& text, std::size_t room) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out(text.size() * room + 16, '\0');
@@ -32,8 +31,6 @@ std::optional<std::string> convert(const char* to, const char* from, const std::
 std::optional<std::string> to_cp932(const std::string& utf8) { return convert("CP932", "UTF-8", utf8, 2); }
 
 // A CP932 byte becomes at most three UTF-8 bytes (one-byte katakana), a pair at most three.
-std::optional<std::string> from_cp932(const std::string& cp932) {
-  return convert("UTF-8", "CP932", cp932, 3);
-}
+std::optional<std::string> from_cp932(const std::string& cp932) { return convert("UTF-8", "CP932", cp932, 3); }
 
 }  // namespace nova::launcher

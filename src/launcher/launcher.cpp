@@ -18,12 +18,24 @@ bool Launcher::press(LauncherButton button) {
   if (busy_) return false;
   busy_ = true;
   switch (button) {
-    case LauncherButton::Start: start(); break;
-    case LauncherButton::Quit: quit(); break;
-    case LauncherButton::Manual: open_page(paths_.manual); break;
-    case LauncherButton::View: open_page(paths_.ranking_view); break;
-    case LauncherButton::Yes: answer_question("YES"); break;
-    case LauncherButton::No: answer_question("NO"); break;
+    case LauncherButton::Start:
+      start();
+      break;
+    case LauncherButton::Quit:
+      quit();
+      break;
+    case LauncherButton::Manual:
+      open_page(paths_.manual);
+      break;
+    case LauncherButton::View:
+      open_page(paths_.ranking_view);
+      break;
+    case LauncherButton::Yes:
+      answer_question("YES");
+      break;
+    case LauncherButton::No:
+      answer_question("NO");
+      break;
     default:
       toggle_panels(state_, button);
       view_.show(state_);

@@ -49,14 +49,29 @@ bool button_from_name(const std::string& name, LauncherButton& out) {
 void toggle_panels(PanelState& s, LauncherButton b) {
   switch (b) {
     case LauncherButton::Manual:
-    case LauncherButton::View: s.browser = true; break;
-    case LauncherButton::Ranking: s.ranking = true; break;
-    case LauncherButton::Regist: s.question = true; break;
-    case LauncherButton::CloseBrowser: s.browser = false; break;
-    case LauncherButton::CloseRanking: s.ranking = false; break;
-    case LauncherButton::CloseQuestion: s.question = false; break;
-    case LauncherButton::CloseMessage: s.message = false; break;
-    default: break;
+    case LauncherButton::View:
+      s.browser = true;
+      break;
+    case LauncherButton::Ranking:
+      s.ranking = true;
+      break;
+    case LauncherButton::Regist:
+      s.question = true;
+      break;
+    case LauncherButton::CloseBrowser:
+      s.browser = false;
+      break;
+    case LauncherButton::CloseRanking:
+      s.ranking = false;
+      break;
+    case LauncherButton::CloseQuestion:
+      s.question = false;
+      break;
+    case LauncherButton::CloseMessage:
+      s.message = false;
+      break;
+    default:
+      break;
   }
 }
 

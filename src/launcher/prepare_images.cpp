@@ -89,11 +89,20 @@ PrepareFault prepare_image(const LauncherPaths& paths, const std::string& name) 
 std::string preparation_failure_line(const std::string& name, PrepareFault fault) {
   std::string what = "画像 graph/" + name + ".gfz ";
   switch (fault) {
-    case PrepareFault::Missing: what += "がありません"; break;
-    case PrepareFault::Unreadable: what += "を読み込めません"; break;
-    case PrepareFault::Undecodable: what += "が壊れています"; break;
-    case PrepareFault::Unwritable: what = "画像 graph/" + name + ".gfx を書き込めません"; break;
-    case PrepareFault::None: break;
+    case PrepareFault::Missing:
+      what += "がありません";
+      break;
+    case PrepareFault::Unreadable:
+      what += "を読み込めません";
+      break;
+    case PrepareFault::Undecodable:
+      what += "が壊れています";
+      break;
+    case PrepareFault::Unwritable:
+      what = "画像 graph/" + name + ".gfx を書き込めません";
+      break;
+    case PrepareFault::None:
+      break;
   }
   return what + ". ゲームを起動しません.";
 }

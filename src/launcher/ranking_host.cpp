@@ -41,8 +41,10 @@ bool valid_v6(const std::string& a) {
   if (a.size() < 2 || a.size() > 45) return false;
   int colons = 0;
   for (char c : a) {
-    if (c == ':') ++colons;
-    else if (!is_hex(c) && c != '.') return false;
+    if (c == ':')
+      ++colons;
+    else if (!is_hex(c) && c != '.')
+      return false;
   }
   return colons >= 2;
 }

@@ -50,9 +50,12 @@ DeviceText replay_device(const std::vector<std::uint8_t>& replay) {
   if (!in.number(-32768, 32767, 0, a) || !in.literal(',') || !in.number(-32768, 32767, 0, b) || !in.literal(','))
     return {};
   switch (device_from_marks(a, b)) {
-    case ReplayDevice::Pad: return {"ゲームパッド", "pad"};
-    case ReplayDevice::Keyboard: return {"キーボード", "key"};
-    case ReplayDevice::Unknown: break;
+    case ReplayDevice::Pad:
+      return {"ゲームパッド", "pad"};
+    case ReplayDevice::Keyboard:
+      return {"キーボード", "key"};
+    case ReplayDevice::Unknown:
+      break;
   }
   return {};
 }

@@ -68,8 +68,9 @@ std::string submission_page_text(const PageFields& f) {
   line(std::string("<tr><td><b>リプレイ</b></td><td>アップロード") + (f.upload ? "する" : "しない") + "</td></tr>");
   line("<tr><td colspan='2' align='right'><input type='submit' value='　登録する　'></td></tr>");
   line(HR_ROW);
-  line("<tr><td colspan='2' align='right'><font size='-1'>ユーザー識別・連絡等に必要ですので<br>メールアドレスは正しく"
-       "入力してください.<br>なお,ランキング表示画面では表示されません.</font></td></tr>");
+  line(
+      "<tr><td colspan='2' align='right'><font size='-1'>ユーザー識別・連絡等に必要ですので<br>メールアドレスは正しく"
+      "入力してください.<br>なお,ランキング表示画面では表示されません.</font></td></tr>");
   if (f.upload) p += NOTICE_ROW + CR;  // the notice row carries its own line end
   line("</table>");
   line("<input type='hidden' name='score' value='" + signed_text(n.high_score) + "," + signed_text(n.salt) + "," +
@@ -85,14 +86,18 @@ void build_submission_page(const LauncherPaths& paths, PanelState& state, Launch
   // The host goes into the form's action, so a setting that is not a plain host writes no page.
   const RankingHost host = ranking_host_setting(paths.folder);
   if (!host.valid) {
-    refuse(state, view, "ランキングサーバーの設定 (" + host.source + ") が正しくありません. host または host:port で指定してください.");
+    refuse(
+        state, view,
+        "ランキングサーバーの設定 (" + host.source + ") が正しくありません. host または host:port で指定してください.");
     return;
   }
   PageFields f;
   f.host = host.host;
   const std::optional<std::vector<std::uint8_t>> replay = read_replay(paths.replay_file);
-  if (replay) f.device = replay_device(*replay);
-  else state.upload_choice = "NO";
+  if (replay)
+    f.device = replay_device(*replay);
+  else
+    state.upload_choice = "NO";
   f.upload = state.upload_choice == "YES";
   if (f.upload) {
     state.message_line = PREPARING_UPLOAD_TEXT;

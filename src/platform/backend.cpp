@@ -8,7 +8,7 @@ namespace nova::platform {
 namespace {
 std::unique_ptr<Backend> current;
 
-constexpr const char* kKeyNames[KEY_COUNT] = {"left", "right", "up", "down", "c",  "x",  "s",  "z",
+constexpr const char* kKeyNames[KEY_COUNT] = {"left", "right", "up", "down", "c",  "x",   "s",  "z",
                                               "esc",  "f1",    "f2", "f5",   "f6", "f11", "f12"};
 }  // namespace
 

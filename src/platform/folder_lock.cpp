@@ -22,8 +22,7 @@ struct HeldFolder {
 
 bool holds(const std::string& folder) {
   struct stat s;
-  return held.fd >= 0 && ::stat(folder.c_str(), &s) == 0 && s.st_dev == held.device &&
-         s.st_ino == held.inode;
+  return held.fd >= 0 && ::stat(folder.c_str(), &s) == 0 && s.st_dev == held.device && s.st_ino == held.inode;
 }
 
 FolderLock try_lock(const std::string& folder, bool keep) {
@@ -49,12 +48,8 @@ FolderLock try_lock(const std::string& folder, bool keep) {
 
 }  // namespace
 
-FolderLock lock_folder(const std::string& folder) {
-  return holds(folder) ? FolderLock::Held : try_lock(folder, true);
-}
+FolderLock lock_folder(const std::string& folder) { return holds(folder) ? FolderLock::Held : try_lock(folder, true); }
 
-bool folder_in_use(const std::string& folder) {
-  return !holds(folder) && try_lock(folder, false) == FolderLock::InUse;
-}
+bool folder_in_use(const std::string& folder) { return !holds(folder) && try_lock(folder, false) == FolderLock::InUse; }
 
 }  // namespace nova::platform

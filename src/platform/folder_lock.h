@@ -5,9 +5,9 @@
 namespace nova::platform {
 
 enum class FolderLock {
-  Held,       // this process holds it until it exits
-  InUse,      // another process holds it
-  Unlocked,   // the file system cannot lock (the game runs without the lock)
+  Held,      // this process holds it until it exits
+  InUse,     // another process holds it
+  Unlocked,  // the file system cannot lock (the game runs without the lock)
 };
 
 // Locks the folder (the working folder by default) without blocking. The lock lives on the

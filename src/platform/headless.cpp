@@ -11,7 +11,12 @@ namespace {
 // Window keys go to the window procedure as key-down events when they become held.
 bool is_window_key(Key k) {
   switch (k) {
-    case Key::Esc: case Key::F1: case Key::F2: case Key::F5: case Key::F6: case Key::F11:
+    case Key::Esc:
+    case Key::F1:
+    case Key::F2:
+    case Key::F5:
+    case Key::F6:
+    case Key::F11:
     case Key::F12:
       return true;
     default:

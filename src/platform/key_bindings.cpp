@@ -10,16 +10,15 @@ namespace nova::platform {
 namespace {
 
 using KeyTable = std::array<SDL_Keycode, GAME_KEY_COUNT>;
-constexpr KeyTable kDefaultKeys = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
-                                   SDLK_c,    SDLK_x,     SDLK_s,  SDLK_z};
+constexpr KeyTable kDefaultKeys = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_c, SDLK_x, SDLK_s, SDLK_z};
 
 struct WindowKey {
   SDL_Keycode code;
   Key key;
 };
-constexpr WindowKey kWindowKeys[] = {
-    {SDLK_ESCAPE, Key::Esc}, {SDLK_F1, Key::F1},   {SDLK_F2, Key::F2},  {SDLK_F5, Key::F5},
-    {SDLK_F6, Key::F6},      {SDLK_F11, Key::F11}, {SDLK_F12, Key::F12}};
+constexpr WindowKey kWindowKeys[] = {{SDLK_ESCAPE, Key::Esc}, {SDLK_F1, Key::F1}, {SDLK_F2, Key::F2},
+                                     {SDLK_F5, Key::F5},      {SDLK_F6, Key::F6}, {SDLK_F11, Key::F11},
+                                     {SDLK_F12, Key::F12}};
 
 // Program start: every control on its own key, until the key settings move some.
 KeyTable bindings = kDefaultKeys;
@@ -44,9 +43,7 @@ BindResult bind_key(Key control, const std::string& key_name) {
 
 void reset_key_bindings() { bindings = kDefaultKeys; }
 
-int bound_key_code(Key control) {
-  return is_game_key(control) ? bindings[static_cast<int>(control)] : SDLK_UNKNOWN;
-}
+int bound_key_code(Key control) { return is_game_key(control) ? bindings[static_cast<int>(control)] : SDLK_UNKNOWN; }
 
 bool window_key_from_code(int code, Key& key) {
   for (const WindowKey& w : kWindowKeys) {

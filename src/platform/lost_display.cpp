@@ -35,8 +35,7 @@ void end_on_lost_display() {
   ::signal(SIGPIPE, SIG_IGN);
   void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!x11) return;
-  if (auto set = reinterpret_cast<SetIoErrorHandler>(::dlsym(x11, "XSetIOErrorHandler")))
-    set(&on_lost_display);
+  if (auto set = reinterpret_cast<SetIoErrorHandler>(::dlsym(x11, "XSetIOErrorHandler"))) set(&on_lost_display);
   ::dlclose(x11);  // only drops the reference this call added
 }
 

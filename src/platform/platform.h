@@ -18,8 +18,15 @@ struct Event {
 
 // The buttons of a game controller's standard layout that the game reads.
 enum PadButton {
-  PAD_A, PAD_B, PAD_X, PAD_Y, PAD_RIGHT_SHOULDER,
-  PAD_DPAD_UP, PAD_DPAD_DOWN, PAD_DPAD_LEFT, PAD_DPAD_RIGHT,
+  PAD_A,
+  PAD_B,
+  PAD_X,
+  PAD_Y,
+  PAD_RIGHT_SHOULDER,
+  PAD_DPAD_UP,
+  PAD_DPAD_DOWN,
+  PAD_DPAD_LEFT,
+  PAD_DPAD_RIGHT,
   PAD_BUTTON_COUNT
 };
 

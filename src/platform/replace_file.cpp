@@ -43,8 +43,8 @@ long temporary_owner(const std::string& entry, const std::string& name) {
   const char* digits = entry.c_str() + prefix.size();
   char* end = nullptr;
   const long pid = std::strtol(digits, &end, 10);
-  const bool a_pid = *digits >= '0' && *digits <= '9' && *end == '\0' && pid > 0 &&
-                     pid <= std::numeric_limits<pid_t>::max();
+  const bool a_pid =
+      *digits >= '0' && *digits <= '9' && *end == '\0' && pid > 0 && pid <= std::numeric_limits<pid_t>::max();
   return a_pid ? pid : 0;
 }
 

@@ -50,8 +50,7 @@ class SdlBackend final : public Backend {
     // such a driver was asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (!wanted || !*wanted) &&
-        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    if (driver && (!wanted || !*wanted) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
       error_ = "nova: no display (set DISPLAY, or SDL_VIDEODRIVER); use --headless";
       return false;
     }
@@ -76,8 +75,8 @@ class SdlBackend final : public Backend {
         renderer_ = nullptr;
       }
       if (renderer_) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565,
-                                     SDL_TEXTUREACCESS_STREAMING, kLogicalWidth, kLogicalHeight);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kLogicalWidth,
+                                     kLogicalHeight);
         if (!texture_) {
           SDL_DestroyRenderer(renderer_);
           renderer_ = nullptr;
@@ -120,8 +119,7 @@ class SdlBackend final : public Backend {
         return true;
       }
       // The picture is laid out again from the size the window now has.
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        surface_geometry_ = {};
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_geometry_ = {};
       if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
         if (key_event(e.key.keysym.sym, e.type == SDL_KEYDOWN, event)) return true;
       } else if (e.type == SDL_JOYDEVICEADDED) {
@@ -182,9 +180,7 @@ class SdlBackend final : public Backend {
   void close_joystick() override { pad_.close(); }
 
   std::int64_t counter() override { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); }
-  std::int64_t frequency() override {
-    return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
-  }
+  std::int64_t frequency() override { return static_cast<std::int64_t>(SDL_GetPerformanceFrequency()); }
   void sleep_ticks(std::int64_t ticks) override {
     const std::int64_t us = ticks * 1000000 / frequency();
     if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
@@ -308,8 +304,7 @@ class SdlBackend final : public Backend {
     auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     if (!get_string) return false;
     const char* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
-    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") ||
-                    SDL_strstr(name, "Software"));
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software"));
   }
 
   // Nearest-neighbour scaling of the visible picture into the window surface: integer where
@@ -319,9 +314,8 @@ class SdlBackend final : public Backend {
     if (!out) return;
     const int src_w = fullscreen_ ? kLogicalWidth : std::min(visible_width, kLogicalWidth);
     const int src_h = kLogicalHeight;
-    if (surface_geometry_.out != out || surface_geometry_.w != out->w ||
-        surface_geometry_.h != out->h || surface_geometry_.src_w != src_w ||
-        surface_geometry_.format != out->format->format) {
+    if (surface_geometry_.out != out || surface_geometry_.w != out->w || surface_geometry_.h != out->h ||
+        surface_geometry_.src_w != src_w || surface_geometry_.format != out->format->format) {
       prepare_surface(out, src_w, src_h);
     }
     const bool whole = !shown_valid_;  // the bars around the picture too
@@ -422,17 +416,16 @@ class SdlBackend final : public Backend {
         std::memcpy(out, &first, sizeof first);
         std::memcpy(out + 4, &second, sizeof second);
       } else {
-        const u32x4 parts[4] = {__builtin_shufflevector(first, first, 0, 0, 1, 1),
-                                __builtin_shufflevector(first, first, 2, 2, 3, 3),
-                                __builtin_shufflevector(second, second, 0, 0, 1, 1),
-                                __builtin_shufflevector(second, second, 2, 2, 3, 3)};
+        const u32x4 parts[4] = {
+            __builtin_shufflevector(first, first, 0, 0, 1, 1), __builtin_shufflevector(first, first, 2, 2, 3, 3),
+            __builtin_shufflevector(second, second, 0, 0, 1, 1), __builtin_shufflevector(second, second, 2, 2, 3, 3)};
         std::memcpy(out, parts, sizeof parts);
       }
     }
     for (; sx < end; ++sx) {
       const std::uint32_t p = src[sx], r = p >> 11, gr = (p >> 5) & 63, b = p & 31;
-      const std::uint32_t c = g.alpha_bits | ((r << 3) | (r >> 2)) << 16 | ((gr << 2) | (gr >> 4)) << 8 |
-                              ((b << 3) | (b >> 2));
+      const std::uint32_t c =
+          g.alpha_bits | ((r << 3) | (r >> 2)) << 16 | ((gr << 2) | (gr >> 4)) << 8 | ((b << 3) | (b >> 2));
       for (int k = 0; k < s; ++k) dst[sx * s + k] = c;
     }
   }

@@ -10,23 +10,21 @@ namespace {
 int scale_axis(Sint16 v) { return std::clamp(static_cast<int>(v) * 1000 / 32767, -1000, 1000); }
 
 // The buttons of the standard layout that the game reads, in PadButton order.
-constexpr SDL_GameControllerButton kPadButtons[PAD_BUTTON_COUNT] = {
-    SDL_CONTROLLER_BUTTON_A,
-    SDL_CONTROLLER_BUTTON_B,
-    SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,
-    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_DPAD_UP,
-    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+constexpr SDL_GameControllerButton kPadButtons[PAD_BUTTON_COUNT] = {SDL_CONTROLLER_BUTTON_A,
+                                                                    SDL_CONTROLLER_BUTTON_B,
+                                                                    SDL_CONTROLLER_BUTTON_X,
+                                                                    SDL_CONTROLLER_BUTTON_Y,
+                                                                    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                                    SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                                    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                                    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                                    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
 
 void read_controller(SDL_GameController* c, JoystickState& state) {
   state.controller = true;
   state.x = scale_axis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
   state.y = scale_axis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
-  for (int b = 0; b < PAD_BUTTON_COUNT; ++b)
-    state.pad[b] = SDL_GameControllerGetButton(c, kPadButtons[b]) != 0;
+  for (int b = 0; b < PAD_BUTTON_COUNT; ++b) state.pad[b] = SDL_GameControllerGetButton(c, kPadButtons[b]) != 0;
 }
 
 void read_raw(SDL_Joystick* j, JoystickState& state) {

@@ -60,15 +60,24 @@ int parse(int argc, char** argv, Options& o) {
     const char* v = argv[++i];
     long seconds = o.service.verifier.time_limit_seconds, min_score = o.service.rules.min_score;
     bool ok = true;
-    if (arg == "--host") o.host = v;
-    else if (arg == "--db") o.db = v;
-    else if (arg == "--game") o.service.verifier.game = v;
-    else if (arg == "--scratch") o.service.verifier.scratch_dir = v;
-    else if (arg == "--port") ok = number(v, 0, 65535, o.port);
-    else if (arg == "--threads") ok = number(v, 3, 256, o.threads);
-    else if (arg == "--verify-seconds") ok = number(v, 1, 3600, seconds);
-    else if (arg == "--min-score") ok = number(v, INT_MIN, INT_MAX, min_score);
-    else ok = false;
+    if (arg == "--host")
+      o.host = v;
+    else if (arg == "--db")
+      o.db = v;
+    else if (arg == "--game")
+      o.service.verifier.game = v;
+    else if (arg == "--scratch")
+      o.service.verifier.scratch_dir = v;
+    else if (arg == "--port")
+      ok = number(v, 0, 65535, o.port);
+    else if (arg == "--threads")
+      ok = number(v, 3, 256, o.threads);
+    else if (arg == "--verify-seconds")
+      ok = number(v, 1, 3600, seconds);
+    else if (arg == "--min-score")
+      ok = number(v, INT_MIN, INT_MAX, min_score);
+    else
+      ok = false;
     o.service.verifier.time_limit_seconds = static_cast<int>(seconds);
     o.service.rules.min_score = static_cast<std::int32_t>(min_score);
     if (!ok) {
@@ -118,30 +127,35 @@ int main(int argc, char** argv) {
   server.Get("/", list);
   server.Get(LIST_PATH, list);
   // The body is read here, not by the library, whose own reading refuses form bodies over 8 KB.
-  server.Post(R"(/~lumbra/nova-sa/add\.cgi)", [&service](const httplib::Request& req, httplib::Response& res,
-                                                          const httplib::ContentReader& read) {
-    std::string body;
-    bool too_large = false;
-    const bool whole = read([&](const char* data, std::size_t n) {
-      too_large = body.size() + n > MAX_BODY_BYTES;
-      if (!too_large) body.append(data, n);
-      return !too_large;
-    });
-    // The library refuses a declared length over the limit before reading any of it.
-    if (too_large || res.status == 413) answer(res, Answer{413, refusal_page(TOO_LARGE)});
-    else if (!whole) answer(res, Answer{400, refusal_page("リクエストを最後まで受け取れませんでした.")});
-    else answer(res, service.submit(req.get_header_value("Content-Type"), body));
-  });
+  server.Post(R"(/~lumbra/nova-sa/add\.cgi)",
+              [&service](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+                std::string body;
+                bool too_large = false;
+                const bool whole = read([&](const char* data, std::size_t n) {
+                  too_large = body.size() + n > MAX_BODY_BYTES;
+                  if (!too_large) body.append(data, n);
+                  return !too_large;
+                });
+                // The library refuses a declared length over the limit before reading any of it.
+                if (too_large || res.status == 413)
+                  answer(res, Answer{413, refusal_page(TOO_LARGE)});
+                else if (!whole)
+                  answer(res, Answer{400, refusal_page("リクエストを最後まで受け取れませんでした.")});
+                else
+                  answer(res, service.submit(req.get_header_value("Content-Type"), body));
+              });
   // Failures the library answers itself (a body over the limit, an unknown address) get a page.
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
-    const char* reason = res.status == 413 ? TOO_LARGE
+    const char* reason = res.status == 413   ? TOO_LARGE
                          : res.status == 404 ? "このアドレスにはページがありません."
                                              : "リクエストを受け付けられませんでした.";
     res.set_content(refusal_page(reason), "text/html; charset=utf-8");
   });
 
-  const int port = o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, static_cast<int>(o.port)) ? static_cast<int>(o.port) : -1);
+  const int port = o.port == 0
+                       ? server.bind_to_any_port(o.host)
+                       : (server.bind_to_port(o.host, static_cast<int>(o.port)) ? static_cast<int>(o.port) : -1);
   if (port <= 0) {
     std::fprintf(stderr, "nova-ranking: cannot listen on %s:%ld\n", o.host.c_str(), o.port);
     return 1;

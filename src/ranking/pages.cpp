@@ -40,11 +40,16 @@ std::string device_text(const std::string& code) {
 std::string verification_cell(const ListedEntry& e) {
   if (e.verified) return "<span class='verified'>&#10004; 検証済み</span>";
   std::string why;
-  if (!e.has_replay) why = "リプレイなし";
-  else if (e.note == "log_ran_out") why = "操作の記録が4000件を超えたため検証できません";
-  else if (e.note == "no_game_over") why = "ゲームオーバーまで再生できませんでした";
-  else if (e.replay_score) why = "リプレイのスコアは " + with_commas(*e.replay_score) + " pts.";
-  else why = e.note;
+  if (!e.has_replay)
+    why = "リプレイなし";
+  else if (e.note == "log_ran_out")
+    why = "操作の記録が4000件を超えたため検証できません";
+  else if (e.note == "no_game_over")
+    why = "ゲームオーバーまで再生できませんでした";
+  else if (e.replay_score)
+    why = "リプレイのスコアは " + with_commas(*e.replay_score) + " pts.";
+  else
+    why = e.note;
   return "<span class='unverified'>未検証</span><br><span class='note'>" + html_escape(why) + "</span>";
 }
 
@@ -62,12 +67,23 @@ std::string html_escape(const std::string& text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -77,8 +93,9 @@ std::string ranking_page(const std::vector<ListedEntry>& entries, std::int64_t t
   std::string body = "<h2>ランキング</h2>\n<p>登録 " + std::to_string(total) +
                      " 件. &#10004; はリプレイを再生して確かめたスコアです.</p>\n";
   if (entries.empty()) return page("ランキング", body + "<p>まだ登録がありません.</p>\n");
-  body += "<table>\n<tr><th>順位</th><th>ハンドルネーム</th><th>スコア</th><th>検証</th><th>入力デバイス</th>"
-          "<th>コメント</th><th>登録日時 (UTC)</th></tr>\n";
+  body +=
+      "<table>\n<tr><th>順位</th><th>ハンドルネーム</th><th>スコア</th><th>検証</th><th>入力デバイス</th>"
+      "<th>コメント</th><th>登録日時 (UTC)</th></tr>\n";
   // Equal scores share a rank; the next score's rank counts every entry above it.
   int rank = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -89,9 +106,9 @@ std::string ranking_page(const std::vector<ListedEntry>& entries, std::int64_t t
 }
 
 std::string stored_page(const ListedEntry& e) {
-  return page("登録しました",
-              "<h2>登録しました</h2>\n<p>" + html_escape(e.name) + " さん, " + with_commas(e.score) + " pts.</p>\n<p>" +
-                  verification_cell(e) + "</p>\n<p><a href='" + RANKING_PATH + "'>ランキングを見る</a></p>\n");
+  return page("登録しました", "<h2>登録しました</h2>\n<p>" + html_escape(e.name) + " さん, " + with_commas(e.score) +
+                                  " pts.</p>\n<p>" + verification_cell(e) + "</p>\n<p><a href='" + RANKING_PATH +
+                                  "'>ランキングを見る</a></p>\n");
 }
 
 std::string refusal_page(const std::string& reason) {

@@ -88,7 +88,9 @@ Answer RankingService::verify_and_store(const Submission& s) {
     return Answer{500, refusal_page("登録を保存できませんでした. しばらくしてからもう一度登録してください.")};
   }
   std::fprintf(stderr, "nova-ranking: entry %lld stored, score %d, %s\n", static_cast<long long>(id), e.score,
-               e.verified ? "verified" : s.replay ? "not verified" : "without replay");
+               e.verified ? "verified"
+               : s.replay ? "not verified"
+                          : "without replay");
   ListedEntry shown;
   shown.id = id;
   shown.name = e.name;

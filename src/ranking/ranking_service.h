@@ -45,8 +45,8 @@ class RankingService {
 
   RankingStore& store_;
   ServiceSettings settings_;
-  std::mutex verifying_;            // one verification at a time
-  std::atomic<int> waiting_{0};     // posts holding a worker for a verification
+  std::mutex verifying_;         // one verification at a time
+  std::atomic<int> waiting_{0};  // posts holding a worker for a verification
 };
 
 }  // namespace nova::ranking

@@ -30,7 +30,9 @@ class Statement {
   sqlite3_stmt* get() const { return s_; }
   explicit operator bool() const { return s_ != nullptr; }
 
-  void text(int i, const std::string& v) { sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); }
+  void text(int i, const std::string& v) {
+    sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  }
   void integer(int i, std::int64_t v) { sqlite3_bind_int64(s_, i, v); }
   void null(int i) { sqlite3_bind_null(s_, i); }
   void blob(int i, const std::vector<std::uint8_t>& v) {
@@ -38,7 +40,8 @@ class Statement {
   }
   std::string column_text(int i) const {
     const unsigned char* t = sqlite3_column_text(s_, i);
-    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s_, i))) : "";
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s_, i)))
+             : "";
   }
 
  private:
@@ -78,7 +81,8 @@ std::int64_t RankingStore::add(const Entry& e) {
   if (!db_) return 0;
   Statement s(db_,
               "INSERT INTO entries (name, mail, comment, score, salt, score_check, device, verified, replay,"
-              " replay_score, replay_frames, replay_hash, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+              " replay_score, replay_frames, replay_hash, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+              "?12, ?13)");
   if (!s) return 0;
   s.text(1, e.name);
   s.text(2, e.mail);
@@ -88,9 +92,18 @@ std::int64_t RankingStore::add(const Entry& e) {
   s.integer(6, e.check);
   s.text(7, e.device);
   s.integer(8, e.verified ? 1 : 0);
-  if (e.replay) s.blob(9, *e.replay); else s.null(9);
-  if (e.replay_score) s.integer(10, *e.replay_score); else s.null(10);
-  if (e.replay_frames) s.integer(11, *e.replay_frames); else s.null(11);
+  if (e.replay)
+    s.blob(9, *e.replay);
+  else
+    s.null(9);
+  if (e.replay_score)
+    s.integer(10, *e.replay_score);
+  else
+    s.null(10);
+  if (e.replay_frames)
+    s.integer(11, *e.replay_frames);
+  else
+    s.null(11);
   s.text(12, e.replay_hash);
   s.text(13, e.note);
   if (sqlite3_step(s.get()) != SQLITE_DONE) {

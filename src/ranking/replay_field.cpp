@@ -38,9 +38,8 @@ std::size_t replay_length(const std::vector<std::uint8_t>& bytes) {
   std::size_t at = 0;
   TextScanner<CountedBytes> in(CountedBytes{&bytes, &at});
   long long number = 0;
-  if (!in.number(INT_MIN, INT_MAX, 0, number) || !in.literal(',') ||
-      !in.number(INT_MIN, INT_MAX, 0, number) || !in.literal(',') ||
-      !in.padded_number(INT32_MIN, INT32_MAX, 9, number))
+  if (!in.number(INT_MIN, INT_MAX, 0, number) || !in.literal(',') || !in.number(INT_MIN, INT_MAX, 0, number) ||
+      !in.literal(',') || !in.padded_number(INT32_MIN, INT32_MAX, 9, number))
     return 0;
   for (int i = 0; i < RECORDS; ++i) {
     int code = 0;
@@ -74,8 +73,7 @@ ReplayField decode_replay_field(const std::string& text) {
   }
   const std::size_t length = replay_length(out.file);
   bool filled_with_zeros = length > 0 && high < 0 && out.file.size() - length < HEX_BLOCK;
-  for (std::size_t i = length; filled_with_zeros && i < out.file.size(); ++i)
-    filled_with_zeros = out.file[i] == 0;
+  for (std::size_t i = length; filled_with_zeros && i < out.file.size(); ++i) filled_with_zeros = out.file[i] == 0;
   if (!filled_with_zeros) {
     out.fault = ReplayFieldFault::DAMAGED;
     out.file.clear();

@@ -92,7 +92,8 @@ ChildRun run_child(const std::vector<std::string>& args, int seconds) {
   run.started = true;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   auto left_ms = [&] {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<long long>(0, left.count()));
   };
   char buffer[4096];

@@ -8,7 +8,7 @@
 namespace nova::ranking {
 
 struct VerifierSettings {
-  std::string game;         // the nova the players use
+  std::string game;  // the nova the players use
   int time_limit_seconds = 60;
   std::string scratch_dir;  // where each verification's folder is made (empty: the system's)
 };

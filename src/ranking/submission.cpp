@@ -111,10 +111,14 @@ CheckedSubmission check_submission(const std::string& body, const SubmissionRule
   if (fields->size() == 6) {
     ReplayField replay = decode_replay_field((*fields)[5].second);
     switch (replay.fault) {
-      case ReplayFieldFault::NONE: break;
-      case ReplayFieldFault::NOT_HEX: return refused("リプレイデータに16進数でない文字が含まれています.");
-      case ReplayFieldFault::TOO_LARGE: return refused("リプレイデータが大きすぎます.", 413);
-      case ReplayFieldFault::DAMAGED: return refused("リプレイファイルが壊れているか, 途中で切れています.");
+      case ReplayFieldFault::NONE:
+        break;
+      case ReplayFieldFault::NOT_HEX:
+        return refused("リプレイデータに16進数でない文字が含まれています.");
+      case ReplayFieldFault::TOO_LARGE:
+        return refused("リプレイデータが大きすぎます.", 413);
+      case ReplayFieldFault::DAMAGED:
+        return refused("リプレイファイルが壊れているか, 途中で切れています.");
     }
     s.replay = std::move(replay.file);
   }

@@ -12,10 +12,10 @@ struct SubmissionRules {
 };
 
 struct Submission {
-  std::string name, mail, comment;                   // UTF-8
-  std::int32_t score = 0, salt = 0, check = 0;       // the score file's first three numbers
-  std::string device;                                // "pad", "key" or empty
-  std::optional<std::vector<std::uint8_t>> replay;   // the whole replay file, when sent
+  std::string name, mail, comment;                  // UTF-8
+  std::int32_t score = 0, salt = 0, check = 0;      // the score file's first three numbers
+  std::string device;                               // "pad", "key" or empty
+  std::optional<std::vector<std::uint8_t>> replay;  // the whole replay file, when sent
 };
 
 // Why a post is refused: the HTTP status and the sentence the refusal page shows.

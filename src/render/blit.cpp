@@ -48,8 +48,8 @@ int copy_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_re
   return 1;
 }
 
-int copy_stretched(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect,
-                   bool keyed, bool brighten) {
+int copy_stretched(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect, bool keyed,
+                   bool brighten) {
   if (!dst || !src || !inside(src_rect, *src) || !inside(dst_rect, *dst)) return 0;
   const int dw = dst_rect.width(), dh = dst_rect.height();
   const int sw = src_rect.width(), sh = src_rect.height();
@@ -79,8 +79,7 @@ int blt_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rec
   return drawn;
 }
 
-int blt(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect, bool keyed,
-        bool brighten) {
+int blt(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect, bool keyed, bool brighten) {
   const int drawn = copy_stretched(dst, dst_rect, src, src_rect, keyed, brighten);
   if (draw_log_on()) log_copy(brighten ? "copy_or" : "copy", dst, dst_rect, src, src_rect, keyed, drawn);
   return drawn;

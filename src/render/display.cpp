@@ -57,16 +57,14 @@ int create_3d_device() {
 
 void create_title_surface_set() {
   Display.textures[TEX_STAGING].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE, true);
-  for (int slot = 1; slot <= 2; ++slot)
-    Display.textures[slot].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE);
+  for (int slot = 1; slot <= 2; ++slot) Display.textures[slot].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE);
   for (int i = 0; i <= 2; ++i) Display.pictures[i].emplace(640, 480);
   Display.pictures[3].emplace(640, 640);
 }
 
 void create_play_surface_set() {
   Display.textures[TEX_STAGING].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE, true);
-  for (int slot = 1; slot <= 9; ++slot)
-    Display.textures[slot].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE);
+  for (int slot = 1; slot <= 9; ++slot) Display.textures[slot].emplace(TEXTURE_PAGE_SIZE, TEXTURE_PAGE_SIZE);
   for (int i = 0; i <= 13; ++i) Display.pictures[i].emplace(320, 480);
   Display.pictures[14].emplace(256, 3840, true);
 }
@@ -98,8 +96,7 @@ void update_window_origin() {
 void restore_window_position() {
   if (!platform::has_backend()) return;
   platform::backend().set_display(false, 320);
-  platform::backend().move_window(static_cast<int>(window_origin[0]),
-                                  static_cast<int>(window_origin[1]));
+  platform::backend().move_window(static_cast<int>(window_origin[0]), static_cast<int>(window_origin[1]));
 }
 
 void apply_display_to_window() {

@@ -100,13 +100,10 @@ inline Surface* primary_surface() {
 // last where the primary's left part would only be a copy of it, else the primary.
 const std::uint16_t* window_picture(int visible_width);
 inline Surface* texture_surface(int slot) {
-  return slot >= 0 && slot < TEXTURE_SLOT_COUNT && Display.textures[slot] ? &*Display.textures[slot]
-                                                                           : nullptr;
+  return slot >= 0 && slot < TEXTURE_SLOT_COUNT && Display.textures[slot] ? &*Display.textures[slot] : nullptr;
 }
 inline Surface* picture_surface(int index) {
-  return index >= 0 && index < PICTURE_SURFACE_COUNT && Display.pictures[index]
-             ? &*Display.pictures[index]
-             : nullptr;
+  return index >= 0 && index < PICTURE_SURFACE_COUNT && Display.pictures[index] ? &*Display.pictures[index] : nullptr;
 }
 
 }  // namespace nova

@@ -35,13 +35,12 @@ raster::Pipeline pipeline() {
   const RenderStates& s = device_states;
   raster::Pipeline p;
   const Surface* page = s.texture_handle > 0 ? texture_surface(s.texture_handle - 1) : nullptr;
-  if (page && page->width == TEXTURE_PAGE_SIZE && page->height == TEXTURE_PAGE_SIZE)
-    p.texels = page->pixels.data();
+  if (page && page->width == TEXTURE_PAGE_SIZE && page->height == TEXTURE_PAGE_SIZE) p.texels = page->pixels.data();
   p.linear = s.texture_mag == MAG_LINEAR;
   p.colour_key = s.color_key;
   p.blend = blend_kind(s);
   p.gouraud = s.shade == SHADE_GOURAUD;
-  p.cull = s.cull == CULL_CW ? raster::Cull::Clockwise
+  p.cull = s.cull == CULL_CW    ? raster::Cull::Clockwise
            : s.cull == CULL_CCW ? raster::Cull::CounterClockwise
                                 : raster::Cull::None;
   return p;
@@ -66,17 +65,17 @@ struct Preset {
 
 constexpr int KEEP = -1;
 constexpr Preset kPresets[11] = {
-    {1, MAG_NEAREST, true, 0, KEEP, KEEP, FILL_SOLID},                              // PRESET_OPAQUE
-    {1, MAG_LINEAR, true, 1, BLEND_SRCALPHA, BLEND_ONE, FILL_SOLID},                // PRESET_ADD_LINEAR
-    {KEEP, KEEP, false, 1, BLEND_SRCALPHA, BLEND_ONE, FILL_SOLID},                  // PRESET_ADD_FLAT
-    {0, MAG_NEAREST, true, 1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},       // PRESET_ALPHA
-    {1, MAG_NEAREST, true, 1, BLEND_SRCALPHA, BLEND_ONE, FILL_SOLID},               // PRESET_ADD
-    {0, MAG_LINEAR, true, 1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},        // PRESET_ALPHA_LINEAR
-    {0, MAG_LINEAR, true, 0, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},        // PRESET_OPAQUE_LINEAR
-    {KEEP, KEEP, false, 1, BLEND_SRCALPHA, BLEND_ONE, FILL_WIREFRAME},              // PRESET_WIRE_ADD
-    {KEEP, KEEP, false, 1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},          // PRESET_ALPHA_FLAT
-    {1, MAG_NEAREST, true, 1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},       // PRESET_ALPHA_PERSP
-    {0, MAG_LINEAR, true, 1, BLEND_ZERO, BLEND_ZERO, FILL_SOLID},                   // PRESET_SILHOUETTE
+    {1, MAG_NEAREST, true, 0, KEEP, KEEP, FILL_SOLID},                         // PRESET_OPAQUE
+    {1, MAG_LINEAR, true, 1, BLEND_SRCALPHA, BLEND_ONE, FILL_SOLID},           // PRESET_ADD_LINEAR
+    {KEEP, KEEP, false, 1, BLEND_SRCALPHA, BLEND_ONE, FILL_SOLID},             // PRESET_ADD_FLAT
+    {0, MAG_NEAREST, true, 1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},  // PRESET_ALPHA
+    {1, MAG_NEAREST, true, 1, BLEND_SRCALPHA, BLEND_ONE, FILL_SOLID},          // PRESET_ADD
+    {0, MAG_LINEAR, true, 1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},   // PRESET_ALPHA_LINEAR
+    {0, MAG_LINEAR, true, 0, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},   // PRESET_OPAQUE_LINEAR
+    {KEEP, KEEP, false, 1, BLEND_SRCALPHA, BLEND_ONE, FILL_WIREFRAME},         // PRESET_WIRE_ADD
+    {KEEP, KEEP, false, 1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},     // PRESET_ALPHA_FLAT
+    {1, MAG_NEAREST, true, 1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, FILL_SOLID},  // PRESET_ALPHA_PERSP
+    {0, MAG_LINEAR, true, 1, BLEND_ZERO, BLEND_ZERO, FILL_SOLID},              // PRESET_SILHOUETTE
 };
 
 void set_if(int value, int& state) {

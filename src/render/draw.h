@@ -54,14 +54,14 @@ struct RenderStates {
   bool modulate = true;  // texel times vertex colour, the only texture blend in use
 };
 
-int select_texture(int slot);   // 1 on success, 0 when the slot has no page (handle unchanged)
+int select_texture(int slot);        // 1 on success, 0 when the slot has no page (handle unchanged)
 void set_render_preset(int preset);  // other values do nothing
 void select_texture_handle_reset();  // current handle = 0 (the pages are released)
 // A new device: default render states, no scene open. Called when the device is created.
 void reset_device_states();
 const RenderStates& render_states();
-void draw_quad();               // the QuadBatch as a triangle fan onto the back buffer
-void draw_point();              // QuadBatch[0] as one point
+void draw_quad();   // the QuadBatch as a triangle fan onto the back buffer
+void draw_point();  // QuadBatch[0] as one point
 void draw_line_strip(const QuadVertex* vertices, int count);
 void draw_triangle_strip(const QuadVertex* vertices, int count);
 

@@ -48,29 +48,28 @@ void log_vertices(const char* operation, int preset, int texture, const QuadVert
   std::fprintf(log_file, "%s preset=%d texture=%d", operation, preset, texture);
   for (int i = 0; i < count && v; ++i) {
     std::fprintf(log_file, " (%.9g,%.9g uv %.9g,%.9g #%08X)", static_cast<double>(v[i].sx),
-                 static_cast<double>(v[i].sy), static_cast<double>(v[i].tu),
-                 static_cast<double>(v[i].tv), static_cast<unsigned>(v[i].color));
+                 static_cast<double>(v[i].sy), static_cast<double>(v[i].tu), static_cast<double>(v[i].tv),
+                 static_cast<unsigned>(v[i].color));
   }
   std::fputc('\n', log_file);
 }
 
-void log_copy(const char* operation, const Surface* dst, const Rect& d, const Surface* src,
-              const Rect& s, bool keyed, int drawn) {
+void log_copy(const char* operation, const Surface* dst, const Rect& d, const Surface* src, const Rect& s, bool keyed,
+              int drawn) {
   if (!log_file) return;
   char dst_name[24], src_name[24];
   surface_name(dst, dst_name, sizeof dst_name);
   surface_name(src, src_name, sizeof src_name);
-  std::fprintf(log_file, "%s %s (%d,%d,%d,%d) -> %s (%d,%d,%d,%d) key=%d drawn=%d\n", operation,
-               src_name, s.left, s.top, s.right, s.bottom, dst_name, d.left, d.top, d.right,
-               d.bottom, keyed ? 1 : 0, drawn);
+  std::fprintf(log_file, "%s %s (%d,%d,%d,%d) -> %s (%d,%d,%d,%d) key=%d drawn=%d\n", operation, src_name, s.left,
+               s.top, s.right, s.bottom, dst_name, d.left, d.top, d.right, d.bottom, keyed ? 1 : 0, drawn);
 }
 
 void log_fill(const Surface* dst, const Rect& r, std::uint16_t colour, int drawn) {
   if (!log_file) return;
   char dst_name[24];
   surface_name(dst, dst_name, sizeof dst_name);
-  std::fprintf(log_file, "fill %s (%d,%d,%d,%d) colour=0x%04X drawn=%d\n", dst_name, r.left, r.top,
-               r.right, r.bottom, colour, drawn);
+  std::fprintf(log_file, "fill %s (%d,%d,%d,%d) colour=0x%04X drawn=%d\n", dst_name, r.left, r.top, r.right, r.bottom,
+               colour, drawn);
 }
 
 }  // namespace nova

@@ -15,8 +15,8 @@ bool draw_log_on();
 
 // The lines themselves, written by the drawing and copying operations.
 void log_vertices(const char* operation, int preset, int texture, const QuadVertex* v, int count);
-void log_copy(const char* operation, const Surface* dst, const Rect& dst_rect, const Surface* src,
-              const Rect& src_rect, bool keyed, int drawn);
+void log_copy(const char* operation, const Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect,
+              bool keyed, int drawn);
 void log_fill(const Surface* dst, const Rect& rect, std::uint16_t colour, int drawn);
 
 }  // namespace nova

@@ -22,8 +22,7 @@ struct FileCloser {
 bool copy_staging_to(int slot) {
   const Surface* staging = texture_surface(TEX_STAGING);
   Surface* page = texture_surface(slot);
-  if (!staging || !page || page == staging || page->width != staging->width ||
-      page->height != staging->height)
+  if (!staging || !page || page == staging || page->width != staging->width || page->height != staging->height)
     return false;
   page->pixels = staging->pixels;
   return true;
@@ -72,13 +71,13 @@ void reload_play_pictures() {
   load_texture(TEX_SPRITE04, "graph\\sprite04.gfx");
   load_texture(TEX_SPRITE05, "graph\\sprite05.gfx");
 
-  static const char* const kBackgrounds[5] = {"graph\\b01.gfx", "graph\\b02.gfx", "graph\\b03.gfx",
-                                              "graph\\b04.gfx", "graph\\b05.gfx"};
+  static const char* const kBackgrounds[5] = {"graph\\b01.gfx", "graph\\b02.gfx", "graph\\b03.gfx", "graph\\b04.gfx",
+                                              "graph\\b05.gfx"};
   for (int i = 0; i < 5; ++i) load_gfx_file(picture_surface(i), kBackgrounds[i]);
   load_gfx_file(picture_surface(5), StageClock >= 36250 ? "graph\\demo01.gfx" : "graph\\b06.gfx");
   load_gfx_file(picture_surface(6), StageClock > 41150 ? "graph\\b13.gfx" : "graph\\b07.gfx");
-  static const char* const kLater[5] = {"graph\\b08.gfx", "graph\\b09.gfx", "graph\\b10.gfx",
-                                        "graph\\b11.gfx", "graph\\b12.gfx"};
+  static const char* const kLater[5] = {"graph\\b08.gfx", "graph\\b09.gfx", "graph\\b10.gfx", "graph\\b11.gfx",
+                                        "graph\\b12.gfx"};
   for (int i = 0; i < 5; ++i) load_gfx_file(picture_surface(7 + i), kLater[i]);
   load_gfx_file(picture_surface(12), "graph\\sprite2d01.gfx");
   load_gfx_file(picture_surface(14), "graph\\anim.gfx");

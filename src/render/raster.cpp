@@ -50,28 +50,35 @@ SpanPath current_path = best_path();
 SpanFn choose_span(const Pipeline& p, bool gouraud) {
   const TexMode t = !p.texels ? TexMode::Flat : p.linear ? TexMode::Linear : TexMode::Nearest;
   switch (current_path) {
-    case SpanPath::Reference: return select_span<ReferenceLoops>(t, p.colour_key, gouraud, p.blend);
+    case SpanPath::Reference:
+      return select_span<ReferenceLoops>(t, p.colour_key, gouraud, p.blend);
 #if defined(__x86_64__) || defined(__i386__)
-    case SpanPath::Avx2: return avx2_span(t, p.colour_key, gouraud, p.blend);
+    case SpanPath::Avx2:
+      return avx2_span(t, p.colour_key, gouraud, p.blend);
 #endif
-    default: break;
+    default:
+      break;
   }
   return select_span<VectorLoops>(t, p.colour_key, gouraud, p.blend);
 }
 
 SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
   switch (p.blend) {
-    case BlendKind::Opaque: return constant_colour<BlendKind::Opaque>(p.texels, argb);
-    case BlendKind::Add: return constant_colour<BlendKind::Add>(p.texels, argb);
-    case BlendKind::Alpha: return constant_colour<BlendKind::Alpha>(p.texels, argb);
-    case BlendKind::Black: break;
+    case BlendKind::Opaque:
+      return constant_colour<BlendKind::Opaque>(p.texels, argb);
+    case BlendKind::Add:
+      return constant_colour<BlendKind::Add>(p.texels, argb);
+    case BlendKind::Alpha:
+      return constant_colour<BlendKind::Alpha>(p.texels, argb);
+    case BlendKind::Black:
+      break;
   }
   return constant_colour<BlendKind::Black>(p.texels, argb);
 }
 
 bool usable(const QuadVertex& v) {
-  return std::fabs(v.sx) <= kCoordinateLimit && std::fabs(v.sy) <= kCoordinateLimit &&
-         std::isfinite(v.tu) && std::isfinite(v.tv);
+  return std::fabs(v.sx) <= kCoordinateLimit && std::fabs(v.sy) <= kCoordinateLimit && std::isfinite(v.tu) &&
+         std::isfinite(v.tv);
 }
 
 // Rounding of values already clamped near the clip rectangle (no library call per row).
@@ -92,9 +99,7 @@ std::int32_t to_fixed(double value, double limit) {
   if (f > limit) f = limit;
   return static_cast<std::int32_t>(f);
 }
-std::uint32_t to_fixed_wrapping(double value) {
-  return static_cast<std::uint32_t>(to_fixed(value, kWrapLimit));
-}
+std::uint32_t to_fixed_wrapping(double value) { return static_cast<std::uint32_t>(to_fixed(value, kWrapLimit)); }
 
 // A vertex colour channel as a 0..256 factor (see colour_factor).
 double channel_factor(std::uint32_t argb, int shift) {
@@ -134,9 +139,9 @@ std::int64_t to_fixed32(double value) {  // clamped far beyond any clip rectangl
 // of each row centre is stepped exactly in 32.32 fixed point from its first row.
 struct Edge {
   double y_top = 0, y_bottom = 0, slope = 0;
-  int first_row = 0;           // the first row whose centre is at or below y_top
-  std::int64_t x_first = 0;    // crossing of that row's centre
-  std::int64_t step = 0;       // change per row
+  int first_row = 0;         // the first row whose centre is at or below y_top
+  std::int64_t x_first = 0;  // crossing of that row's centre
+  std::int64_t step = 0;     // change per row
   bool active_at(double y) const { return y_top <= y && y < y_bottom; }
   std::int64_t x_at_row(int row) const { return x_first + (row - first_row) * step; }
 };
@@ -322,8 +327,8 @@ bool colour_within_limits(const Polygon& poly, const QuadVertex* const* v, int n
 
 // Fill the convex polygon v[0..n) (3 or 4 vertices); its attributes come from the planes through
 // the three vertices f, whose determinant det is not zero.
-void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n,
-                 const QuadVertex* const* f, double det) {
+void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n, const QuadVertex* const* f,
+                 double det) {
   Surface& s = *t.surface;
   Polygon poly;
   double y_min = v[0]->sy;
@@ -414,17 +419,19 @@ SpanPath span_path() { return current_path; }
 
 KeyedRowCopy keyed_row_copy() {
   switch (current_path) {
-    case SpanPath::Reference: return &reference_keyed_row;
+    case SpanPath::Reference:
+      return &reference_keyed_row;
 #if defined(__x86_64__) || defined(__i386__)
-    case SpanPath::Avx2: return avx2_keyed_row_copy();
+    case SpanPath::Avx2:
+      return avx2_keyed_row_copy();
 #endif
-    default: break;
+    default:
+      break;
   }
   return &copy_keyed_row<>;
 }
 
-void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b,
-                   const QuadVertex& c) {
+void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
   if (!t.surface || !usable(a) || !usable(b) || !usable(c)) return;
   const double det = det_of(a, b, c);
   if (det == 0 || culled(p.cull, det)) return;
@@ -438,8 +445,7 @@ void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
     if (!usable(q[i])) return;
   const double d012 = det_of(q[0], q[1], q[2]), d023 = det_of(q[0], q[2], q[3]);
   const double d123 = det_of(q[1], q[2], q[3]), d301 = det_of(q[3], q[0], q[1]);
-  const bool convex = (d012 > 0 && d023 > 0 && d123 > 0 && d301 > 0) ||
-                      (d012 < 0 && d023 < 0 && d123 < 0 && d301 < 0);
+  const bool convex = (d012 > 0 && d023 > 0 && d123 > 0 && d301 > 0) || (d012 < 0 && d023 < 0 && d123 < 0 && d301 < 0);
   if (convex) {
     // One polygon when the plane through 0, 1, 2 also gives vertex 3's attributes, as it does for
     // every rectangle and parallelogram sprite; otherwise each triangle has its own planes.

@@ -43,8 +43,7 @@ KeyedRowCopy keyed_row_copy();
 // Pixel centres sit at half-integer positions: pixel (x, y) covers [x, x + 1) x [y, y + 1), and
 // a primitive covers the pixels whose centres lie inside it, with the top-left rule for centres
 // on an edge. Texel (i, j) of a page is centred at ((i + 0.5) / 256, (j + 0.5) / 256).
-void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b,
-                   const QuadVertex& c);
+void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c);
 // Four vertices as the fan (0, 1, 2), (0, 2, 3); a convex quad whose attributes are affine is
 // filled as one polygon, which covers the same pixels as its two triangles.
 void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* v);

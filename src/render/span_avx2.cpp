@@ -32,9 +32,7 @@ struct Avx2Loops {
 
 }  // namespace
 
-SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b) {
-  return select_span<Avx2Loops>(t, key, gouraud, b);
-}
+SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b) { return select_span<Avx2Loops>(t, key, gouraud, b); }
 
 KeyedRowCopy avx2_keyed_row_copy() { return &copy_keyed_row<Isa::Avx2>; }
 

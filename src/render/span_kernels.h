@@ -18,8 +18,8 @@ constexpr int colour_factor(int c) { return (c * 256 + 127) / 255; }
 // Values at the first pixel centre of the span, and their change per pixel to the right.
 // (Plain values without initializers: a primitive's rows are written in a batch before use.)
 struct SpanStart {
-  std::uint32_t u, v;             // texel units, 16.16 fixed point, wrapping like the page
-  std::int32_t r, g, b, a;        // Gouraud colour factors, 16.16 (0..256)
+  std::uint32_t u, v;       // texel units, 16.16 fixed point, wrapping like the page
+  std::int32_t r, g, b, a;  // Gouraud colour factors, 16.16 (0..256)
 };
 
 // One span of a primitive: count pixels from dst on, and the values at its first pixel.
@@ -64,8 +64,12 @@ struct SpanConst {
   // pixel: half A, then half B (see half_pixel). Set by set_lanes before any span is drawn.
   std::uint32_t lanes[6][kMaxLanes];
   void set_lanes(const SpanStep& s) {
-    const std::uint32_t d[6] = {s.du, s.dv, static_cast<std::uint32_t>(s.dr), static_cast<std::uint32_t>(s.dg),
-                                static_cast<std::uint32_t>(s.db), static_cast<std::uint32_t>(s.da)};
+    const std::uint32_t d[6] = {s.du,
+                                s.dv,
+                                static_cast<std::uint32_t>(s.dr),
+                                static_cast<std::uint32_t>(s.dg),
+                                static_cast<std::uint32_t>(s.db),
+                                static_cast<std::uint32_t>(s.da)};
     const std::int32_t du = static_cast<std::int32_t>(s.du), dv = static_cast<std::int32_t>(s.dv);
     rows_local = du >= 0 && du <= 65536 && dv > -65536 / kMaxLanes && dv < 65536 / kMaxLanes;
     upright = dv == 0;
@@ -387,8 +391,8 @@ NOVA_SPAN_INLINE u16v nearest_texels(const std::uint16_t* texels, u16v index, co
 // The four bilinear taps of every lane: the texel under (u, v) at index i00, its right neighbour
 // (wrapping within the row), and the two below (wrapping to the first row).
 template <bool Upright, bool Half = false>
-NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16v column, u16v row,
-                                      const Lanes& lanes, Fetched& f) {
+NOVA_SPAN_INLINE void bilinear_texels(const std::uint16_t* texels, u16v i00, u16v column, u16v row, const Lanes& lanes,
+                                      Fetched& f) {
   const u16v last_row = (u16v)(row == 0xFF00), last_column = (u16v)(column == 255);
   if (!any(last_row | last_column)) {
     // Away from the page's last row and column the right neighbour is the next texel and the
@@ -461,15 +465,13 @@ template <TexMode T>
 constexpr int kGreenScale = T == TexMode::Linear ? 2 : 0;
 
 // One bilinear step between two texels or rows, weight f of 256 on b.
-NOVA_SPAN_INLINE u16v lerp(u16v a, u16v b, u16v f, int shift) {
-  return (a * (splat(256) - f) + b * f) >> shift;
-}
+NOVA_SPAN_INLINE u16v lerp(u16v a, u16v b, u16v f, int shift) { return (a * (splat(256) - f) + b * f) >> shift; }
 
 // The first half of bilinear filtering: along the two texel rows, with the right weights fx. It
 // does not depend on the lower weight, so pixels that read the same texels with the same fx (the
 // same columns of an upright quad, a screen row further down between the same texel rows) share it.
 struct RowFiltered {
-  u16v tr, br, tg, bg, tb, bb;  // the upper and lower rows' channels, with their fraction
+  u16v tr, br, tg, bg, tb, bb;   // the upper and lower rows' channels, with their fraction
   u16v cover_top, cover_bottom;  // the visible weight along each row (halved), where `mixed`
   bool mixed;                    // some texel is keyed: what is drawn depends on the lower weight
 };
@@ -735,8 +737,8 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
 // The pixels are those of draw_group, step for step.
 template <bool Key, bool Gouraud, BlendKind B>
 [[gnu::always_inline]] inline void draw_rows_between(const SpanRow* rows, int row_count, const std::uint16_t* texels,
-                                                     const std::uint16_t* end, const SpanStep& step,
-                                                     const Lanes& lanes, const u16v* constant) {
+                                                     const std::uint16_t* end, const SpanStep& step, const Lanes& lanes,
+                                                     const u16v* constant) {
   constexpr int n = kLanes;
   constexpr std::uint32_t shift = 32768;  // half a texel, as in draw_spans
   const int count = rows[0].count;
@@ -754,11 +756,14 @@ template <bool Key, bool Gouraud, BlendKind B>
       const Texels t = filter_between(along, splat(static_cast<int>(((row.start.v - shift) >> 8) & 255)));
       if constexpr (Gouraud) {
         // Where draw_spans's colour has got to after i pixels, in the same wrapping arithmetic.
-        std::int32_t colour[4] = {
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.r) + offset * static_cast<std::uint32_t>(step.dr)),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.g) + offset * static_cast<std::uint32_t>(step.dg)),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.b) + offset * static_cast<std::uint32_t>(step.db)),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.a) + offset * static_cast<std::uint32_t>(step.da))};
+        std::int32_t colour[4] = {static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.r) +
+                                                            offset * static_cast<std::uint32_t>(step.dr)),
+                                  static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.g) +
+                                                            offset * static_cast<std::uint32_t>(step.dg)),
+                                  static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.b) +
+                                                            offset * static_cast<std::uint32_t>(step.db)),
+                                  static_cast<std::int32_t>(static_cast<std::uint32_t>(row.start.a) +
+                                                            offset * static_cast<std::uint32_t>(step.da))};
         colour_group(step, lanes, colour, f);
       }
       if (whole || end - (row.dst + i) >= n) {
@@ -834,10 +839,14 @@ void copy_keyed_row(std::uint16_t* dst, const std::uint16_t* src, int count) {
 template <class Loops, TexMode T, bool Key, bool Gouraud>
 SpanFn select_span(BlendKind b) {
   switch (b) {
-    case BlendKind::Opaque: return Loops::template get<T, Key, Gouraud, BlendKind::Opaque>();
-    case BlendKind::Add: return Loops::template get<T, Key, Gouraud, BlendKind::Add>();
-    case BlendKind::Alpha: return Loops::template get<T, Key, Gouraud, BlendKind::Alpha>();
-    case BlendKind::Black: break;
+    case BlendKind::Opaque:
+      return Loops::template get<T, Key, Gouraud, BlendKind::Opaque>();
+    case BlendKind::Add:
+      return Loops::template get<T, Key, Gouraud, BlendKind::Add>();
+    case BlendKind::Alpha:
+      return Loops::template get<T, Key, Gouraud, BlendKind::Alpha>();
+    case BlendKind::Black:
+      break;
   }
   return Loops::template get<T, Key, Gouraud, BlendKind::Black>();
 }
@@ -853,9 +862,12 @@ template <class Loops>
 SpanFn select_span(TexMode t, bool key, bool gouraud, BlendKind b) {
   switch (t) {
     case TexMode::Flat:
-      return gouraud ? select_span<Loops, TexMode::Flat, false, true>(b) : select_span<Loops, TexMode::Flat, false, false>(b);
-    case TexMode::Nearest: return select_span<Loops, TexMode::Nearest>(key, gouraud, b);
-    case TexMode::Linear: break;
+      return gouraud ? select_span<Loops, TexMode::Flat, false, true>(b)
+                     : select_span<Loops, TexMode::Flat, false, false>(b);
+    case TexMode::Nearest:
+      return select_span<Loops, TexMode::Nearest>(key, gouraud, b);
+    case TexMode::Linear:
+      break;
   }
   return select_span<Loops, TexMode::Linear>(key, gouraud, b);
 }

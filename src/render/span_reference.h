@@ -22,8 +22,7 @@ inline int lerp(int a, int b, int f, int shift) { return w(w(w(a * (256 - f)) + 
 }  // namespace reference
 
 template <TexMode T, bool Key, bool Gouraud, BlendKind B>
-void reference_span(std::uint16_t* dst, int count, const SpanStart& start, const SpanStep& step,
-                    const SpanConst& c) {
+void reference_span(std::uint16_t* dst, int count, const SpanStart& start, const SpanStep& step, const SpanConst& c) {
   using reference::w;
   const std::uint32_t shift = T == TexMode::Linear ? 32768 : 0;
   for (int n = 0; n < count; ++n) {
@@ -63,10 +62,14 @@ void reference_span(std::uint16_t* dst, int count, const SpanStart& start, const
 
     int mr = c.mr, mg = c.mg, mb = c.mb, keep = c.keep;
     if constexpr (Gouraud) {
-      const int kr = reference::factor_of(static_cast<std::uint32_t>(start.r) + k * static_cast<std::uint32_t>(step.dr));
-      const int kg = reference::factor_of(static_cast<std::uint32_t>(start.g) + k * static_cast<std::uint32_t>(step.dg));
-      const int kb = reference::factor_of(static_cast<std::uint32_t>(start.b) + k * static_cast<std::uint32_t>(step.db));
-      const int ka = reference::factor_of(static_cast<std::uint32_t>(start.a) + k * static_cast<std::uint32_t>(step.da));
+      const int kr =
+          reference::factor_of(static_cast<std::uint32_t>(start.r) + k * static_cast<std::uint32_t>(step.dr));
+      const int kg =
+          reference::factor_of(static_cast<std::uint32_t>(start.g) + k * static_cast<std::uint32_t>(step.dg));
+      const int kb =
+          reference::factor_of(static_cast<std::uint32_t>(start.b) + k * static_cast<std::uint32_t>(step.db));
+      const int ka =
+          reference::factor_of(static_cast<std::uint32_t>(start.a) + k * static_cast<std::uint32_t>(step.da));
       if constexpr (B == BlendKind::Opaque) {
         mr = kr, mg = kg, mb = kb;
       } else {

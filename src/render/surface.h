@@ -18,9 +18,7 @@ struct Surface {
       : width(w), height(h), system_memory(system), pixels(static_cast<std::size_t>(w) * h, 0) {}
 
   std::uint16_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-  const std::uint16_t* row(int y) const {
-    return pixels.data() + static_cast<std::size_t>(y) * width;
-  }
+  const std::uint16_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
   std::uint16_t& at(int x, int y) { return row(y)[x]; }
   std::uint16_t at(int x, int y) const { return row(y)[x]; }
 };

@@ -6,7 +6,7 @@
 
 namespace nova {
 
-constexpr int TEXT_CELL_WIDTH = 12;   // 5 x 7 glyphs drawn twice their size, one column apart
+constexpr int TEXT_CELL_WIDTH = 12;  // 5 x 7 glyphs drawn twice their size, one column apart
 constexpr int TEXT_CELL_HEIGHT = 16;
 
 // Draw text with its top-left corner at (x, y) on a transparent background, clipped to the

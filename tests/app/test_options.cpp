@@ -17,8 +17,8 @@ ParseResult parse(std::vector<std::string> args, Options& o, std::string& messag
 TEST(Options, ReadsTheTestOptions) {
   Options o;
   std::string message;
-  ASSERT_EQ(parse({"--headless", "--play", "--frames", "1000", "--seed", "12345", "--state",
-                   "500:s.json", "--state", "7:t.json", "--screenshot", "300:a.png", "--hash"},
+  ASSERT_EQ(parse({"--headless", "--play", "--frames", "1000", "--seed", "12345", "--state", "500:s.json", "--state",
+                   "7:t.json", "--screenshot", "300:a.png", "--hash"},
                   o, message),
             PARSE_RUN)
       << message;
@@ -31,10 +31,15 @@ TEST(Options, ReadsTheTestOptions) {
 }
 
 TEST(Options, FaultsNameTheOption) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--scale", "0"},
-      {"--state", "12"}, {"--state", "x:f.json"}, {"--inputs", "/nonexistent/keys.txt"},
-      {"--save-replay", "r.dat", "--practice-boss"}, {"--save-replay", "r.dat", "--practice-immune"}};
+  const std::vector<std::vector<std::string>> bad = {{"--bogus"},
+                                                     {"--frames"},
+                                                     {"--frames", "ten"},
+                                                     {"--scale", "0"},
+                                                     {"--state", "12"},
+                                                     {"--state", "x:f.json"},
+                                                     {"--inputs", "/nonexistent/keys.txt"},
+                                                     {"--save-replay", "r.dat", "--practice-boss"},
+                                                     {"--save-replay", "r.dat", "--practice-immune"}};
   for (const auto& args : bad) {
     Options o;
     std::string message;

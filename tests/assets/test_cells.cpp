@@ -16,11 +16,11 @@ TEST(CellTable, PixelRectanglesOfTextureFractions) {
     Rect expected;
   };
   const Case cases[] = {
-      {0.625, 0.5, 1.0, 0.625, {160, 128, 256, 160}},            // exact fractions
-      {0.377, 0.002, 0.498, 0.123, {96, 0, 128, 32}},            // inset flame frame
-      {0.0, 0.499968, 0.468, 0.54684, {0, 128, 120, 140}},        // stored near-whole values
-      {0.375, 0.0, 0.6725, 0.125, {96, 0, 173, 32}},             // caption edge inside texel 172
-      {0.754, 0.879, 0.871, 0.996, {193, 225, 223, 255}},        // blast ring
+      {0.625, 0.5, 1.0, 0.625, {160, 128, 256, 160}},       // exact fractions
+      {0.377, 0.002, 0.498, 0.123, {96, 0, 128, 32}},       // inset flame frame
+      {0.0, 0.499968, 0.468, 0.54684, {0, 128, 120, 140}},  // stored near-whole values
+      {0.375, 0.0, 0.6725, 0.125, {96, 0, 173, 32}},        // caption edge inside texel 172
+      {0.754, 0.879, 0.871, 0.996, {193, 225, 223, 255}},   // blast ring
   };
   for (const Case& c : cases) {
     const Rect r = uv_rect(c.u0, c.v0, c.u1, c.v1);

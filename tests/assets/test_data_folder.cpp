@@ -2,11 +2,11 @@
 // second run, converted pictures equal to the launcher's conversion, and continuous ground.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "cells.h"
 #include "data_folder.h"
@@ -39,7 +39,7 @@ std::map<std::string, std::uint64_t> hashes(const fs::path& root) {
 }
 
 class DataFolder : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     first_ = new fs::path(fresh_dir("a"));
     std::string error;
@@ -134,9 +134,8 @@ TEST(GroundPictures, BottomRowsContinueIntoTheTopOfThePictureBelow) {
   // The page shown above (newer) meets the page below with its bottom row on the other's top row,
   // and the seam must look like any row boundary near it.
   const std::pair<const char*, const char*> seams[] = {
-      {"b02", "b01"}, {"b02", "b02"}, {"b03", "b02"}, {"b04", "b03"}, {"b05", "b04"}, {"b06", "b05"},
-      {"b07", "b06"}, {"b08", "b07"}, {"b09", "b08"}, {"b10", "b09"}, {"b11", "b10"}, {"b12", "b11"},
-      {"b13", "b13"}};
+      {"b02", "b01"}, {"b02", "b02"}, {"b03", "b02"}, {"b04", "b03"}, {"b05", "b04"}, {"b06", "b05"}, {"b07", "b06"},
+      {"b08", "b07"}, {"b09", "b08"}, {"b10", "b09"}, {"b11", "b10"}, {"b12", "b11"}, {"b13", "b13"}};
   for (auto [upper, lower] : seams) {
     const RgbPicture& a = painted(upper);
     const RgbPicture& b = painted(lower);

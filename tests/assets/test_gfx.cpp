@@ -32,7 +32,7 @@ TEST(GfxWriter, HeaderFieldsAreTheGameLayout) {
     std::size_t offset;
     std::uint32_t value;
   };
-  const Field fields[] = {{2, 54 + 320 * 480 * 3}, {10, 54}, {14, 40}, {18, 320}, {22, 480},
+  const Field fields[] = {{2, 54 + 320 * 480 * 3},      {10, 54},           {14, 40}, {18, 320}, {22, 480},
                           {30, 0 /* no compression */}, {34, 320 * 480 * 3}};
   for (const Field& f : fields) EXPECT_EQ(le32(b, f.offset), f.value) << "offset " << f.offset;
   EXPECT_EQ(b[26] | (b[27] << 8), 1);   // planes

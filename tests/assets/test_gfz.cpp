@@ -35,7 +35,10 @@ TEST(ShippedJpeg, LeadingSegmentsSitWhereTheRepairWrites) {
   EXPECT_TRUE(bytes_at(j, 6, "JFIF\0", 5));
   const std::uint8_t app13[] = {0xFF, 0xED};
   EXPECT_TRUE(bytes_at(j, 20, app13, 2));  // right after the 16-byte APP0 segment
-  EXPECT_TRUE(bytes_at(j, 24, "Photoshop 3.0\0" "8BIM", 18));
+  EXPECT_TRUE(bytes_at(j, 24,
+                       "Photoshop 3.0\0"
+                       "8BIM",
+                       18));
 }
 
 TEST(ShippedJpeg, DamagedFileIsNotAJpegAndTheRepairRestoresIt) {

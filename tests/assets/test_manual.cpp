@@ -135,7 +135,8 @@ TEST_F(ManualPages, BothAreWellFormedSelfContainedHtml5) {
     for (std::size_t at = html.find(" src=\""); at != std::string::npos; at = html.find(" src=\"", at + 1)) {
       const std::string file = html.substr(at + 6, html.find('"', at + 6) - at - 6);
       EXPECT_EQ(file.find('/'), std::string::npos) << file;
-      EXPECT_EQ(slurp(*dir_ / "manual" / file).substr(0, 8), "\x89PNG\r\n\x1a\n") << file << " is not a PNG beside the page";
+      EXPECT_EQ(slurp(*dir_ / "manual" / file).substr(0, 8), "\x89PNG\r\n\x1a\n")
+          << file << " is not a PNG beside the page";
     }
   }
 }
@@ -145,8 +146,7 @@ TEST_F(ManualPages, ManualNamesEveryKeyAndButton) {
   const std::string html = page("manual.html");
   const char* keys[] = {"Esc", "F1", "F2", "F5",     "F6",     "F11",    "F12",   "C",
                         "X",   "S",  "Z",  "&larr;", "&rarr;", "&uarr;", "&darr;"};
-  for (const char* key : keys)
-    EXPECT_NE(html.find("<kbd>" + std::string(key) + "</kbd>"), std::string::npos) << key;
+  for (const char* key : keys) EXPECT_NE(html.find("<kbd>" + std::string(key) + "</kbd>"), std::string::npos) << key;
   for (const char* text : {"button 0", "button 1", "button 6", "button 7", "START", "MANUAL", "RANKING", "QUIT",
                            "rd2.dat", "nrd.dat", "href=\"go30.html\""})
     EXPECT_NE(html.find(text), std::string::npos) << text;

@@ -273,8 +273,7 @@ TEST_F(MusicFiles, NoSilenceAnywhereNotEvenAcrossTheLoop) {
       EXPECT_LE(n.off, end);
     }
     // The end runs straight into the start again.
-    longest =
-        std::max(longest, seconds_at(smf, end) - seconds_at(smf, covered) + seconds_at(smf, notes.front().on));
+    longest = std::max(longest, seconds_at(smf, end) - seconds_at(smf, covered) + seconds_at(smf, notes.front().on));
     EXPECT_LT(longest, 1.0);
   }
 }

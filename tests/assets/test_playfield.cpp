@@ -11,9 +11,9 @@ namespace nova::assets {
 namespace {
 
 struct Figures {
-  double luma = 0;         // mean Rec. 601 luma, 0..255
-  double gradient = 0;     // mean of |dx| and |dy| of the luma between neighbouring pixels
-  double bullet_hue = 0;   // share of bright, saturated pixels in a hue some bullet uses
+  double luma = 0;        // mean Rec. 601 luma, 0..255
+  double gradient = 0;    // mean of |dx| and |dy| of the luma between neighbouring pixels
+  double bullet_hue = 0;  // share of bright, saturated pixels in a hue some bullet uses
 };
 
 // Hue in degrees of a bright saturated pixel, or -1 for one too dark or too grey to be taken for
@@ -60,9 +60,8 @@ TEST(Playfield, CityPagesAreDarkCalmAndFreeOfBulletColours) {
     const char* name;
     int top, bottom;  // rows of the city (the lower halves of b03 and b04 are coast and chasm)
   };
-  const Page pages[] = {{"b03", 0, 240}, {"b04", 0, 240}, {"b05", 0, 480}, {"b06", 0, 480},
-                        {"b07", 0, 480}, {"b08", 0, 480}, {"b09", 0, 480}, {"b10", 0, 480},
-                        {"b11", 0, 480}, {"b12", 0, 480}};
+  const Page pages[] = {{"b03", 0, 240}, {"b04", 0, 240}, {"b05", 0, 480}, {"b06", 0, 480}, {"b07", 0, 480},
+                        {"b08", 0, 480}, {"b09", 0, 480}, {"b10", 0, 480}, {"b11", 0, 480}, {"b12", 0, 480}};
   for (const Page& page : pages) {
     const Figures f = measure(painted(page.name), page.top, page.bottom);
     SCOPED_TRACE(::testing::Message() << page.name << ": luma " << f.luma << ", gradient " << f.gradient

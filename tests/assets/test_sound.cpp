@@ -38,8 +38,7 @@ std::uint32_t u32(const std::string& b, std::size_t at) {
   return v;
 }
 std::uint16_t u16(const std::string& b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    (static_cast<unsigned char>(b[at + 1]) << 8));
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
 // The sample data of a canonical 44-byte-header WAV, after checking every header field.

@@ -57,14 +57,18 @@ TEST(MusicCommands, FollowTheSequencerRules) {
     int open_after;
   } cases[] = {
       {"play", {PLAY_TITLE}, start_title, 1},
-      {"switching closes the open piece first", {PLAY_TITLE, PLAY_STAGE},
-       then(start_title, {"stop", "close", "open SOUND/sht.mid", "seek", "play"}), 1},
+      {"switching closes the open piece first",
+       {PLAY_TITLE, PLAY_STAGE},
+       then(start_title, {"stop", "close", "open SOUND/sht.mid", "seek", "play"}),
+       1},
       {"the boss piece's own spelling", {PLAY_BOSS}, {"open Sound/boss.mid", "seek", "play"}, 1},
       {"stop twice sends the commands once", {PLAY_TITLE, STOP, STOP}, then(start_title, {"stop", "close"}), 0},
       {"stop with nothing open sends nothing", {STOP}, {}, 0},
       {"the notice finds the piece already looping", {PLAY_TITLE, NOTIFY}, start_title, 1},
-      {"the notice restarts a piece that stopped at its end", {PLAY_TITLE, PIECE_STOPS_AT_ITS_END, NOTIFY},
-       then(start_title, {"seek", "play"}), 1},
+      {"the notice restarts a piece that stopped at its end",
+       {PLAY_TITLE, PIECE_STOPS_AT_ITS_END, NOTIFY},
+       then(start_title, {"seek", "play"}),
+       1},
       {"a stopped piece never restarts", {PLAY_TITLE, STOP, NOTIFY}, then(start_title, {"stop", "close"}), 0},
   };
   for (const Case& c : cases) {
@@ -74,12 +78,24 @@ TEST(MusicCommands, FollowTheSequencerRules) {
     music_open = 0;
     for (Step s : c.steps) {
       switch (s) {
-        case PLAY_TITLE: play_music("SOUND\\title.mid"); break;
-        case PLAY_STAGE: play_music("SOUND\\sht.mid"); break;
-        case PLAY_BOSS: play_music("Sound\\boss.mid"); break;
-        case STOP: stop_music(); break;
-        case NOTIFY: on_music_notify(); break;
-        case PIECE_STOPS_AT_ITS_END: synth.is_playing = false; break;
+        case PLAY_TITLE:
+          play_music("SOUND\\title.mid");
+          break;
+        case PLAY_STAGE:
+          play_music("SOUND\\sht.mid");
+          break;
+        case PLAY_BOSS:
+          play_music("Sound\\boss.mid");
+          break;
+        case STOP:
+          stop_music();
+          break;
+        case NOTIFY:
+          on_music_notify();
+          break;
+        case PIECE_STOPS_AT_ITS_END:
+          synth.is_playing = false;
+          break;
       }
     }
     EXPECT_EQ(synth.log, c.commands);
@@ -114,8 +130,8 @@ Bytes small_midi(bool with_note) {
   } else {
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
   }
-  Bytes b = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
-             static_cast<unsigned char>(track.size())};
+  Bytes b = {'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+             1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<unsigned char>(track.size())};
   for (unsigned char c : track) b.push_back(c);
   return b;
 }
@@ -164,8 +180,8 @@ class FluidMusicTest : public ::testing::Test {
   }
 
   std::string write(const std::string& name, const Bytes& b) {
-    std::ofstream(dir_ + name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                       static_cast<std::streamsize>(b.size()));
+    std::ofstream(dir_ + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     return dir_ + name;
   }
   static int drain_events() {
@@ -229,7 +245,8 @@ TEST_F(FluidMusicTest, RefusedPiecesAreSilentWithOneLine) {
     std::string path;
   } cases[] = {
       {"damaged tracks", write("damaged.mid", garbage)},
-      {"not a MIDI file", write("text.mid", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'})},
+      {"not a MIDI file",
+       write("text.mid", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'})},
       {"a piece of no length", write("empty.mid", small_midi(false))},
       {"missing file", dir_ + "missing.mid"},
   };

@@ -142,9 +142,9 @@ TEST_F(SoundTest, RetriggerRestartsTheOneVoice) {
 // 22050 Hz sample tuned to f lasts length x 44100 / f output frames and its tones move by
 // f / 22050.
 TEST_F(SoundTest, FrequencyResamplesTheSample) {
-  constexpr int kLength = 2205;  // 0.1 s
+  constexpr int kLength = 2205;    // 0.1 s
   constexpr double kTone = 441.0;  // 44.1 periods in the sample, whatever the rate
-  Format f;  // 22050 Hz
+  Format f;                        // 22050 Hz
   ASSERT_EQ(load(SOUND_BAKU, test::simple_wave(f, test::pcm16(test::sine(kLength, kTone, 22050, 0.5)))), 1);
   EXPECT_EQ(SoundChannels[SOUND_BAKU].frequency, 22050);
   for (int kills : {0, 2, 10, 40}) {
@@ -156,7 +156,8 @@ TEST_F(SoundTest, FrequencyResamplesTheSample) {
     int last = -1, crossings = 0;
     for (int i = 0; i < 5000; ++i) {
       if (out[2 * static_cast<std::size_t>(i)] != 0.0f) last = i;
-      if (i > 0 && out[2 * static_cast<std::size_t>(i - 1)] < 0.0f && out[2 * static_cast<std::size_t>(i)] >= 0.0f) ++crossings;
+      if (i > 0 && out[2 * static_cast<std::size_t>(i - 1)] < 0.0f && out[2 * static_cast<std::size_t>(i)] >= 0.0f)
+        ++crossings;
     }
     const double expected_frames = kLength * 44100.0 / frequency;
     EXPECT_NEAR(last + 1, expected_frames, 1.5);
@@ -230,8 +231,8 @@ TEST(SoundPan, MapsPlayfieldXTruncatingTowardZero) {
   struct Case {
     float x;
     int pan;
-  } cases[] = {{0.0f, -2500}, {160.0f, 0}, {320.0f, 2500}, {-16.0f, -2750}, {0.01f, -2499},
-               {100.5f, -929}, {159.99f, 0}, {160.07f, 1}, {400.0f, 3750}};
+  } cases[] = {{0.0f, -2500},  {160.0f, 0},  {320.0f, 2500}, {-16.0f, -2750}, {0.01f, -2499},
+               {100.5f, -929}, {159.99f, 0}, {160.07f, 1},   {400.0f, 3750}};
   for (const Case& c : cases) EXPECT_EQ(sound_pan(c.x), c.pan) << c.x;
   EXPECT_LT(sound_pan(std::nanf("")), -10000);  // no source there: tune_sound refuses the pan
   EXPECT_GT(sound_pan(1e30f), 10000);
@@ -254,7 +255,7 @@ TEST_F(SoundTest, DemoIsSilentButTuningGoesOn) {
   play_sound(SOUND_BAKU, PLAY_START);
   const std::vector<float> out = mix(4100);
   EXPECT_NEAR(out[1] / out[0], std::pow(10.0, -2500 / 2000.0), 1e-4);  // the demo's pan
-  EXPECT_NE(out[2 * 3990], 0.0f);  // half speed: 2000 frames last 4000
+  EXPECT_NE(out[2 * 3990], 0.0f);                                      // half speed: 2000 frames last 4000
   EXPECT_EQ(out[2 * 4010], 0.0f);
 }
 

@@ -19,10 +19,10 @@ TEST(Random, SequencesAfterSeeding) {
 }
 
 TEST(Random, IntRangeUsesTruncatingRemainder) {
-  seed_random(0);  // draws 38, 7719, 21238
-  EXPECT_EQ(rand_int(0, 1), 0);        // 38 % 2
+  seed_random(0);                // draws 38, 7719, 21238
+  EXPECT_EQ(rand_int(0, 1), 0);  // 38 % 2
   EXPECT_EQ(rand_int(-3, 3), -3 + 7719 % 7);
-  EXPECT_EQ(rand_int(5, 5), 5);        // one number consumed even for a single value
+  EXPECT_EQ(rand_int(5, 5), 5);  // one number consumed even for a single value
   EXPECT_EQ(next_random(), 2437);
 }
 
@@ -39,20 +39,16 @@ struct DegCase {
 };
 
 TEST(Angles, DegToRadTable) {
-  const DegCase cases[] = {{0, 4.712385177612305},   {90, 6.282885108143091},
-                           {180, 1.570205038673878}, {270, 3.1407049692046645},
-                           {359, 4.693754900507331}, {-1, 4.693754900507331},
-                           {360, 4.712385177612305}, {720, 4.711204899735451}};
+  const DegCase cases[] = {{0, 4.712385177612305},    {90, 6.282885108143091},  {180, 1.570205038673878},
+                           {270, 3.1407049692046645}, {359, 4.693754900507331}, {-1, 4.693754900507331},
+                           {360, 4.712385177612305},  {720, 4.711204899735451}};
   for (const DegCase& c : cases) EXPECT_DOUBLE_EQ(deg_to_rad(c.deg), c.rad) << c.deg;
   EXPECT_DOUBLE_EQ(deg_to_rad(-400), 4.0143852084875107);  // wraps once only: -400 acts as -40
 }
 
 TEST(Angles, RadToDegTable) {
-  const std::pair<double, int> cases[] = {{0.0, -361},
-                                          {std::numbers::pi / 2, 88},
-                                          {std::numbers::pi, 178},
-                                          {-std::numbers::pi / 2, -451},
-                                          {1.0, 56}};
+  const std::pair<double, int> cases[] = {
+      {0.0, -361}, {std::numbers::pi / 2, 88}, {std::numbers::pi, 178}, {-std::numbers::pi / 2, -451}, {1.0, 56}};
   for (const auto& [rad, deg] : cases) EXPECT_EQ(rad_to_deg(rad), deg) << rad;
 }
 

@@ -45,8 +45,7 @@ TEST(StateWriter, NumbersReadBackToTheirBits) {
     EXPECT_EQ(text_of([&](StateWriter& w) { w.field(nullptr, c.d); }), c.d_text);
     EXPECT_EQ(text_of([&](StateWriter& w) { w.field(nullptr, c.f); }), c.f_text);
   }
-  EXPECT_EQ(text_of([](StateWriter& w) { w.field(nullptr, -9223372036854775807LL - 1); }),
-            "-9223372036854775808");
+  EXPECT_EQ(text_of([](StateWriter& w) { w.field(nullptr, -9223372036854775807LL - 1); }), "-9223372036854775808");
   EXPECT_EQ(text_of([](StateWriter& w) { w.field(nullptr, std::nan("")); }), "\"nan\"");
 }
 

@@ -10,12 +10,12 @@
 #include <regex>
 #include <string>
 
-#include "support/temp_folder.h"
-#include "support/world.h"
 #include "core/random.h"
 #include "frontend/game_data.h"
 #include "frontend/score_check.h"
 #include "game/player/score.h"
+#include "support/temp_folder.h"
+#include "support/world.h"
 
 namespace nova {
 namespace {
@@ -49,8 +49,8 @@ TEST_F(GameData, SavedFileLoadsBackWithItsLayout) {
   struct Case {
     std::int32_t high;
     std::initializer_list<int> items;
-  } cases[] = {{123456, {0, 4, 19}}, {2147483647, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                                   14, 15, 16, 17, 18, 19}},
+  } cases[] = {{123456, {0, 4, 19}},
+               {2147483647, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
                {1, {}}};
   const std::regex layout(R"(-?\d+,-?\d+,\d+, ([01],){9}[01], ([01],){9}[01])");
   for (const Case& c : cases) {
@@ -111,8 +111,8 @@ TEST_F(GameData, AnEditedHeadLosesScoreAndCollection) {
     return format_game_data(e);
   };
   // Only the first number edited, by text and by value; then the salt and the check.
-  const std::string edits[] = {"50001" + good.substr(5), "5000" + good.substr(5), edited(0, 100000),
-                               edited(1, 1), edited(2, -1)};
+  const std::string edits[] = {"50001" + good.substr(5), "5000" + good.substr(5), edited(0, 100000), edited(1, 1),
+                               edited(2, -1)};
   for (const std::string& text : edits) {
     ASSERT_NE(text, good);
     write_bytes("gamedata.dat", text);

@@ -16,10 +16,8 @@ namespace {
 
 using platform::Key;
 
-constexpr Key kGameKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down,
-                             Key::C,    Key::X,     Key::S,  Key::Z};
-constexpr SDL_Keycode kDefaults[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
-                                     SDLK_c,    SDLK_x,     SDLK_s,  SDLK_z};
+constexpr Key kGameKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::C, Key::X, Key::S, Key::Z};
+constexpr SDL_Keycode kDefaults[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_c, SDLK_x, SDLK_s, SDLK_z};
 
 // The key code of each control, in kGameKeys order.
 std::vector<int> bindings() {
@@ -61,8 +59,7 @@ TEST_F(KeySettings, LinesGoodAndBad) {
       {"one key for two controls", "hand = C\n", defaults_with(Key::X, SDLK_c), ""},
       {"a window key", "fire = J\nhand = Escape\n", defaults_with(Key::C, SDLK_j),
        "nova: keys.cfg line 2: 'Escape' is a window key (hand keeps its default key)"},
-      {"F12", "up = f12\n", defaults,
-       "nova: keys.cfg line 1: 'f12' is a window key (up keeps its default key)"},
+      {"F12", "up = f12\n", defaults, "nova: keys.cfg line 1: 'f12' is a window key (up keeps its default key)"},
       {"no such key", "fire = Foo\n", defaults,
        "nova: keys.cfg line 1: no key named 'Foo' (fire keeps its default key)"},
       {"a stray byte", "fire = \x80\n", defaults,
@@ -70,14 +67,10 @@ TEST_F(KeySettings, LinesGoodAndBad) {
       {"a key of another keyboard", "fire = \xC3\xA9\n", defaults_with(Key::C, 0xE9), ""},
       {"a zero byte in the name", std::string("fire = J\0K\n", 11), defaults,
        "nova: keys.cfg line 1: no key named 'J?K' (fire keeps its default key)"},
-      {"no equals sign", "bomb Z\n", defaults,
-       "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
-      {"no key", "fire =\n", defaults,
-       "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
-      {"no control", " = J\n", defaults,
-       "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
-      {"unknown control", "jump = Space\n", defaults,
-       "nova: keys.cfg line 1: unknown control 'jump' (line ignored)"},
+      {"no equals sign", "bomb Z\n", defaults, "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
+      {"no key", "fire =\n", defaults, "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
+      {"no control", " = J\n", defaults, "nova: keys.cfg line 1: expected 'control = key' (line ignored)"},
+      {"unknown control", "jump = Space\n", defaults, "nova: keys.cfg line 1: unknown control 'jump' (line ignored)"},
       {"given twice", "fire = J\nfire = K\n", defaults_with(Key::C, SDLK_j),
        "nova: keys.cfg line 2: fire is given twice (the first line holds)"},
       {"several bad lines: one message", "x\nfire = J\ny\nz = 1\n", defaults_with(Key::C, SDLK_j),

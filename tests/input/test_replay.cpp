@@ -25,8 +25,8 @@ ControlState controls(int sx, int sy, int fire, int hand, int bomb, int hand_dow
 }
 
 bool same(const ControlState& a, const ControlState& b) {
-  return a.stick_x == b.stick_x && a.stick_y == b.stick_y && a.fire == b.fire &&
-         a.hand == b.hand && a.bomb == b.bomb && a.hand_down == b.hand_down;
+  return a.stick_x == b.stick_x && a.stick_y == b.stick_y && a.fire == b.fire && a.hand == b.hand && a.bomb == b.bomb &&
+         a.hand_down == b.hand_down;
 }
 
 std::string record_bytes(long time, int direction, int buttons) {
@@ -63,10 +63,10 @@ TEST_F(Replay, RecordingEncodesEveryDirectionAndButton) {
     ControlState c;
     int direction, buttons;
   } cases[] = {
-      {controls(0, 0, 1, 0, 0, 0), 0, 8},   {controls(0, 1, 0, 1, 0, 0), 1, 4},
-      {controls(0, -1, 0, 0, 1, 0), 2, 2},  {controls(-1, 0, 0, 0, 0, 1), 10, 1},
+      {controls(0, 0, 1, 0, 0, 0), 0, 8},    {controls(0, 1, 0, 1, 0, 0), 1, 4},
+      {controls(0, -1, 0, 0, 1, 0), 2, 2},   {controls(-1, 0, 0, 0, 0, 1), 10, 1},
       {controls(-1, 1, 1, 1, 0, 0), 11, 12}, {controls(-1, -1, 0, 0, 1, 1), 12, 3},
-      {controls(1, 0, 1, 1, 1, 1), 20, 15}, {controls(1, 1, 0, 0, 0, 0), 21, 0},
+      {controls(1, 0, 1, 1, 1, 1), 20, 15},  {controls(1, 1, 0, 0, 0, 0), 21, 0},
       {controls(1, -1, 1, 0, 1, 0), 22, 10}, {controls(0, 0, 0, 0, 0, 0), 0, 0},
   };
   start_replay_log();
@@ -124,8 +124,7 @@ TEST_F(Replay, FrameTimeSwitchesToTheBossCounterAbove42900) {
 TEST_F(Replay, EqualTimeStampsArePlayedOnePerFrame) {
   // While the clock stands still (no life left) changes some frames apart share one stamp.
   start_replay_log();
-  const ControlState a = controls(-1, 0, 0, 0, 0, 0), b = controls(0, 0, 1, 0, 0, 0),
-                     c = controls(0, 1, 0, 0, 1, 0);
+  const ControlState a = controls(-1, 0, 0, 0, 0, 0), b = controls(0, 0, 1, 0, 0, 0), c = controls(0, 1, 0, 0, 1, 0);
   frame(100, a);
   frame(100, a);
   frame(100, b);
@@ -195,8 +194,7 @@ TEST_F(Replay, HeaderAndRecordsSurviveARoundTrip) {
       // Bytes 9..13 are white space to a text reader; a first record at time 0 or later meets
       // the seed's last digit directly.
       for (int i = 0; i < REPLAY_CAPACITY; ++i)
-        ReplayLog.records[i] = ReplayRecord{(run % 2 ? 150 : 0) + i * 37,
-                                            static_cast<std::int8_t>((i * 7) % 23),
+        ReplayLog.records[i] = ReplayRecord{(run % 2 ? 150 : 0) + i * 37, static_cast<std::int8_t>((i * 7) % 23),
                                             static_cast<std::int8_t>(i % 16)};
       const auto saved = ReplayLog.records;
       ReplaySeed = seed;
@@ -210,7 +208,7 @@ TEST_F(Replay, HeaderAndRecordsSurviveARoundTrip) {
       char field[16];
       std::snprintf(field, sizeof field, "%9d", seed);
       EXPECT_EQ(bytes.substr(second + 1, 9), field) << seed;  // seed 0: eight blanks and "0"
-      EXPECT_LT(second, 16u);  // the launcher reads both marks from the first 16 bytes
+      EXPECT_LT(second, 16u);                                 // the launcher reads both marks from the first 16 bytes
       const long a = std::stol(bytes.substr(0, first));
       const long b = std::stol(bytes.substr(first + 1));
       EXPECT_EQ(a - b, joystick ? PAD_VALUE : KEY_VALUE);
@@ -250,10 +248,13 @@ TEST_F(Replay, DeviceMarksTellKeyboardFromJoystickAndRejectOthers) {
     long a, b;
     int available, joystick;
   } cases[] = {
-      {PAD_VALUE + 100, 100, 1, 1},   {KEY_VALUE - 900, -900, 1, 0},
+      {PAD_VALUE + 100, 100, 1, 1},
+      {KEY_VALUE - 900, -900, 1, 0},
       {-16000 + PAD_MARK, -16000 - MARK_B_OFFSET, 1, 1},
-      {KEY_VALUE + 1, 0, 0, -1},      {0, 0, 0, -1},
-      {PAD_VALUE, -PAD_VALUE, 0, -1}, {-KEY_VALUE, 0, 0, -1},
+      {KEY_VALUE + 1, 0, 0, -1},
+      {0, 0, 0, -1},
+      {PAD_VALUE, -PAD_VALUE, 0, -1},
+      {-KEY_VALUE, 0, 0, -1},
   };
   for (const Case& c : cases) {
     write_bytes("rd2.dat", header(c.a, c.b, "       77") + record_bytes(5, 20, 8));
@@ -322,7 +323,11 @@ TEST_F(Replay, DamagedFilesNeverReadPastTheirEnd) {
       {"huge time", good + "99999999999" + std::string(2, '\0'), 1, 1234, 0},
       {"huge mark", "99999999999,0,        1", 0, 0, 0},
       {"binary", binary, 0, 0, 0},
-      {"nul in header", std::string("41\0" "32,0,        1", 16), 0, 0, 0},
+      {"nul in header",
+       std::string("41\0"
+                   "32,0,        1",
+                   16),
+       0, 0, 0},
       {"overlong", good + four_thousand + std::string(5000, '7'), 1, 1234, REPLAY_CAPACITY},
       // A 10-digit seed keeps 9 digits; the tenth begins the first record's time.
       {"ten digits", header(KEY_VALUE, 0, "1234567890") + record_bytes(5, 0, 8), 1, 123456789, 1},

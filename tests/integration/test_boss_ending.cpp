@@ -24,8 +24,7 @@ using test::run_game;
 // throw with nothing else held.
 std::string ending_script(long stop, long throw_at) {
   std::string s = "1 -\n";
-  for (long f = 3; f < stop; f += 150)
-    s += std::to_string(f) + " c,x\n" + std::to_string(f + 1) + " c\n";
+  for (long f = 3; f < stop; f += 150) s += std::to_string(f) + " c,x\n" + std::to_string(f + 1) + " c\n";
   s += std::to_string(stop) + " -\n";
   if (throw_at > 0) s += std::to_string(throw_at) + " x\n" + std::to_string(throw_at + 1) + " -\n";
   return s;
@@ -34,9 +33,8 @@ std::string ending_script(long stop, long throw_at) {
 std::map<std::string, std::string> play(GameFolder& folder, const std::string& script, long frames,
                                         const std::vector<long>& dumps) {
   test::write_text(folder / "keys.txt", script);
-  std::vector<std::string> args = {"--headless", "--play",   "--practice-boss", "--practice-immune",
-                                   "--seed",     "4",        "--inputs",        "keys.txt",
-                                   "--frames",   std::to_string(frames)};
+  std::vector<std::string> args = {"--headless", "--play",   "--practice-boss", "--practice-immune",   "--seed", "4",
+                                   "--inputs",   "keys.txt", "--frames",        std::to_string(frames)};
   for (long f : dumps) {
     args.push_back("--state");
     args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".json");

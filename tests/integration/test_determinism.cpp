@@ -3,8 +3,8 @@
 //   NOVA_DETERMINISM_SEED=S    repeats a run (S is the printed master seed)
 //   NOVA_DETERMINISM_GAMES=N   plays N games instead of 20
 //   NOVA_DETERMINISM_GAME=I    plays only game I of the run (with the seed above)
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -117,14 +117,14 @@ int run(const fs::path& folder, std::vector<std::string> args) {
 
 struct Outcome {
   int record_status = -1, play_status = -1;
-  int changes = 0;               // records the game wrote
-  long last_record_clock = -1;   // the time of the last one, when the log is full
-  long compared = 0;             // play frames compared, from frame 2
-  long first_difference = 0;     // 0: none
+  int changes = 0;              // records the game wrote
+  long last_record_clock = -1;  // the time of the last one, when the log is full
+  long compared = 0;            // play frames compared, from frame 2
+  long first_difference = 0;    // 0: none
   long difference_clock = 0;
-  long lost_at = 0;              // the frame in which the ship was lost, if it was
-  int games_in_run = 0;          // a lost ship and keys at the prompt and title start another
-  long last_game_frames = 0;     // frames of the recording from the last game's start
+  long lost_at = 0;           // the frame in which the ship was lost, if it was
+  int games_in_run = 0;       // a lost ship and keys at the prompt and title start another
+  long last_game_frames = 0;  // frames of the recording from the last game's start
 };
 
 // Records the game, plays its file back, and compares the frames while the ship lives. The file
@@ -139,12 +139,11 @@ Outcome play(const Game& g) {
   Outcome o;
   test::GameFolder folder{"nova-determinism"};
   test::write_text(folder / "keys.txt", g.script);
-  o.record_status = run(folder.path(), {"--play", "--seed", std::to_string(g.seed), "--inputs",
-                                        (folder / "keys.txt").string(), "--frames",
-                                        std::to_string(g.frames), "--save-replay", "r.dat",
-                                        "--hash-every", "recorded.txt"});
-  o.play_status = run(folder.path(), {"--demo", "r.dat", "--frames", std::to_string(g.frames),
-                                      "--hash-every", "played.txt"});
+  o.record_status = run(
+      folder.path(), {"--play", "--seed", std::to_string(g.seed), "--inputs", (folder / "keys.txt").string(),
+                      "--frames", std::to_string(g.frames), "--save-replay", "r.dat", "--hash-every", "recorded.txt"});
+  o.play_status =
+      run(folder.path(), {"--demo", "r.dat", "--frames", std::to_string(g.frames), "--hash-every", "played.txt"});
   ReplayFile saved;
   if (std::FILE* f = std::fopen((folder / "r.dat").c_str(), "rb")) {
     parse_replay(f, saved);
@@ -186,8 +185,8 @@ TEST(Determinism, RandomScriptedGamesReplayFrameForFrame) {
   const std::uint64_t master = master_seed();
   const char* count_text = std::getenv("NOVA_DETERMINISM_GAMES");
   const int count = count_text ? std::max(1, std::atoi(count_text)) : 20;
-  std::printf("determinism: %d games, master seed %" PRIu64 " (repeat with NOVA_DETERMINISM_SEED=%" PRIu64 ")\n",
-              count, master, master);
+  std::printf("determinism: %d games, master seed %" PRIu64 " (repeat with NOVA_DETERMINISM_SEED=%" PRIu64 ")\n", count,
+              master, master);
   const char* only_text = std::getenv("NOVA_DETERMINISM_GAME");
   const int only = only_text ? std::atoi(only_text) : -1;
   std::vector<Game> games;
@@ -215,10 +214,9 @@ TEST(Determinism, RandomScriptedGamesReplayFrameForFrame) {
     frames += o.compared;
     const std::string later_game =
         o.games_in_run > 1 ? " (game " + std::to_string(o.games_in_run) + " of its run)" : "";
-    std::printf("game %3d: seed %9u, %5ld frames, %4d changes%s, %5ld play frames equal%s%s%s\n",
-                g.index, g.seed, g.frames, o.changes, o.last_record_clock >= 0 ? " (log full)" : "",
-                o.compared, o.first_difference ? ", then a difference" : "",
-                o.lost_at ? " (ship lost)" : "", later_game.c_str());
+    std::printf("game %3d: seed %9u, %5ld frames, %4d changes%s, %5ld play frames equal%s%s%s\n", g.index, g.seed,
+                g.frames, o.changes, o.last_record_clock >= 0 ? " (log full)" : "", o.compared,
+                o.first_difference ? ", then a difference" : "", o.lost_at ? " (ship lost)" : "", later_game.c_str());
     SCOPED_TRACE("game " + std::to_string(g.index) + ", seed " + std::to_string(g.seed));
     EXPECT_EQ(o.record_status, 0);
     EXPECT_EQ(o.play_status, 0);

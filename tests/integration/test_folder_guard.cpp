@@ -31,8 +31,7 @@ pid_t start_game(const GameFolder& folder, std::vector<std::string> args) {
 // Waits until a game holds the folder's lock: it is then past its start and in its main loop
 // a moment later.
 bool wait_for_lock(const GameFolder& folder) {
-  for (int i = 0; i < 2000 && !platform::folder_in_use(folder.path()); ++i)
-    std::this_thread::sleep_for(5ms);
+  for (int i = 0; i < 2000 && !platform::folder_in_use(folder.path()); ++i) std::this_thread::sleep_for(5ms);
   return platform::folder_in_use(folder.path());
 }
 
@@ -42,8 +41,7 @@ TEST(FolderLock, ASecondGameInTheSameFolderIsRefused) {
   ASSERT_TRUE(wait_for_lock(folder));
   const test::GameRun second = test::run_game_shell(folder.path(), "--headless --play --frames 10");
   EXPECT_EQ(second.status, 3);
-  EXPECT_NE(second.out.find("another game is already running in " + folder.path().string()),
-            std::string::npos)
+  EXPECT_NE(second.out.find("another game is already running in " + folder.path().string()), std::string::npos)
       << second.out;
   first.signal(SIGTERM);
   EXPECT_EQ(first.wait(10s), 0);
@@ -66,8 +64,7 @@ TEST(StopSignals, EndAHeadlessRunAsClosingTheWindowDoes) {
   } cases[] = {{SIGTERM, {"--play"}}, {SIGINT, {"--play"}}, {SIGTERM, {}}, {SIGINT, {}}};
   for (const Case& c : cases) {
     GameFolder folder{"nova-signal"};
-    std::vector<std::string> args = {"--headless", "--frames", "1000000000", "--hash",
-                                     "--save-replay", "r.dat"};
+    std::vector<std::string> args = {"--headless", "--frames", "1000000000", "--hash", "--save-replay", "r.dat"};
     args.insert(args.end(), c.mode.begin(), c.mode.end());
     test::RunningProcess game(start_game(folder, args));
     ASSERT_TRUE(wait_for_lock(folder));
@@ -88,9 +85,8 @@ TEST(StaleTemporaries, ThoseOfEndedSavesAreRemovedAtStart) {
   ::waitpid(gone, nullptr, 0);
   const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
   const std::vector<std::string> removed = {"gamedata.dat.tmp" + dead, "rd2.dat.tmp" + dead};
-  const std::vector<std::string> kept = {"gamedata.dat", "gamedata.dat.tmp" + alive,
-                                         "rd2.dat.tmpx", "rd2.dat.tmp" + dead + "x",
-                                         "nrd.dat.tmp" + dead};
+  const std::vector<std::string> kept = {"gamedata.dat", "gamedata.dat.tmp" + alive, "rd2.dat.tmpx",
+                                         "rd2.dat.tmp" + dead + "x", "nrd.dat.tmp" + dead};
   for (const auto* names : {&removed, &kept})
     for (const std::string& name : *names) test::write_text(folder / name, "x");
   ASSERT_EQ(test::run_game(folder, {"--headless", "--frames", "1"}), 0);

@@ -80,8 +80,8 @@ TEST(GameOver, LostShipShowsTheScreenAndConfirmingReturnsToTheTitle) {
   // the game without saving the replay.
   GameFolder held{"nova-game-over"};
   std::ofstream(held / "keys.txt") << kFireOnly;
-  ASSERT_EQ(run_game(held, {"--headless", "--play", "--seed", std::to_string(kSeed), "--inputs",
-                            "keys.txt", "--frames", "6000", "--hash-every", "hashes.txt"}),
+  ASSERT_EQ(run_game(held, {"--headless", "--play", "--seed", std::to_string(kSeed), "--inputs", "keys.txt", "--frames",
+                            "6000", "--hash-every", "hashes.txt"}),
             0);
   const long d = loss_frame(held);
   ASSERT_GT(d, 625);
@@ -91,11 +91,9 @@ TEST(GameOver, LostShipShowsTheScreenAndConfirmingReturnsToTheTitle) {
 
   // The same game, fire let go after the loss and hand_down pressed at the prompt.
   GameFolder run{"nova-game-over"};
-  std::ofstream(run / "keys.txt") << kFireOnly << d + 5 << " -\n"
-                                  << d + 390 << " s\n"
-                                  << d + 391 << " -\n";
-  std::vector<std::string> args = {"--headless", "--play", "--seed", std::to_string(kSeed),
-                                   "--inputs", "keys.txt", "--frames", std::to_string(d + 420)};
+  std::ofstream(run / "keys.txt") << kFireOnly << d + 5 << " -\n" << d + 390 << " s\n" << d + 391 << " -\n";
+  std::vector<std::string> args = {"--headless", "--play",   "--seed",   std::to_string(kSeed),
+                                   "--inputs",   "keys.txt", "--frames", std::to_string(d + 420)};
   const long dumps[] = {d, d + 40, d + 300, d + 379, d + 389, d + 390, d + 420};
   for (long f : dumps) {
     args.push_back("--state");

@@ -14,12 +14,9 @@
 
 namespace {
 
-
 const nova::test::ScriptedGame game("nova_hand_throw");
 
-bool play(const std::string& keys, int frames, const std::vector<int>& dumps) {
-  return game.play(keys, frames, dumps);
-}
+bool play(const std::string& keys, int frames, const std::vector<int>& dumps) { return game.play(keys, frames, dumps); }
 
 std::string dump(int frame) { return game.dump(frame); }
 

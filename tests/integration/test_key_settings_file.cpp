@@ -27,8 +27,7 @@ TEST(KeySettingsFile, WrittenAtTheFirstStartAndReportedWhenDamaged) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "");
   const std::string written = read_text(folder / "keys.cfg");
-  EXPECT_NE(written.find("\nfire = C\nhand = X\nhand_down = S\nbomb = Z\n"), std::string::npos)
-      << written;
+  EXPECT_NE(written.find("\nfire = C\nhand = X\nhand_down = S\nbomb = Z\n"), std::string::npos) << written;
 
   const std::string damaged = "fire = J\nhand = F1\nbomb\n";
   write_text(folder / "keys.cfg", damaged);

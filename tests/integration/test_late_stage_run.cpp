@@ -50,7 +50,7 @@ double number(const std::string& json, const std::string& field) {
 struct FirstEvent {
   const char* pool;
   int clock;
-  Record values;  // of slot 0 after its first step
+  Record values;   // of slot 0 after its first step
   int fire_clock;  // 0: none checked
   const char* bullets;
   int bullet_count;  // new bullets within 16 x 4 pixels of (x, y + dy) in that frame
@@ -58,51 +58,87 @@ struct FirstEvent {
 };
 
 const std::vector<FirstEvent> kTypes = {
-    {"ENEMY_DRIFTER", 7901,
+    {"ENEMY_DRIFTER",
+     7901,
      {{"hit_points", 30}, {"score", 100}, {"x", 351.6}, {"y", 180.3}, {"vx", -0.4}, {"vy", 0.3}},
-     250, "KindBullet", 3, 0},
-    {"ENEMY_BOX_PATROL", 17250,
+     250,
+     "KindBullet",
+     3,
+     0},
+    {"ENEMY_BOX_PATROL",
+     17250,
      {{"hit_points", 15}, {"score", 100}, {"x", -14.8}, {"y", 100}, {"speed", 20}},
-     250, "RoundBullet", 1, 0},
-    {"ENEMY_MISSILE_SHIP", 17950,
-     {{"hit_points", 400}, {"score", 450}, {"x", 160}, {"y", -31.8}, {"vy", 0.2}}, 500, "", 0,
+     250,
+     "RoundBullet",
+     1,
+     0},
+    {"ENEMY_MISSILE_SHIP",
+     17950,
+     {{"hit_points", 400}, {"score", 450}, {"x", 160}, {"y", -31.8}, {"vy", 0.2}},
+     500,
+     "",
+     0,
      0},
     // Its first bullet leaves the screen at once: it fires from above the top edge.
-    {"ENEMY_SPIN_TURRET", 19500,
-     {{"hit_points", 160}, {"score", 150}, {"y", -48 + 0.098016}, {"vy", 0.098016},
-      {"heading", 0.16}},
-     250, "", 0, 0},
-    {"ENEMY_LOOPER", 19750,
-     {{"hit_points", 15}, {"score", 150}, {"x", 161.2}, {"heading", 90.5}}, 250, "RoundBullet",
-     1, 0},
-    {"ENEMY_GUNSHIP", 23500,
-     {{"hit_points", 50}, {"score", 300}, {"x", -30.007}, {"y", 0.3}, {"vx", 1.993}, {"turn", 1},
-      {"frame", 1}},
-     260, "HomingBomb", 1, 16},
-    {"ENEMY_BATTLESHIP", 26250,
-     {{"hit_points", 1000}, {"score", 1000}, {"x", 0.6}, {"vy", -1.594}, {"aux", 30}}, 600,
-     "KindBullet", 7, 24},
-    {"ENEMY_FADER", 31250,
-     {{"hit_points", 40}, {"score", 200}, {"x", 20}, {"y", 60}, {"aux", 49.8}, {"speed", 2}},
-     400, "RoundBullet", 1, 0},
-    {"ENEMY_AIMING_CRUISER", 33050,
-     {{"hit_points", 400}, {"score", 450}, {"y", -31}, {"heading", 180}, {"speed", 1}}, 0, "", 0,
+    {"ENEMY_SPIN_TURRET",
+     19500,
+     {{"hit_points", 160}, {"score", 150}, {"y", -48 + 0.098016}, {"vy", 0.098016}, {"heading", 0.16}},
+     250,
+     "",
+     0,
      0},
-    {"ENEMY_WEAVER", 34550,
-     {{"hit_points", 15}, {"score", 100}, {"y", -30}, {"heading", 180}, {"turn", 1}}, 0, "", 0, 0},
+    {"ENEMY_LOOPER",
+     19750,
+     {{"hit_points", 15}, {"score", 150}, {"x", 161.2}, {"heading", 90.5}},
+     250,
+     "RoundBullet",
+     1,
+     0},
+    {"ENEMY_GUNSHIP",
+     23500,
+     {{"hit_points", 50}, {"score", 300}, {"x", -30.007}, {"y", 0.3}, {"vx", 1.993}, {"turn", 1}, {"frame", 1}},
+     260,
+     "HomingBomb",
+     1,
+     16},
+    {"ENEMY_BATTLESHIP",
+     26250,
+     {{"hit_points", 1000}, {"score", 1000}, {"x", 0.6}, {"vy", -1.594}, {"aux", 30}},
+     600,
+     "KindBullet",
+     7,
+     24},
+    {"ENEMY_FADER",
+     31250,
+     {{"hit_points", 40}, {"score", 200}, {"x", 20}, {"y", 60}, {"aux", 49.8}, {"speed", 2}},
+     400,
+     "RoundBullet",
+     1,
+     0},
+    {"ENEMY_AIMING_CRUISER",
+     33050,
+     {{"hit_points", 400}, {"score", 450}, {"y", -31}, {"heading", 180}, {"speed", 1}},
+     0,
+     "",
+     0,
+     0},
+    {"ENEMY_WEAVER",
+     34550,
+     {{"hit_points", 15}, {"score", 100}, {"y", -30}, {"heading", 180}, {"turn", 1}},
+     0,
+     "",
+     0,
+     0},
 };
 
 constexpr const char* kEnemyPools[] = {
-    "ENEMY_FIGHTER",      "ENEMY_GROUND_GUN", "ENEMY_CARRIER",       "ENEMY_CARRIER_RIDER",
-    "ENEMY_LOW_FLIER",    "ENEMY_HUNTER",     "ENEMY_POD_SHIP",      "ENEMY_DRIFTER",
-    "ENEMY_BOX_PATROL",   "ENEMY_MISSILE_SHIP", "ENEMY_LOOPER",      "ENEMY_SPIN_TURRET",
-    "ENEMY_GUNSHIP",      "ENEMY_BATTLESHIP", "ENEMY_WEAVER",        "ENEMY_FADER",
-    "ENEMY_AIMING_CRUISER", "ENEMY_BURST_POD",
+    "ENEMY_FIGHTER", "ENEMY_GROUND_GUN",     "ENEMY_CARRIER",   "ENEMY_CARRIER_RIDER", "ENEMY_LOW_FLIER",
+    "ENEMY_HUNTER",  "ENEMY_POD_SHIP",       "ENEMY_DRIFTER",   "ENEMY_BOX_PATROL",    "ENEMY_MISSILE_SHIP",
+    "ENEMY_LOOPER",  "ENEMY_SPIN_TURRET",    "ENEMY_GUNSHIP",   "ENEMY_BATTLESHIP",    "ENEMY_WEAVER",
+    "ENEMY_FADER",   "ENEMY_AIMING_CRUISER", "ENEMY_BURST_POD",
 };
 
-std::string dump(int frame) {
-  return nova::test::read_text(kDir / ("s" + std::to_string(frame) + ".json"));
-}
+std::string dump(int frame) { return nova::test::read_text(kDir / ("s" + std::to_string(frame) + ".json")); }
 
 // X is held from frame 36751 (clock 36750) on: the scene skips in the next frame.
 constexpr int kHeld = 36751;
@@ -117,8 +153,10 @@ class LateStageRun : public ::testing::Test {
       frames.push_back(t.clock + 1);
       if (t.fire_clock) frames.push_back(t.clock + t.fire_clock);
     }
-    std::string args = "--headless --play --practice-immune --seed 12345 --inputs keys.txt "
-                       "--frames " + std::to_string(kHeld + 1);
+    std::string args =
+        "--headless --play --practice-immune --seed 12345 --inputs keys.txt "
+        "--frames " +
+        std::to_string(kHeld + 1);
     for (int f : frames) {
       fs::remove(kDir / ("s" + std::to_string(f) + ".json"));
       args += " --state " + std::to_string(f) + ":s" + std::to_string(f) + ".json";
@@ -148,8 +186,7 @@ TEST_F(LateStageRun, EachTypeArrivesWithItsStartingValuesAndFiresAtItsFireClock)
     if (!*t.bullets) continue;
     int near = 0;
     for (const Record& b : records(fired, t.bullets)) {
-      near += std::fabs(b.at("x") - shooter.at("x")) <= 16 &&
-              std::fabs(b.at("y") - (shooter.at("y") + t.dy)) <= 4;
+      near += std::fabs(b.at("x") - shooter.at("x")) <= 16 && std::fabs(b.at("y") - (shooter.at("y") + t.dy)) <= 4;
     }
     EXPECT_GE(near, t.bullet_count);
   }

@@ -56,8 +56,8 @@ class SoundLog : public ::testing::Test {
     folder = new GameFolder("nova-logs");
     test::write_text(*folder / "keys.txt", kFireFrom700);
     for (const char* name : {"a.txt", "b.txt"}) {
-      ASSERT_EQ(run_game(*folder, {"--headless", "--play", "--seed", "3", "--inputs", "keys.txt",
-                                   "--frames", "2400", "--sound-log", name}),
+      ASSERT_EQ(run_game(*folder, {"--headless", "--play", "--seed", "3", "--inputs", "keys.txt", "--frames", "2400",
+                                   "--sound-log", name}),
                 0);
     }
     lines = log_lines(read_text(*folder / "a.txt"));
@@ -81,8 +81,8 @@ TEST_F(SoundLog, MusicChangesAtTheFirstPlayFrame) {
   for (const LogLine& l : lines)
     if (l.operation.find("music") != std::string::npos && l.frame <= 2)
       music.push_back(std::to_string(l.frame) + " " + l.operation + l.rest);
-  EXPECT_EQ(music, (std::vector<std::string>{"0 stop_music", "0 play_music piece=SOUND\\title.mid",
-                                              "2 stop_music", "2 play_music piece=SOUND\\sht.mid"}));
+  EXPECT_EQ(music, (std::vector<std::string>{"0 stop_music", "0 play_music piece=SOUND\\title.mid", "2 stop_music",
+                                             "2 play_music piece=SOUND\\sht.mid"}));
 }
 
 // Holding fire from frame 700: the shot sound comes with the volleys, every one untuned and
@@ -115,14 +115,13 @@ TEST_F(SoundLog, ExplosionAndDamageArePitchedAndPannedByTheirSource) {
   test::write_text(at / "keys.txt", kFireFrom700);
   const std::string b = std::to_string(blast->frame), h = std::to_string(hit->frame);
   ASSERT_EQ(run_game(at, {"--headless", "--play", "--seed", "3", "--inputs", "keys.txt", "--frames",
-                          std::to_string(std::max(blast->frame, hit->frame)), "--state",
-                          b + ":blast.json", "--state", h + ":hit.json"}),
+                          std::to_string(std::max(blast->frame, hit->frame)), "--state", b + ":blast.json", "--state",
+                          h + ":hit.json"}),
             0);
   // Some explosion of that frame sits where the pan says.
   const std::string explosions = dump_entries(read_text(at / "blast.json")).at("Explosion");
   bool found = false;
-  for (std::size_t p = explosions.find("\"x\": "); p != std::string::npos;
-       p = explosions.find("\"x\": ", p + 1)) {
+  for (std::size_t p = explosions.find("\"x\": "); p != std::string::npos; p = explosions.find("\"x\": ", p + 1)) {
     const double x = std::strtod(explosions.c_str() + p + 5, nullptr);
     found = found || pan_of(x) == field(blast->rest, "pan");
   }
@@ -136,12 +135,10 @@ TEST_F(SoundLog, ExplosionAndDamageArePitchedAndPannedByTheirSource) {
 TEST(SoundLogDemo, TheDemoIsLoggedAsSilenced) {
   GameFolder folder{"nova-logs"};
   test::write_text(folder / "keys.txt", kFireFrom700);
-  ASSERT_EQ(run_game(folder, {"--headless", "--play", "--seed", "3", "--inputs", "keys.txt",
-                              "--frames", "900", "--save-replay", "game.dat"}),
+  ASSERT_EQ(run_game(folder, {"--headless", "--play", "--seed", "3", "--inputs", "keys.txt", "--frames", "900",
+                              "--save-replay", "game.dat"}),
             0);
-  ASSERT_EQ(run_game(folder, {"--headless", "--demo", "game.dat", "--frames", "800",
-                              "--sound-log", "demo.txt"}),
-            0);
+  ASSERT_EQ(run_game(folder, {"--headless", "--demo", "game.dat", "--frames", "800", "--sound-log", "demo.txt"}), 0);
   int silenced = 0;
   for (const LogLine& l : log_lines(read_text(folder / "demo.txt"))) {
     if (l.operation != "play_sound" && l.operation != "tune_sound") continue;
@@ -156,8 +153,8 @@ TEST(SoundLogDemo, TheDemoIsLoggedAsSilenced) {
 TEST(DrawLog, OneFrameOfPlayCallByCall) {
   GameFolder folder{"nova-logs"};
   for (const char* name : {"a.txt", "b.txt"}) {
-    ASSERT_EQ(run_game(folder, {"--headless", "--play", "--seed", "3", "--frames", "400",
-                                "--draw-log", std::string("300:") + name}),
+    ASSERT_EQ(run_game(folder, {"--headless", "--play", "--seed", "3", "--frames", "400", "--draw-log",
+                                std::string("300:") + name}),
               0);
   }
   const std::string log = read_text(folder / "a.txt");
@@ -171,10 +168,9 @@ TEST(DrawLog, OneFrameOfPlayCallByCall) {
   int lines = 0;
   while (std::getline(in, line)) {
     ++lines;
-    const bool known = line.rfind("quad ", 0) == 0 || line.rfind("copy ", 0) == 0 ||
-                       line.rfind("fill ", 0) == 0 || line.rfind("point ", 0) == 0 ||
-                       line.rfind("line_strip ", 0) == 0 || line.rfind("triangle_strip ", 0) == 0 ||
-                       line.rfind("copy_or ", 0) == 0;
+    const bool known = line.rfind("quad ", 0) == 0 || line.rfind("copy ", 0) == 0 || line.rfind("fill ", 0) == 0 ||
+                       line.rfind("point ", 0) == 0 || line.rfind("line_strip ", 0) == 0 ||
+                       line.rfind("triangle_strip ", 0) == 0 || line.rfind("copy_or ", 0) == 0;
     EXPECT_TRUE(known) << line;
   }
   EXPECT_GT(lines, 20);

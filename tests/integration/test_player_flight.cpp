@@ -12,12 +12,9 @@
 
 namespace {
 
-
 const nova::test::ScriptedGame game("nova_player_flight");
 
-bool play(const std::string& keys, int frames, const std::vector<int>& dumps) {
-  return game.play(keys, frames, dumps);
-}
+bool play(const std::string& keys, int frames, const std::vector<int>& dumps) { return game.play(keys, frames, dumps); }
 
 std::string dump(int frame) { return game.dump(frame); }
 
@@ -84,8 +81,7 @@ double fan_spread(const std::string& json) {
 // 2.4 with neither, 1.6 with down.
 TEST(PlayerFlight, TheFanWidensWhileUpIsHeld) {
   ASSERT_TRUE(play("1 -\n700 c\n705 c,up\n706 c\n707 c,down\n", 707, {704, 705, 706, 707}));
-  const double spread[] = {fan_spread(dump(704)), fan_spread(dump(705)), fan_spread(dump(706)),
-                           fan_spread(dump(707))};
+  const double spread[] = {fan_spread(dump(704)), fan_spread(dump(705)), fan_spread(dump(706)), fan_spread(dump(707))};
   EXPECT_NEAR(spread[0], 5 * 2.4, 0.001);
   EXPECT_NEAR(spread[1] - spread[0], 3.2, 0.001);
   EXPECT_NEAR(spread[2] - spread[1], 2.4, 0.001);

@@ -25,10 +25,10 @@ TEST(Practice, ImmuneShipFliesTheWholeStage) {
   for (const char* seed : {"3", "20261218"}) {
     SCOPED_TRACE(seed);
     GameFolder folder{"nova-practice"};
-    ASSERT_EQ(run_game(folder, {"--headless", "--play", "--practice-immune", "--seed", seed,
-                                "--frames", std::to_string(kBossSwitchFrame), "--state",
-                                std::to_string(kBossSwitchFrame) + ":s.json"}),
-              0);
+    ASSERT_EQ(
+        run_game(folder, {"--headless", "--play", "--practice-immune", "--seed", seed, "--frames",
+                          std::to_string(kBossSwitchFrame), "--state", std::to_string(kBossSwitchFrame) + ":s.json"}),
+        0);
     const auto dump = dump_entries(read_text(folder / "s.json"));
     EXPECT_EQ(dump.at("StageClock"), "41151");
     EXPECT_EQ(dump_number(dump.at("Player"), "life"), 10);
@@ -40,16 +40,17 @@ TEST(Practice, ImmuneShipFliesTheWholeStage) {
 // What the stage's play leaves at the boss switch and a boss practice cannot have: the
 // generator's position, whatever is still in flight or lying about, and what it changed. The
 // README lists the same.
-const std::set<std::string> kPlayLeftovers = {
-    "random_state", "practice", "ReplayLog", "Score", "chain_display_timer", "flash_timer",
-    "Hand", "HandTrail", "DeliveredItems", "RareItems", "Cloud", "Item", "PrebossCutscene",
-    "TextLineShown", "TextLineFill", "CutsceneSpark", "CutsceneDrifter"};
+const std::set<std::string> kPlayLeftovers = {"random_state",        "practice",      "ReplayLog",    "Score",
+                                              "chain_display_timer", "flash_timer",   "Hand",         "HandTrail",
+                                              "DeliveredItems",      "RareItems",     "Cloud",        "Item",
+                                              "PrebossCutscene",     "TextLineShown", "TextLineFill", "CutsceneSpark",
+                                              "CutsceneDrifter"};
 
 bool is_leftover(const std::string& name) {
   if (kPlayLeftovers.count(name)) return true;
   // Enemies, bullets, missiles and effects still in flight.
-  for (const char* family : {"ENEMY_", "Bullet", "Bomb", "Shot", "Spinner", "Missile", "Explosion",
-                             "Spark", "Debris", "Smoke", "Burst", "BlastRing", "Wreck"}) {
+  for (const char* family : {"ENEMY_", "Bullet", "Bomb", "Shot", "Spinner", "Missile", "Explosion", "Spark", "Debris",
+                             "Smoke", "Burst", "BlastRing", "Wreck"}) {
     if (name.find(family) != std::string::npos) return true;
   }
   return false;
@@ -59,13 +60,12 @@ bool is_leftover(const std::string& name) {
 // boss switch: the clock, the timeline, the scroll, the ship, the counters and the boss match.
 TEST(Practice, BossPracticeStandsWhereARealArrivalStands) {
   GameFolder real{"nova-practice"};
-  ASSERT_EQ(run_game(real, {"--headless", "--play", "--practice-immune", "--seed", "99",
-                            "--frames", std::to_string(kBossSwitchFrame), "--state",
-                            std::to_string(kBossSwitchFrame) + ":s.json"}),
+  ASSERT_EQ(run_game(real, {"--headless", "--play", "--practice-immune", "--seed", "99", "--frames",
+                            std::to_string(kBossSwitchFrame), "--state", std::to_string(kBossSwitchFrame) + ":s.json"}),
             0);
   GameFolder practice{"nova-practice"};
-  ASSERT_EQ(run_game(practice, {"--headless", "--play", "--practice-boss", "--practice-immune",
-                                "--seed", "99", "--frames", "2", "--state", "2:s.json"}),
+  ASSERT_EQ(run_game(practice, {"--headless", "--play", "--practice-boss", "--practice-immune", "--seed", "99",
+                                "--frames", "2", "--state", "2:s.json"}),
             0);
   const auto a = dump_entries(read_text(real / "s.json"));
   const auto b = dump_entries(read_text(practice / "s.json"));
@@ -77,8 +77,8 @@ TEST(Practice, BossPracticeStandsWhereARealArrivalStands) {
       EXPECT_EQ(text, b.at(name)) << name;
     }
   }
-  for (const char* same : {"StageClock", "TimelineCursor", "Scroll", "ScrollSpeed", "FarObject",
-                           "FrameCounters", "Player", "boss_phase", "Boss", "BossScene"})
+  for (const char* same : {"StageClock", "TimelineCursor", "Scroll", "ScrollSpeed", "FarObject", "FrameCounters",
+                           "Player", "boss_phase", "Boss", "BossScene"})
     EXPECT_TRUE(a.count(same)) << same;
   EXPECT_EQ(dump_number(b.at("practice"), "boss"), 1);
 }

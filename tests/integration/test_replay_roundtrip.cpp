@@ -35,7 +35,6 @@ std::vector<FrameHash> read_hashes(const fs::path& file) {
   return lines;
 }
 
-
 struct Script {
   const char* name;
   std::int32_t seed;
@@ -53,8 +52,7 @@ std::string varied_script() {
 // to the bottom edge, where it lives through the whole run (a lost ship would end the demo).
 std::string toggling_script(long last) {
   std::string keys;
-  for (long f = 2; f <= last; ++f)
-    keys += std::to_string(f) + (f % 2 == 0 ? " c,down\n" : " down\n");
+  for (long f = 2; f <= last; ++f) keys += std::to_string(f) + (f % 2 == 0 ? " c,down\n" : " down\n");
   return keys;
 }
 
@@ -66,8 +64,8 @@ struct Comparison {
   long last_compared = 0;
 };
 
-Comparison compare(const std::vector<FrameHash>& recorded, const std::vector<FrameHash>& played,
-                   long offset, long first = 2) {
+Comparison compare(const std::vector<FrameHash>& recorded, const std::vector<FrameHash>& played, long offset,
+                   long first = 2) {
   Comparison c;
   for (const FrameHash& r : recorded) {
     if (r.frame < first) continue;  // the title frames before the game
@@ -89,16 +87,16 @@ class ReplayRoundTrip : public ::testing::Test {
   // Records the script's game; returns the hash of every frame.
   std::vector<FrameHash> record(const Script& s) {
     write_text(recording / "keys.txt", s.keys);
-    EXPECT_EQ(run_game(recording, {"--headless", "--play", "--seed", std::to_string(s.seed),
-                                   "--inputs", "keys.txt", "--frames", std::to_string(s.frames),
-                                   "--save-replay", "r.dat", "--hash-every", "hashes.txt"}),
+    EXPECT_EQ(run_game(recording,
+                       {"--headless", "--play", "--seed", std::to_string(s.seed), "--inputs", "keys.txt", "--frames",
+                        std::to_string(s.frames), "--save-replay", "r.dat", "--hash-every", "hashes.txt"}),
               0);
     return read_hashes(recording / "hashes.txt");
   }
   std::vector<FrameHash> play_back(long frames) {
     fs::copy_file(recording / "r.dat", playback / "r.dat", fs::copy_options::overwrite_existing);
-    EXPECT_EQ(run_game(playback, {"--headless", "--demo", "r.dat", "--frames",
-                                  std::to_string(frames), "--hash-every", "hashes.txt"}),
+    EXPECT_EQ(run_game(playback, {"--headless", "--demo", "r.dat", "--frames", std::to_string(frames), "--hash-every",
+                                  "hashes.txt"}),
               0);
     return read_hashes(playback / "hashes.txt");
   }
@@ -107,8 +105,8 @@ class ReplayRoundTrip : public ::testing::Test {
   std::vector<FrameHash> play_back_by_f5(long frames, long& first_play) {
     fs::copy_file(recording / "r.dat", playback / "rd2.dat", fs::copy_options::overwrite_existing);
     write_text(playback / "keys.txt", "1 f5\n2 -\n");
-    EXPECT_EQ(run_game(playback, {"--headless", "--inputs", "keys.txt", "--frames",
-                                  std::to_string(frames + 199), "--hash-every", "hashes.txt"}),
+    EXPECT_EQ(run_game(playback, {"--headless", "--inputs", "keys.txt", "--frames", std::to_string(frames + 199),
+                                  "--hash-every", "hashes.txt"}),
               0);
     std::vector<FrameHash> played = read_hashes(playback / "hashes.txt");
     first_play = 0;
@@ -152,8 +150,8 @@ TEST_F(ReplayRoundTrip, AGameWithMoreChangesThanTheLogMatchesUpToTheLastRecorded
   const std::vector<FrameHash> recorded = record(s);
   const Comparison c = compare(recorded, play_back(s.frames), 0);
   if (c.first_difference == 0 && c.last_compared < 4002) {
-    GTEST_SKIP() << "the ship was lost before its 4001st change (the demo ended after frame "
-                 << c.last_compared << "); the script needs to keep it alive longer";
+    GTEST_SKIP() << "the ship was lost before its 4001st change (the demo ended after frame " << c.last_compared
+                 << "); the script needs to keep it alive longer";
   }
   EXPECT_EQ(c.first_difference, 4002);
 }
@@ -184,8 +182,7 @@ long last_game_start(const std::vector<FrameHash>& recorded) {
 TEST_F(ReplayRoundTrip, AShorterGameAfterALongerOneReplaysAsRecorded) {
   // The longer game first in the same run: its ship is lost near frame 2550, fire at 3100
   // answers the game-over prompt and, held, starts the second game from the title.
-  const Script both{"two games", 555, 6500,
-                    long_game_script() + "3100 c\n" + short_game_keys(3140)};
+  const Script both{"two games", 555, 6500, long_game_script() + "3100 c\n" + short_game_keys(3140)};
   const std::vector<FrameHash> recorded = record(both);
   const long second = last_game_start(recorded);
   ASSERT_GT(second, 3100) << "the first game did not end in time";
@@ -204,9 +201,7 @@ TEST_F(ReplayRoundTrip, AShorterGameAfterALongerOneReplaysAsRecorded) {
 
 TEST_F(ReplayRoundTrip, AFileThatIsNoReplayStartsNoDemo) {
   write_text(playback / "r.dat", "not a replay");
-  ASSERT_EQ(run_game(playback, {"--headless", "--demo", "r.dat", "--frames", "50", "--hash-every",
-                                "hashes.txt"}),
-            0);
+  ASSERT_EQ(run_game(playback, {"--headless", "--demo", "r.dat", "--frames", "50", "--hash-every", "hashes.txt"}), 0);
   for (const FrameHash& h : read_hashes(playback / "hashes.txt")) EXPECT_EQ(h.stage_clock, 0);
 }
 
@@ -214,8 +209,11 @@ TEST(ReplaySeedOption, SeedsKeepToTheNineCharactersOfTheHeader) {
   struct Case {
     const char* value;
     ParseResult result;
-  } cases[] = {{"999999999", PARSE_RUN}, {"-99999999", PARSE_RUN}, {"0", PARSE_RUN},
-               {"1000000000", PARSE_ERROR}, {"-100000000", PARSE_ERROR}};
+  } cases[] = {{"999999999", PARSE_RUN},
+               {"-99999999", PARSE_RUN},
+               {"0", PARSE_RUN},
+               {"1000000000", PARSE_ERROR},
+               {"-100000000", PARSE_ERROR}};
   for (const Case& c : cases) {
     Options o;
     std::string message;

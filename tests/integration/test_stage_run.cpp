@@ -20,8 +20,7 @@ const fs::path kDir = nova::test::process_folder("nova_stage_run");
 std::string play(const std::string& keys, int frames, const std::vector<int>& dumps) {
   fs::create_directories(kDir);
   std::ofstream(kDir / "keys.txt") << keys;
-  std::string args = "--headless --play --seed 12345 --inputs keys.txt --hash --frames " +
-                     std::to_string(frames);
+  std::string args = "--headless --play --seed 12345 --inputs keys.txt --hash --frames " + std::to_string(frames);
   for (int f : dumps) {
     fs::remove(kDir / ("s" + std::to_string(f) + ".json"));
     args += " --state " + std::to_string(f) + ":s" + std::to_string(f) + ".json";
@@ -45,8 +44,7 @@ std::string pool(const std::string& json, const std::string& key) {
 
 int records(const std::string& array) {
   int n = 0;
-  for (std::size_t p = array.find("\"slot\""); p != std::string::npos;
-       p = array.find("\"slot\"", p + 1)) {
+  for (std::size_t p = array.find("\"slot\""); p != std::string::npos; p = array.find("\"slot\"", p + 1)) {
     ++n;
   }
   return n;

@@ -24,8 +24,8 @@ constexpr long kSameKeysUntilClock = 698;
 TEST(TwoGames, EachGameOfARunStartsLikeTheFirst) {
   test::GameFolder folder{"nova-two-games"};
   test::write_text(folder / "keys.txt", kScript);
-  ASSERT_EQ(test::run_game(folder, {"--headless", "--play", "--seed", "24680", "--inputs",
-                                    "keys.txt", "--frames", "8000", "--hash-every", "h.txt"}),
+  ASSERT_EQ(test::run_game(folder, {"--headless", "--play", "--seed", "24680", "--inputs", "keys.txt", "--frames",
+                                    "8000", "--hash-every", "h.txt"}),
             0);
   std::vector<FrameHash> rows;
   std::ifstream in(folder / "h.txt");
@@ -39,8 +39,8 @@ TEST(TwoGames, EachGameOfARunStartsLikeTheFirst) {
     for (long k = 0; k < kSameKeysUntilClock; ++k) {
       const std::size_t a = starts[0] + k, b = starts[g] + k;
       ASSERT_EQ(rows[a].stage_clock, rows[b].stage_clock) << "game " << g << ", frame " << rows[b].frame;
-      ASSERT_EQ(rows[a].hash, rows[b].hash) << "game " << g << " differs at stage clock "
-                                            << rows[b].stage_clock << " (frame " << rows[b].frame << ")";
+      ASSERT_EQ(rows[a].hash, rows[b].hash)
+          << "game " << g << " differs at stage clock " << rows[b].stage_clock << " (frame " << rows[b].frame << ")";
     }
   }
 }

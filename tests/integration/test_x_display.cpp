@@ -43,10 +43,9 @@ bool on_path(const std::string& program) {
 // A sanitizer build leaves out the leaks of the libraries that SDL brings in on a display.
 pid_t spawn(const fs::path& dir, std::vector<std::string> argv, const std::string& display,
             const fs::path& log = "/dev/null") {
-  return test::start_process(
-      dir, std::move(argv), log,
-      {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-       "LSAN_OPTIONS=suppressions=" NOVA_SOURCE_DIR "/tests/integration/x_display.supp"});
+  return test::start_process(dir, std::move(argv), log,
+                             {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                              "LSAN_OPTIONS=suppressions=" NOVA_SOURCE_DIR "/tests/integration/x_display.supp"});
 }
 
 bool wait_for_file(const fs::path& file, std::chrono::milliseconds limit = 60s) {
@@ -71,8 +70,8 @@ class XServer {
       if (ready[1] != 3) ::dup2(ready[1], 3);
       if (!std::freopen((dir / "xvfb.log").c_str(), "w", stderr)) ::_exit(126);
       const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-fbdir",
-               dir.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-fbdir", dir.c_str(), "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(ready[1]);
@@ -118,8 +117,7 @@ struct Rgb {
 std::uint32_t big_endian(const std::string& b, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
          static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
-         static_cast<unsigned char>(b[at + 3]);
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 | static_cast<unsigned char>(b[at + 3]);
 }
 
 // The screen as the server shows it: the XWD image of its frame buffer file (32 bits a pixel).
@@ -163,8 +161,7 @@ std::optional<Rgb> read_png(const fs::path& file) {
 
 // Whether picture, each pixel a scale x scale block, covers the screen at (left, top).
 bool shown_at(const Rgb& screen, const Rgb& picture, int scale, int left, int top) {
-  if (left + picture.width * scale > screen.width || top + picture.height * scale > screen.height)
-    return false;
+  if (left + picture.width * scale > screen.width || top + picture.height * scale > screen.height) return false;
   for (int y = 0; y < picture.height * scale; ++y)
     for (int x = 0; x < picture.width * scale; ++x)
       if (screen.at(left + x, top + y) != picture.at(x / scale, y / scale)) return false;
@@ -183,8 +180,7 @@ Match find_shown_frame(const Rgb& screen, const fs::path& folder, long first, lo
     if (!shot) continue;
     for (int top = 0; top < screen.height; ++top)
       for (int left = 0; left < screen.width; ++left)
-        if (screen.at(left, top) == shot->at(0, 0) && shown_at(screen, *shot, scale, left, top))
-          return {f, left, top};
+        if (screen.at(left, top) == shot->at(0, 0) && shown_at(screen, *shot, scale, left, top)) return {f, left, top};
   }
   return {};
 }
@@ -205,10 +201,9 @@ class XDisplay : public ::testing::Test {
   // The pointer goes to the corner, where no playfield lies: the server draws the cursor of the
   // window below it into the picture.
   void park_pointer() {
-    const pid_t tool = spawn(folder.path(),
-                             {"xdotool", "mousemove", std::to_string(kScreenWidth - 1),
-                              std::to_string(kScreenHeight - 1)},
-                             x_->display());
+    const pid_t tool = spawn(
+        folder.path(), {"xdotool", "mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)},
+        x_->display());
     EXPECT_EQ(test::wait_for_exit(tool, 10s), 0) << "xdotool";
   }
   void start_window_manager() {
@@ -220,10 +215,9 @@ class XDisplay : public ::testing::Test {
     return spawn(folder.path(), args, x_->display(), folder / "game.log");
   }
   void press_f1() {
-    const pid_t tool = spawn(folder.path(),
-                             {"xdotool", "search", "--name", "KORVA-LUMEN NOVA", "windowfocus", "--sync",
-                              "key", "F1"},
-                             x_->display());
+    const pid_t tool =
+        spawn(folder.path(), {"xdotool", "search", "--name", "KORVA-LUMEN NOVA", "windowfocus", "--sync", "key", "F1"},
+              x_->display());
     EXPECT_EQ(test::wait_for_exit(tool, 10s), 0) << "xdotool";
   }
 
@@ -267,8 +261,8 @@ TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager
         // The frame on the screen may be one shown before its screenshot was written.
         ASSERT_TRUE(wait_for_file(folder / ("s" + std::to_string(first + 16) + ".png")));
         const Match m = find_shown_frame(*screen, folder.path(), first + 2, first + 15, kScale);
-        EXPECT_NE(m.frame, 0) << "no screenshot of frames " << first + 2 << ".." << first + 15
-                              << " is on the screen (" << (full_screen ? "full screen" : "window") << ")";
+        EXPECT_NE(m.frame, 0) << "no screenshot of frames " << first + 2 << ".." << first + 15 << " is on the screen ("
+                              << (full_screen ? "full screen" : "window") << ")";
         if (full_screen && m.frame) {
           EXPECT_EQ(m.left, (kScreenWidth - 640 * kScale) / 2 + 160 * kScale);
           EXPECT_EQ(m.top, (kScreenHeight - 480 * kScale) / 2);
@@ -303,8 +297,7 @@ TEST_F(XDisplay, ALostDisplayEndsTheGame) {
     ASSERT_TRUE(wait_for_file(folder / "s.json")) << test::read_text(folder / "game.log");
     server.stop(c.server_signal);
     EXPECT_EQ(game.wait(10s), 1) << strsignal(c.server_signal);
-    EXPECT_NE(test::read_text(folder / "game.log").find("connection to the display was lost"),
-              std::string::npos)
+    EXPECT_NE(test::read_text(folder / "game.log").find("connection to the display was lost"), std::string::npos)
         << test::read_text(folder / "game.log");
   }
 }

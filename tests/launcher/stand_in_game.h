@@ -14,7 +14,8 @@
 namespace nova::launcher::test {
 
 inline void install_stand_in_game(const std::filesystem::path& game) {
-  nova::test::write_bytes(game, "#!/bin/sh\npwd -P > ran.txt.part\necho \"$#\" >> ran.txt.part\nmv ran.txt.part ran.txt\n");
+  nova::test::write_bytes(game,
+                          "#!/bin/sh\npwd -P > ran.txt.part\necho \"$#\" >> ran.txt.part\nmv ran.txt.part ran.txt\n");
   ::chmod(game.c_str(), 0755);
 }
 

@@ -113,7 +113,7 @@ TEST(SubmissionPage, DeviceComesFromTheDifferenceOfTheMarks) {
       // Marks that differ by the keyboard's value but lie outside 16 bits.
       {std::to_string(40000 + KEY_VALUE) + ",40000,1", "", ""},
       {std::to_string(-40000 + KEY_VALUE) + ",-40000,1", "", ""},
-      {std::to_string(KEY_VALUE) + ",0", "", ""},        // no comma after the second mark
+      {std::to_string(KEY_VALUE) + ",0", "", ""},                  // no comma after the second mark
       {"          " + std::to_string(KEY_VALUE) + ",0,", "", ""},  // the comma falls past byte 16
       {"abc,def,", "", ""},
       {"", "", ""},
@@ -148,12 +148,28 @@ TEST(SubmissionPage, OnlyAPlainHostGoesIntoTheForm) {
     const char* host;
     bool valid;
   } cases[] = {
-      {"ranking.example.org", true}, {"127.0.0.1:8080", true}, {"[::1]:49152", true}, {"[2001:db8::7]", true},
-      {"localhost:1", true},         {"x' onmouseover='a", false}, {"<script>", false}, {"u@h", false},
-      {"a/b", false},                {"", false},                {"h:0", false},        {"h:65536", false},
-      {"h:", false},                 {"-h.org", false},          {"h-.org", false},     {"a..b", false},
-      {"[::1", false},               {"[::1]x", false},          {"[fe80::1%eth0]:80", false},
-      {"h:80:90", false},            {"h\r\nx", false},          {"h'", false},
+      {"ranking.example.org", true},
+      {"127.0.0.1:8080", true},
+      {"[::1]:49152", true},
+      {"[2001:db8::7]", true},
+      {"localhost:1", true},
+      {"x' onmouseover='a", false},
+      {"<script>", false},
+      {"u@h", false},
+      {"a/b", false},
+      {"", false},
+      {"h:0", false},
+      {"h:65536", false},
+      {"h:", false},
+      {"-h.org", false},
+      {"h-.org", false},
+      {"a..b", false},
+      {"[::1", false},
+      {"[::1]x", false},
+      {"[fe80::1%eth0]:80", false},
+      {"h:80:90", false},
+      {"h\r\nx", false},
+      {"h'", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_valid_host(c.host), c.valid) << c.host;
   for (const char* bad : {"x' onmouseover='a", "<script>", "u@h", "a/b"}) {
@@ -191,7 +207,8 @@ std::string expected_page(bool upload, const std::string& hex) {
   std::string p;
   for (const char* l :
        {"<html><head><meta http-equiv='content-type' content='text/html; charset=Shift_JIS'></head>",
-        "<body text='#00ff88' bgcolor='#000000'><center>", "<br><b><i>幻 灯 連 星 N O V A　　ス コ ア ア タ ッ ク</i></b>",
+        "<body text='#00ff88' bgcolor='#000000'><center>",
+        "<br><b><i>幻 灯 連 星 N O V A　　ス コ ア ア タ ッ ク</i></b>",
         "<form action='http://ranking.example.org:8080/~lumbra/nova-sa/add.cgi' method='POST'>", "<table border='0'>",
         "<tr><td colspan='2'><hr color='#00ff88' size='1'></td></tr>",
         "<tr><td><b>スコア</b></td><td align='right'><font size='+2'><b> 234567pts.</b></font></td></tr>",
@@ -203,16 +220,21 @@ std::string expected_page(bool upload, const std::string& hex) {
   p += std::string("<tr><td><b>リプレイ</b></td><td>アップロード") + (upload ? "する" : "しない") + "</td></tr>" + cr;
   p += "<tr><td colspan='2' align='right'><input type='submit' value='　登録する　'></td></tr>" + cr;
   p += "<tr><td colspan='2'><hr color='#00ff88' size='1'></td></tr>" + cr;
-  p += "<tr><td colspan='2' align='right'><font size='-1'>ユーザー識別・連絡等に必要ですので<br>メールアドレスは正しく入力"
-       "してください.<br>なお,ランキング表示画面では表示されません.</font></td></tr>" + cr;
+  p += "<tr><td colspan='2' align='right'><font "
+       "size='-1'>ユーザー識別・連絡等に必要ですので<br>メールアドレスは正しく入力"
+       "してください.<br>なお,ランキング表示画面では表示されません.</font></td></tr>" +
+       cr;
   if (upload)
     p += "<tr><td colspan='2'><hr color='#00ff88' size='1'></td></tr><tr><td colspan='2' align='right'><font "
-         "size='-1'>リプレイファイルをアップロードする場合には多少時間がかかります.<br>登録ボタンをクリックした後,しばらく"
-         "お待ちください.</font></td></tr>" + cr;
+         "size='-1'>リプレイファイルをアップロードする場合には多少時間がかかります.<br>登録ボタンをクリックした後,"
+         "しばらく"
+         "お待ちください.</font></td></tr>" +
+         cr;
   p += "</table>" + cr;
   p += "<input type='hidden' name='score' value=' 234567,-12, " + std::to_string(score_check(234567, -12)) + "'>" + cr;
   p += "<input type='hidden' name='device' value='pad'>" + cr;
-  p += (upload ? "<textarea rows='1' cols='10' name='replay' style='visibility:hidden'>" + hex + "</textarea>" : "") + cr;
+  p += (upload ? "<textarea rows='1' cols='10' name='replay' style='visibility:hidden'>" + hex + "</textarea>" : "") +
+       cr;
   p += "</form></center></body></html>" + cr + "\r\n";
   return p;
 }

@@ -103,18 +103,25 @@ TEST(Submission, BadFieldsAreRefusedWithAReason) {
   } cases[] = {
       {"fields out of order", [](Fields& f) { std::swap(f[0], f[1]); }, "項目"},
       {"a field missing", [](Fields& f) { f.erase(f.begin() + 2); }, "項目"},
-      {"a field too many", [](Fields& f) { f.push_back({"x", "1"}); }, "項目"},
+      {"a field too many",
+       [](Fields& f) {
+         f.push_back({"x", "1"});
+       },
+       "項目"},
       {"a lone lead byte", [](Fields& f) { f[0].second = "\x82"; }, "文字コード"},
       {"UTF-8 in place of CP932", [](Fields& f) { f[2].second = "テスト"; }, "文字コード"},
       {"31 characters", [](Fields& f) { f[0].second = repeat("\x82\xA0", 31); }, "30文字"},
       {"51 characters", [](Fields& f) { f[2].second = repeat("a", 51); }, "50文字"},
       {"no name", [](Fields& f) { f[0].second = ""; }, "ハンドルネームを入力"},
       {"a control character", [](Fields& f) { f[2].second = "a\tb"; }, "使えない文字"},
-      {"score without blanks", [](Fields& f) { f[3].second = "250000,-21," + std::to_string(score_check(250000, -21)); }, "形式"},
+      {"score without blanks",
+       [](Fields& f) { f[3].second = "250000,-21," + std::to_string(score_check(250000, -21)); }, "形式"},
       {"score of two numbers", [](Fields& f) { f[3].second = " 250000,-21"; }, "形式"},
       {"score past 32 bits", [](Fields& f) { f[3].second = " 9999999999,-21, 1"; }, "形式"},
-      {"forged check", [](Fields& f) { f[3].second = score_field(250000, -21, score_check(250000, -21) + 1); }, "チェック値"},
-      {"edited score", [](Fields& f) { f[3].second = score_field(990000, -21, score_check(250000, -21)); }, "チェック値"},
+      {"forged check", [](Fields& f) { f[3].second = score_field(250000, -21, score_check(250000, -21) + 1); },
+       "チェック値"},
+      {"edited score", [](Fields& f) { f[3].second = score_field(990000, -21, score_check(250000, -21)); },
+       "チェック値"},
       {"150000 points", [](Fields& f) { f[3].second = score_field(150000, 7, score_check(150000, 7)); }, "最低基準"},
       {"another device", [](Fields& f) { f[4].second = "mouse"; }, "デバイス"},
       {"not hex", [](Fields& f) { f[5].second = hex_field(replay_bytes()) + "<"; }, "16進数"},
@@ -144,10 +151,11 @@ TEST(ReplayField, TheFileEndsAfterItsLastRecordEvenWhenThatEndsInZeroBytes) {
   // it ends. Lower-case digits and bare line ends are taken too.
   const std::string file = replay_bytes(0);
   for (const std::string& field : {hex_field(file), std::string("\n") + [&] {
-         std::string t = hex_field(file);
-         for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-         return t;
-       }()}) {
+                                     std::string t = hex_field(file);
+                                     for (char& c : t)
+                                       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                                     return t;
+                                   }()}) {
     const ReplayField r = decode_replay_field(field);
     ASSERT_EQ(r.fault, ReplayFieldFault::NONE);
     EXPECT_EQ(std::string(r.file.begin(), r.file.end()), file);
@@ -165,7 +173,8 @@ TEST(VerifyReply, TheGamesLineBecomesAnOutcome) {
     Verification::Outcome outcome;
     std::int32_t score;
   } cases[] = {
-      {0, "verified score=1600 frames=4241 game_over=1 log_ran_out=0 hash=ff5532712c694a54\n", Verification::VERIFIED, 1600},
+      {0, "verified score=1600 frames=4241 game_over=1 log_ran_out=0 hash=ff5532712c694a54\n", Verification::VERIFIED,
+       1600},
       {1, "unverified score=900 frames=120000 game_over=0 log_ran_out=0 hash=1\n", Verification::UNVERIFIED, 0},
       {1, "unverified score=900 frames=9000 game_over=1 log_ran_out=1 hash=1\n", Verification::UNVERIFIED, 0},
       {2, "nova: 'r.dat' ends before its 4000th record: it cannot be verified\n", Verification::DAMAGED, 0},
@@ -188,7 +197,8 @@ TEST(VerifyReply, TheGamesLineBecomesAnOutcome) {
 }
 
 TEST(Pages, EveryTextIsEscaped) {
-  EXPECT_EQ(html_escape("<a href=\"x\" title='y'>&</a>"), "&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;&lt;/a&gt;");
+  EXPECT_EQ(html_escape("<a href=\"x\" title='y'>&</a>"),
+            "&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;&lt;/a&gt;");
   ListedEntry e;
   e.name = "<script>alert(1)</script>";
   e.comment = "<img src=x onerror=alert(2)>";

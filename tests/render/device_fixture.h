@@ -26,13 +26,12 @@ inline Rgb rgb_of(std::uint16_t p) {
 
 // Each channel within one 5-6-5 step of the ideal 8-bit result.
 inline ::testing::AssertionResult near_colour(std::uint16_t actual, Rgb ideal) {
-  const int want[3] = {static_cast<int>(ideal.r) >> 3, static_cast<int>(ideal.g) >> 2,
-                       static_cast<int>(ideal.b) >> 3};
+  const int want[3] = {static_cast<int>(ideal.r) >> 3, static_cast<int>(ideal.g) >> 2, static_cast<int>(ideal.b) >> 3};
   const int got[3] = {actual >> 11, (actual >> 5) & 63, actual & 31};
   for (int i = 0; i < 3; ++i)
     if (std::abs(want[i] - got[i]) > 1)
-      return ::testing::AssertionFailure() << "pixel 0x" << std::hex << actual << " channel " << i << " is "
-                                           << std::dec << got[i] << ", expected about " << want[i];
+      return ::testing::AssertionFailure() << "pixel 0x" << std::hex << actual << " channel " << i << " is " << std::dec
+                                           << got[i] << ", expected about " << want[i];
   return ::testing::AssertionSuccess();
 }
 

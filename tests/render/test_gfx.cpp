@@ -54,7 +54,8 @@ std::vector<std::uint8_t> make_gfx(int w, int h, bool top_down, const std::funct
 
 std::uint16_t as565(Bgr p) { return rgb565(p.r, p.g, p.b); }
 Bgr pattern(int x, int y) {
-  return {static_cast<std::uint8_t>(10 + 40 * x), static_cast<std::uint8_t>(20 + 30 * y), static_cast<std::uint8_t>(200)};
+  return {static_cast<std::uint8_t>(10 + 40 * x), static_cast<std::uint8_t>(20 + 30 * y),
+          static_cast<std::uint8_t>(200)};
 }
 Bgr solid(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {b, g, r}; }
 
@@ -213,10 +214,10 @@ TEST_F(GfxFiles, TitlePicturesReportTheTextureCopy) {
 
 // Every file of the play set gets a colour of its own; each slot then shows which file it got.
 TEST_F(GfxFiles, PlaySetTablesFollowTheClocksAndTheBossPhase) {
-  const char* const files[] = {"bgtex1", "sprite01", "sprite02", "boss01", "demotex01", "boss02", "bossj",
-                               "boss03", "sprite03", "boss04", "sprite04", "sprite05", "b01", "b02",
-                               "b03", "b04", "b05", "b06", "demo01", "b07", "b13", "b08", "b09",
-                               "b10", "b11", "b12", "sprite2d01", "anim"};
+  const char* const files[] = {"bgtex1", "sprite01", "sprite02", "boss01",   "demotex01", "boss02",     "bossj",
+                               "boss03", "sprite03", "boss04",   "sprite04", "sprite05",  "b01",        "b02",
+                               "b03",    "b04",      "b05",      "b06",      "demo01",    "b07",        "b13",
+                               "b08",    "b09",      "b10",      "b11",      "b12",       "sprite2d01", "anim"};
   const int count = static_cast<int>(sizeof files / sizeof files[0]);
   auto colour_of = [](int i) { return solid(static_cast<std::uint8_t>(8 * (i + 1)), 128, 0); };
   for (int i = 0; i < count; ++i)
@@ -230,18 +231,33 @@ TEST_F(GfxFiles, PlaySetTablesFollowTheClocksAndTheBossPhase) {
   const struct {
     int boss;
     double ending_clock, stage_clock;
-    const char* slots[9];    // texture slots 1..8 (9 is never loaded)
+    const char* slots[9];     // texture slots 1..8 (9 is never loaded)
     const char* pictures[3];  // pictures 5, 6, 14
   } cases[] = {
-      {0, 0, 100, {"bgtex1", "sprite01", "sprite02", "demotex01", "bossj", "sprite03", "sprite04", "sprite05", "none"},
+      {0,
+       0,
+       100,
+       {"bgtex1", "sprite01", "sprite02", "demotex01", "bossj", "sprite03", "sprite04", "sprite05", "none"},
        {"b06", "b07", "anim"}},
-      {0, 0, 36250, {"bgtex1", "sprite01", "sprite02", "demotex01", "bossj", "sprite03", "sprite04", "sprite05", "none"},
+      {0,
+       0,
+       36250,
+       {"bgtex1", "sprite01", "sprite02", "demotex01", "bossj", "sprite03", "sprite04", "sprite05", "none"},
        {"demo01", "b07", "anim"}},
-      {0, 0, 41151, {"bgtex1", "sprite01", "sprite02", "demotex01", "bossj", "sprite03", "sprite04", "sprite05", "none"},
+      {0,
+       0,
+       41151,
+       {"bgtex1", "sprite01", "sprite02", "demotex01", "bossj", "sprite03", "sprite04", "sprite05", "none"},
        {"demo01", "b13", "anim"}},
-      {1, 0, 43000, {"bgtex1", "sprite01", "boss01", "boss02", "boss03", "boss04", "sprite04", "sprite05", "none"},
+      {1,
+       0,
+       43000,
+       {"bgtex1", "sprite01", "boss01", "boss02", "boss03", "boss04", "sprite04", "sprite05", "none"},
        {"demo01", "b13", "anim"}},
-      {1, 900, 43000, {"bgtex1", "sprite01", "sprite02", "boss02", "boss03", "boss04", "sprite04", "sprite05", "none"},
+      {1,
+       900,
+       43000,
+       {"bgtex1", "sprite01", "sprite02", "boss02", "boss03", "boss04", "sprite04", "sprite05", "none"},
        {"demo01", "b13", "anim"}},
   };
   for (const auto& c : cases) {
@@ -276,8 +292,11 @@ TEST(GfxGenerated, GeneratorPicturesLoadIntoTheirSurfaces) {
   const struct {
     const char* file;
     int w, h;
-  } files[] = {{"graph/sprite01.gfx", 256, 256}, {"graph/b01.gfx", 320, 480}, {"graph/anim.gfx", 256, 3840},
-               {"graph/title.gfx", 640, 480}, {"graph/cap04.gfx", 640, 640}};
+  } files[] = {{"graph/sprite01.gfx", 256, 256},
+               {"graph/b01.gfx", 320, 480},
+               {"graph/anim.gfx", 256, 3840},
+               {"graph/title.gfx", 640, 480},
+               {"graph/cap04.gfx", 640, 640}};
   const fs::path data = NOVA_DATA_DIR;
   if (!fs::exists(data / "graph" / "sprite01.gfx")) GTEST_SKIP() << "data folder not generated";
   for (const auto& f : files) {

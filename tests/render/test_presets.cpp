@@ -20,11 +20,16 @@ struct PresetRow {
 };
 
 constexpr PresetRow kPresetRows[] = {
-    {PRESET_OPAQUE, true, Blend::Opaque},        {PRESET_ADD_LINEAR, true, Blend::Add},
-    {PRESET_ADD_FLAT, false, Blend::Add},        {PRESET_ALPHA, true, Blend::Alpha},
-    {PRESET_ADD, true, Blend::Add},              {PRESET_ALPHA_LINEAR, true, Blend::Alpha},
-    {PRESET_OPAQUE_LINEAR, true, Blend::Opaque}, {PRESET_WIRE_ADD, false, Blend::Add},
-    {PRESET_ALPHA_FLAT, false, Blend::Alpha},    {PRESET_ALPHA_PERSP, true, Blend::Alpha},
+    {PRESET_OPAQUE, true, Blend::Opaque},
+    {PRESET_ADD_LINEAR, true, Blend::Add},
+    {PRESET_ADD_FLAT, false, Blend::Add},
+    {PRESET_ALPHA, true, Blend::Alpha},
+    {PRESET_ADD, true, Blend::Add},
+    {PRESET_ALPHA_LINEAR, true, Blend::Alpha},
+    {PRESET_OPAQUE_LINEAR, true, Blend::Opaque},
+    {PRESET_WIRE_ADD, false, Blend::Add},
+    {PRESET_ALPHA_FLAT, false, Blend::Alpha},
+    {PRESET_ALPHA_PERSP, true, Blend::Alpha},
     {PRESET_SILHOUETTE, true, Blend::Black},
 };
 
@@ -50,8 +55,8 @@ TEST_F(Presets, EachPresetOnAKnownPicture) {
         const Rgb d = rgb_of(kPicture);
         const Rgb s = row.textured ? rgb_of(kTexel) : Rgb{255, 255, 255};
         const double a = alpha / 255.0;
-        SCOPED_TRACE(::testing::Message() << "preset " << row.preset << ", black texel " << black_texel
-                                          << ", alpha " << alpha);
+        SCOPED_TRACE(::testing::Message()
+                     << "preset " << row.preset << ", black texel " << black_texel << ", alpha " << alpha);
         if (row.textured && black_texel) {
           EXPECT_EQ(got, kPicture) << "a black texel is never drawn";
         } else if (row.blend == Blend::Black) {
@@ -61,8 +66,8 @@ TEST_F(Presets, EachPresetOnAKnownPicture) {
         } else if (alpha == 0) {
           EXPECT_EQ(got, kPicture) << "alpha 0 leaves the picture unchanged";
         } else if (row.blend == Blend::Add) {
-          EXPECT_TRUE(near_colour(got, {std::min(255.0, d.r + s.r * a), std::min(255.0, d.g + s.g * a),
-                                        std::min(255.0, d.b + s.b * a)}));
+          EXPECT_TRUE(near_colour(
+              got, {std::min(255.0, d.r + s.r * a), std::min(255.0, d.g + s.g * a), std::min(255.0, d.b + s.b * a)}));
           if (alpha == 255 && row.textured) {
             EXPECT_EQ(got, r565(26, 52, 13)) << "full alpha adds the texel channel by channel";
           }
@@ -83,10 +88,8 @@ TEST_F(Presets, TexelIsModulatedByTheVertexColour) {
     std::uint32_t colour;
     std::uint16_t expected;
   } cases[] = {
-      {0xFFFFFFFF, r565(31, 63, 31)},
-      {0xFF000000, 0},  // black, but not a texel: drawn black
-      {0xFFFF0000, r565(31, 0, 0)},
-      {0xFF00FF00, r565(0, 63, 0)},
+      {0xFFFFFFFF, r565(31, 63, 31)}, {0xFF000000, 0},  // black, but not a texel: drawn black
+      {0xFFFF0000, r565(31, 0, 0)},   {0xFF00FF00, r565(0, 63, 0)},
       {0xFF808080, r565(16, 32, 16)},
   };
   paint(2, 0, 0, 256, 256, 0xFFFF);

@@ -186,8 +186,8 @@ TEST_F(Sampling, BilinearBlendsNeighbours) {
   EXPECT_EQ(px(5, 3), 0xFFFF);
   for (int x = 1; x <= 5; ++x) {
     const double f = (x - 1) / 4.0;
-    EXPECT_TRUE(near_colour(px(x, 3), {dark.r + (255 - dark.r) * f, dark.g + (255 - dark.g) * f,
-                                       dark.b + (255 - dark.b) * f}))
+    EXPECT_TRUE(
+        near_colour(px(x, 3), {dark.r + (255 - dark.r) * f, dark.g + (255 - dark.g) * f, dark.b + (255 - dark.b) * f}))
         << "pixel " << x;
   }
 }
@@ -257,9 +257,7 @@ TEST_F(Primitives, PointLightsThePixelHoldingIt) {
 // A closed five-vertex strip draws every pixel of the rectangle's border exactly once.
 TEST_F(Primitives, ClosedLineStripDrawsEachBorderPixelOnce) {
   set_render_preset(PRESET_WIRE_ADD);
-  const struct {
-    float l, t, r, b;
-  } rects[] = {{1, 1, 6, 5}, {0.5f, 2.25f, 7.5f, 6.75f}, {2, 2, 3, 3}};
+  const struct { float l, t, r, b; } rects[] = {{1, 1, 6, 5}, {0.5f, 2.25f, 7.5f, 6.75f}, {2, 2, 3, 3}};
   for (const auto& rc : rects) {
     clear(0);
     const QuadVertex strip[5] = {vtx(rc.l, rc.t), vtx(rc.r, rc.t), vtx(rc.r, rc.b), vtx(rc.l, rc.b), vtx(rc.l, rc.t)};

@@ -34,11 +34,9 @@ inline std::filesystem::path process_folder(const std::string& name) {
 
 // Runs `env 'game' args` through the shell in dir; stderr joins stdout. args is shell text:
 // the tests write it themselves and may use quoting and redirection.
-inline GameRun run_game_shell(const std::filesystem::path& dir, const std::string& args,
-                              const std::string& env = "") {
+inline GameRun run_game_shell(const std::filesystem::path& dir, const std::string& args, const std::string& env = "") {
   std::filesystem::create_directories(dir);
-  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" NOVA_GAME_BINARY "' " +
-                          args + " 2>&1";
+  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" NOVA_GAME_BINARY "' " + args + " 2>&1";
   GameRun r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -58,8 +56,7 @@ class GameFolder : public TempFolder {
     for (const char* sub : {"graph", "SOUND"}) {
       const std::filesystem::path data = std::filesystem::path(NOVA_DATA_DIR) / sub;
       std::error_code ignored;
-      if (std::filesystem::exists(data))
-        std::filesystem::create_directory_symlink(data, path() / sub, ignored);
+      if (std::filesystem::exists(data)) std::filesystem::create_directory_symlink(data, path() / sub, ignored);
     }
   }
 };
@@ -157,9 +154,7 @@ inline std::string read_text(const std::filesystem::path& file) {
   return s.str();
 }
 
-inline void write_text(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file) << text;
-}
+inline void write_text(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 // A scripted game in this process's folder `name`: played with a key script and a state dump
 // after each frame asked for, the dumps read back by frame.
@@ -172,8 +167,7 @@ class ScriptedGame {
             const std::string& options = "--seed 12345") const {
     std::filesystem::create_directories(dir_);
     write_text(dir_ / "keys.txt", keys);
-    std::string args = "--headless --play " + options + " --inputs keys.txt --frames " +
-                       std::to_string(frames);
+    std::string args = "--headless --play " + options + " --inputs keys.txt --frames " + std::to_string(frames);
     for (int f : dumps) {
       std::filesystem::remove(dir_ / dump_name(f));
       args += " --state " + std::to_string(f) + ":" + dump_name(f);

@@ -19,8 +19,7 @@ inline ControlState word(int stick_x, int stick_y, int fire, int hand, int bomb,
   return ControlState{stick_x, stick_y, fire, hand, bomb, hand_down};
 }
 
-inline void expect_word(const ControlState& got, const ControlState& want,
-                        const std::string& what) {
+inline void expect_word(const ControlState& got, const ControlState& want, const std::string& what) {
   EXPECT_EQ(got.stick_x, want.stick_x) << what;
   EXPECT_EQ(got.stick_y, want.stick_y) << what;
   EXPECT_EQ(got.fire, want.fire) << what;
@@ -91,11 +90,10 @@ class SdlDevices : public ::testing::Test {
     if (mapped) {
       char guid[33];
       SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
-      const std::string mapping =
-          std::string(guid) +
-          ",nova test pad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,"
-          "start:b7,guide:b8,leftstick:b9,rightstick:b10,dpup:h0.1,dpright:h0.2,dpdown:h0.4,"
-          "dpleft:h0.8,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,";
+      const std::string mapping = std::string(guid) +
+                                  ",nova test pad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,"
+                                  "start:b7,guide:b8,leftstick:b9,rightstick:b10,dpup:h0.1,dpright:h0.2,dpdown:h0.4,"
+                                  "dpleft:h0.8,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,";
       EXPECT_EQ(SDL_GameControllerAddMapping(mapping.c_str()), 1) << SDL_GetError();
     }
     EXPECT_EQ(SDL_IsGameController(index), mapped ? SDL_TRUE : SDL_FALSE);
@@ -107,8 +105,7 @@ class SdlDevices : public ::testing::Test {
 
   static void detach(SDL_Joystick* handle) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == SDL_JoystickInstanceID(handle))
-        SDL_JoystickDetachVirtual(i);
+      if (SDL_JoystickGetDeviceInstanceID(i) == SDL_JoystickInstanceID(handle)) SDL_JoystickDetachVirtual(i);
   }
 
  private:

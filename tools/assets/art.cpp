@@ -12,8 +12,9 @@ Canvas around(const Canvas& cv, Vec2 c, float r) {
   Canvas out = cv;
   const Vec2 pc = cv.to_pixel(c);
   const float pr = r * cv.scale + 2;
-  out.clip = intersect(cv.clip, {static_cast<int>(std::floor(pc.x - pr)), static_cast<int>(std::floor(pc.y - pr)),
-                                 static_cast<int>(std::ceil(pc.x + pr)) + 1, static_cast<int>(std::ceil(pc.y + pr)) + 1});
+  out.clip =
+      intersect(cv.clip, {static_cast<int>(std::floor(pc.x - pr)), static_cast<int>(std::floor(pc.y - pr)),
+                          static_cast<int>(std::ceil(pc.x + pr)) + 1, static_cast<int>(std::ceil(pc.y + pr)) + 1});
   return out;
 }
 
@@ -45,10 +46,12 @@ void put_cell(Image& dst, const std::string& page, const std::string& name, int 
 }
 
 void lamp(const Canvas& cv, Vec2 c, float r, Rgb colour, float halo) {
-  fill(around(cv, c, r), [&](Vec2 p) { return sd_circle(p, c, r); }, [&](const Frag& f) {
-    const float t = clamp01(length(f.p - c) / r);
-    return Paint{mix(Rgb{1, 1, 1} * 0.9f + colour * 0.2f, colour, t * t)};
-  });
+  fill(
+      around(cv, c, r), [&](Vec2 p) { return sd_circle(p, c, r); },
+      [&](const Frag& f) {
+        const float t = clamp01(length(f.p - c) / r);
+        return Paint{mix(Rgb{1, 1, 1} * 0.9f + colour * 0.2f, colour, t * t)};
+      });
   if (halo > 0) glow(cv, c, r * halo, colour * 0.6f, 2.0f);
 }
 

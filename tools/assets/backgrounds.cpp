@@ -64,15 +64,21 @@ bool roof_at(float x, float w, Roof& out) {
   int cell = 0;
   if (split == 1 || split == 3) {
     const float mid = std::round(ROAD + inner * (0.35f + 0.3f * ((s >> 8) % 100) / 100.0f));
-    if (lx < mid) x1 = mid - gap / 2; else x0 = mid + gap / 2, cell += 1;
+    if (lx < mid)
+      x1 = mid - gap / 2;
+    else
+      x0 = mid + gap / 2, cell += 1;
     if (lx > x1 || lx < x0) return false;
   }
   if (split == 2 || split == 3) {
     const float mid = std::round(ROAD + inner * (0.35f + 0.3f * ((s >> 16) % 100) / 100.0f));
-    if (ly < mid) y1 = mid - gap / 2; else y0 = mid + gap / 2, cell += 2;
+    if (ly < mid)
+      y1 = mid - gap / 2;
+    else
+      y0 = mid + gap / 2, cell += 2;
     if (ly > y1 || ly < y0) return false;
   }
-  out = {bx * BLOCK + x0, by * BLOCK + y0 - GRID_SHIFT, bx * BLOCK + x1, by * BLOCK + y1 - GRID_SHIFT, 0,
+  out = {bx * BLOCK + x0,        by * BLOCK + y0 - GRID_SHIFT, bx * BLOCK + x1, by * BLOCK + y1 - GRID_SHIFT, 0,
          hash32(s + cell * 7919)};
   out.height = (out.seed % 1000) / 1000.0f;
   return true;
@@ -83,14 +89,17 @@ bool roof_at(float x, float w, Roof& out) {
 constexpr Rgb WINDOW = hex(0x4C4A44), MARKING = hex(0x3A3A36), GLASS = hex(0x2A3438);
 
 Rgb roof_colour(const Roof& r, float x, float w) {
-  static const Rgb tones[6] = {hex(0x1E242E), hex(0x24252C), hex(0x1F2832), hex(0x29262A), hex(0x22262F), hex(0x1C222B)};
+  static const Rgb tones[6] = {hex(0x1E242E), hex(0x24252C), hex(0x1F2832),
+                               hex(0x29262A), hex(0x22262F), hex(0x1C222B)};
   // Lit from the upper left: a gentle gradient across the roof, taller roofs a little brighter.
   const float across = clamp01(0.5f + ((r.x0 + r.x1) / 2 - x + w - (r.y0 + r.y1) / 2) / 120);
   Rgb base = tones[(r.seed >> 4) % 6] * ((0.52f + 0.26f * r.height) * (0.94f + 0.12f * across));
   // Edges: a soft lit rim along the upper left, a shaded one along the lower right.
   const float dl = x - r.x0, dr = r.x1 - x, dt = r.y1 - w, db = w - r.y0;
-  if (dl < 1.5f || dt < 1.5f) base = base * 1.16f;
-  else if (dr < 1.5f || db < 1.5f) base = base * 0.8f;
+  if (dl < 1.5f || dt < 1.5f)
+    base = base * 1.16f;
+  else if (dr < 1.5f || db < 1.5f)
+    base = base * 0.8f;
   const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
   const float hw = (r.x1 - r.x0) / 2, hh = (r.y1 - r.y0) / 2;
   const std::uint32_t kind = (r.seed >> 12) % 7;
@@ -113,14 +122,16 @@ Rgb roof_colour(const Roof& r, float x, float w) {
   } else if (kind == 3 && std::min(hw, hh) > 14 && (r.seed >> 20) % 3 == 0) {  // a landing pad
     const float d = length(Vec2{qx, qy});
     base = mix(base, MARKING, 0.5f * clamp01(1.5f - std::fabs(d - std::min(hw, hh) * 0.6f)));
-    const bool h_mark = (std::fabs(std::fabs(qx) - 3) < 0.8f && std::fabs(qy) < 5) || (std::fabs(qx) < 3 && std::fabs(qy) < 0.8f);
+    const bool h_mark =
+        (std::fabs(std::fabs(qx) - 3) < 0.8f && std::fabs(qy) < 5) || (std::fabs(qx) < 3 && std::fabs(qy) < 0.8f);
     if (h_mark) base = mix(base, MARKING, 0.6f);
   } else if (kind == 4) {  // a skylight strip
     if (std::fabs(qx) < hw - 5 && std::fabs(qy) < 1.5f) base = mix(base, GLASS, 0.6f);
   } else if (kind == 5 && hw > 8 && hh > 8) {  // rows of windows, a few of them lit
     const int col = static_cast<int>(std::floor((qx + hw) / 3)), row = static_cast<int>(std::floor((qy + hh) / 5));
     const float ix = std::fmod(qx + hw + 300, 3), iy = std::fmod(qy + hh + 300, 5);
-    if (std::fabs(qx) < hw - 3 && std::fabs(qy) < hh - 3 && ix < 2 && iy < 1.5f && hash01(col, row, r.seed % 7919) > 0.55f)
+    if (std::fabs(qx) < hw - 3 && std::fabs(qy) < hh - 3 && ix < 2 && iy < 1.5f &&
+        hash01(col, row, r.seed % 7919) > 0.55f)
       base = mix(base, WINDOW, 0.55f);
   }
   return base;
@@ -131,9 +142,11 @@ Rgb road_colour(float x, float w) {
   const float lx = std::fmod(x + 6400, BLOCK), ly = std::fmod(w + GRID_SHIFT + 6400, BLOCK);
   Rgb c = hex(0x0E1015);
   const int col = static_cast<int>(std::floor(x / BLOCK)), row = static_cast<int>(std::floor((w + GRID_SHIFT) / BLOCK));
-  if (lx < ROAD && ly >= ROAD && hash2(col, row, 71) % 3 == 0 && std::fabs(lx - 3.5f) < 0.5f && std::fmod(w + 6400, 8) < 4)
+  if (lx < ROAD && ly >= ROAD && hash2(col, row, 71) % 3 == 0 && std::fabs(lx - 3.5f) < 0.5f &&
+      std::fmod(w + 6400, 8) < 4)
     c = mix(c, MARKING, 0.5f);
-  if (ly < ROAD && lx >= ROAD && hash2(col, row, 72) % 3 == 0 && std::fabs(ly - 3.5f) < 0.5f && std::fmod(x + 6400, 8) < 4)
+  if (ly < ROAD && lx >= ROAD && hash2(col, row, 72) % 3 == 0 && std::fabs(ly - 3.5f) < 0.5f &&
+      std::fmod(x + 6400, 8) < 4)
     c = mix(c, MARKING, 0.5f);
   // Shadows cast toward the lower right, longer for taller roofs.
   Roof r;
@@ -217,7 +230,12 @@ Rgb landmark(const Site& s, float x, float w, Rgb c) {
   const float qx = x - s.x, qy = w - s.w;
   switch (s.kind) {
     case Landmark::HarbourTower: {  // a round harbour tower with a ring of pale lamps
-      c = structure(x, w, hex(0x2A3038), c, [&](float a, float b) { return length(Vec2{a - s.x, b - s.w}) - 24; }, 8);
+      c = structure(
+          x, w, hex(0x2A3038), c,
+          [&](float a, float b) {
+            return length(Vec2{a - s.x, b - s.w}) - 24;
+          },
+          8);
       const float r = length(Vec2{qx, qy});
       if (r < 24) {
         if (std::fabs(r - 15) < 0.8f) c = c * 0.7f;
@@ -257,15 +275,19 @@ Rgb landmark(const Site& s, float x, float w, Rgb c) {
       if (std::fabs(qx) < 0.6f || std::fabs(r - 12) < 0.6f) field = mix(field, MARKING, 0.4f);
       return field;
     }
-    case Landmark::Canal: {  // a canal crossing the page on a slant, two bridges over it
+    case Landmark::Canal: {          // a canal crossing the page on a slant, two bridges over it
       const Vec2 dir{0.78f, 0.62f};  // from lower left to upper right
       const float across = qx * -dir.y + qy * dir.x, along = qx * dir.x + qy * dir.y;
       if (std::fabs(across) > 16) return c;
       const bool bridge = std::fabs(along - 60) < 7 || std::fabs(along + 80) < 7;
-      if (bridge) return std::fabs(across) > 15 ? hex(0x1A1C20) : hex(0x2A2E34) * (std::fabs(std::fmod(along + 300, 14) - 7) > 5.5f ? 0.8f : 1.0f);
+      if (bridge)
+        return std::fabs(across) > 15
+                   ? hex(0x1A1C20)
+                   : hex(0x2A2E34) * (std::fabs(std::fmod(along + 300, 14) - 7) > 5.5f ? 0.8f : 1.0f);
       if (std::fabs(across) > 12) return hex(0x202428) * (across > 0 ? 1.1f : 0.8f);  // embankments
       const float ripple = fbm(along / 10, across / 3, 96, 2);
-      return mix(hex(0x060C14), hex(0x102030), ripple) * (std::fabs(along - 60) < 10 || std::fabs(along + 80) < 10 ? 0.6f : 1.0f);
+      return mix(hex(0x060C14), hex(0x102030), ripple) *
+             (std::fabs(along - 60) < 10 || std::fabs(along + 80) < 10 ? 0.6f : 1.0f);
     }
     case Landmark::CrossTowers: {  // a cross-shaped block with a spire at its middle
       auto sdf = [&](float a, float b) {
@@ -300,8 +322,10 @@ Rgb landmark(const Site& s, float x, float w, Rgb c) {
         const int tx = static_cast<int>(std::floor(x / 7)), ty = static_cast<int>(std::floor(w / 7));
         const Vec2 tc{(tx + 0.3f + 0.4f * hash01(tx, ty, 97)) * 7, (ty + 0.3f + 0.4f * hash01(tx, ty, 98)) * 7};
         const float tr = length(Vec2{x, w} - tc);
-        if (tr < 3) g = mix(hex(0x18221C), hex(0x24302A), clamp01(0.5f - (x - tc.x - w + tc.y) / 6));
-        else if (length(Vec2{x - 1.5f, w + 1.5f} - tc) < 3) g = g * 0.7f;
+        if (tr < 3)
+          g = mix(hex(0x18221C), hex(0x24302A), clamp01(0.5f - (x - tc.x - w + tc.y) / 6));
+        else if (length(Vec2{x - 1.5f, w + 1.5f} - tc) < 3)
+          g = g * 0.7f;
         return d > -1 ? hex(0x24262A) : g;
       }
       const float ripple = fbm(x / 14, w / 5, 99, 3);
@@ -327,7 +351,8 @@ Rgb landmark(const Site& s, float x, float w, Rgb c) {
         const Vec2 q = length(Vec2{x, w} - a) < length(Vec2{x, w} - b) ? Vec2{x, w} - a : Vec2{x, w} - b;
         if (std::fabs(q.x) < 16 && std::fabs(q.y) < 16) c = c * 0.85f;
         if (std::fabs(q.x) < 2.5f && std::fabs(q.y) < 2.5f) c = mix(c, WINDOW, 0.7f);
-        if ((std::fabs(std::fabs(q.x) - 22) < 1.5f && std::fabs(q.y) < 22) || (std::fabs(std::fabs(q.y) - 22) < 1.5f && std::fabs(q.x) < 22))
+        if ((std::fabs(std::fabs(q.x) - 22) < 1.5f && std::fabs(q.y) < 22) ||
+            (std::fabs(std::fabs(q.y) - 22) < 1.5f && std::fabs(q.x) < 22))
           c = c * 0.75f;
       }
       return c;
@@ -365,7 +390,8 @@ Rgb coast(float x, float w) {
     const Rgb foam = mix(sea(x, w), hex(0x4A5A6C), 0.5f * (1 - t));
     return mix(foam, hex(0x2A2E36), t);
   }
-  if (w < edge + 6) return hex(0x34383F) * (std::fmod(x, 16) < 2 ? 1.3f : 1.0f) + WINDOW * (std::fmod(x, 24) < 1.5f ? 0.5f : 0.0f);
+  if (w < edge + 6)
+    return hex(0x34383F) * (std::fmod(x, 16) < 2 ? 1.3f : 1.0f) + WINDOW * (std::fmod(x, 24) < 1.5f ? 0.5f : 0.0f);
   return city(x, w);
 }
 
@@ -417,9 +443,12 @@ float world_of_row(int picture, float y) { return 480.0f * (picture - 1) + 480 -
 
 Rgb ground_at(float x, float w) {
   Rgb c;
-  if (w < COAST_LOW) c = sea(x, w);
-  else if (w < COAST_HIGH) c = coast(x, w);
-  else c = city(x, w);
+  if (w < COAST_LOW)
+    c = sea(x, w);
+  else if (w < COAST_HIGH)
+    c = coast(x, w);
+  else
+    c = city(x, w);
   if (w > CHASM_LOW - 20 && w < CHASM_HIGH + 20) c = chasm(x, w, c);
   if (w > DECK_W - DECK_R - 10) c = deck(x, w, c);
   return c;
@@ -433,7 +462,8 @@ Rgb boss_ground_at(float x, float y) {
   const std::uint32_t s = hash2(cx, cy, 613);
   const Vec2 centre{cx * 80 + 20 + (s % 40) * 1.0f, cy * 120 + 30 + ((s >> 8) % 60) * 1.0f};
   const float d = length(Vec2{x, std::fmod(w + 480.0f, 480.0f)} - centre);
-  if (s % 3 == 0 && d < 14) c = mix(c, hex(0x1C2636), 0.6f) + hex(0x5A6466) * (std::exp(-std::fabs(d - 10) * 1.5f) * 0.4f);
+  if (s % 3 == 0 && d < 14)
+    c = mix(c, hex(0x1C2636), 0.6f) + hex(0x5A6466) * (std::exp(-std::fabs(d - 10) * 1.5f) * 0.4f);
   return c;
 }
 
@@ -469,27 +499,30 @@ void paint_far_object(Image& img, const Cell& c) {
   // the dark at the picture's borders (black is transparent, so no edge shows). Stretched by
   // the game to 450 x 210, so it is painted smooth.
   const Canvas cv = cell_cv(img, c);
-  paint_all(cv, [](Vec2 p) {
-    const Vec2 q{(p.x - 128) / 128, (p.y - 64) / 64};
-    const float haze = 0.5f + 0.5f * fbm(p.x / 24, p.y / 24, 700, 4);
-    Rgb col = mix(hex(0x081828), hex(0x1A3A58), haze);
-    const float ring = length(Vec2{q.x, q.y * 1.9f});
-    const float body = std::fabs(ring - 0.55f);
-    if (body < 0.09f) col = mix(hex(0x3A4A60), hex(0x8098B0), clamp01(1 - q.y)) * (1 - body * 6);
-    // Girders from the ring out to the chasm walls.
-    for (int i = 0; i < 6; ++i) {
-      const float a = (i + 0.5f) * PI_F / 3;
-      const Vec2 dir{std::cos(a), std::sin(a) / 1.9f};
-      const float d = sd_segment(q, dir * 0.6f, dir * 1.6f);
-      if (d < 0.02f) col = mix(col, hex(0x304050), 0.8f);
-    }
-    col = col + hex(0x40C0FF) * (std::exp(-std::pow((ring - 0.55f) / 0.025f, 2.0f)) * 0.8f);
-    const float ang = std::atan2(q.y * 1.9f, q.x);
-    if (std::fabs(ring - 0.55f) < 0.05f && std::fmod(ang * 24 / PI_F + 48, 2) < 0.4f) col = col + CITY_LIGHT * 0.9f;
-    col = col + hex(0x60E0FF) * (std::exp(-ring * ring * 30) * 0.9f);  // the core far below
-    const float edge = smoothstep(0, 0.25f, std::min({1 - std::fabs(q.x), 1 - std::fabs(q.y)}));
-    return col * edge;
-  }, false);
+  paint_all(
+      cv,
+      [](Vec2 p) {
+        const Vec2 q{(p.x - 128) / 128, (p.y - 64) / 64};
+        const float haze = 0.5f + 0.5f * fbm(p.x / 24, p.y / 24, 700, 4);
+        Rgb col = mix(hex(0x081828), hex(0x1A3A58), haze);
+        const float ring = length(Vec2{q.x, q.y * 1.9f});
+        const float body = std::fabs(ring - 0.55f);
+        if (body < 0.09f) col = mix(hex(0x3A4A60), hex(0x8098B0), clamp01(1 - q.y)) * (1 - body * 6);
+        // Girders from the ring out to the chasm walls.
+        for (int i = 0; i < 6; ++i) {
+          const float a = (i + 0.5f) * PI_F / 3;
+          const Vec2 dir{std::cos(a), std::sin(a) / 1.9f};
+          const float d = sd_segment(q, dir * 0.6f, dir * 1.6f);
+          if (d < 0.02f) col = mix(col, hex(0x304050), 0.8f);
+        }
+        col = col + hex(0x40C0FF) * (std::exp(-std::pow((ring - 0.55f) / 0.025f, 2.0f)) * 0.8f);
+        const float ang = std::atan2(q.y * 1.9f, q.x);
+        if (std::fabs(ring - 0.55f) < 0.05f && std::fmod(ang * 24 / PI_F + 48, 2) < 0.4f) col = col + CITY_LIGHT * 0.9f;
+        col = col + hex(0x60E0FF) * (std::exp(-ring * ring * 30) * 0.9f);  // the core far below
+        const float edge = smoothstep(0, 0.25f, std::min({1 - std::fabs(q.x), 1 - std::fabs(q.y)}));
+        return col * edge;
+      },
+      false);
 }
 
 }  // namespace nova::assets

@@ -24,25 +24,25 @@ namespace {
 using D = DrawKind;
 
 class Builder {
-public:
+ public:
   std::vector<Cell> cells;
 
-  void add(const std::string& page, Rect r, const std::string& name, const std::string& use, D draw,
-           bool rotated, int variant, int frame, int frames, PaintFn paint) {
+  void add(const std::string& page, Rect r, const std::string& name, const std::string& use, D draw, bool rotated,
+           int variant, int frame, int frames, PaintFn paint) {
     for (const Cell& c : cells)  // a rectangle listed twice for one use is one cell
-      if (c.page == page && c.use == use && c.rect.left == r.left && c.rect.top == r.top &&
-          c.rect.right == r.right && c.rect.bottom == r.bottom)
+      if (c.page == page && c.use == use && c.rect.left == r.left && c.rect.top == r.top && c.rect.right == r.right &&
+          c.rect.bottom == r.bottom)
         return;
     cells.push_back({page, r, name, use, draw, rotated, variant, frame, frames, paint});
   }
   // One still picture.
-  void still(const std::string& page, Rect r, const std::string& name, D draw, PaintFn paint,
-             bool rotated = false, int variant = 0) {
+  void still(const std::string& page, Rect r, const std::string& name, D draw, PaintFn paint, bool rotated = false,
+             int variant = 0) {
     add(page, r, name, name, draw, rotated, variant, 0, 1, paint);
   }
   // Frames of one animation, named "use k".
-  void frames(const std::string& page, const std::vector<Rect>& rs, const std::string& use, D draw,
-              PaintFn paint, bool rotated = false, int variant = 0) {
+  void frames(const std::string& page, const std::vector<Rect>& rs, const std::string& use, D draw, PaintFn paint,
+              bool rotated = false, int variant = 0) {
     for (std::size_t k = 0; k < rs.size(); ++k)
       add(page, rs[k], use + " " + std::to_string(k), use, draw, rotated, variant, static_cast<int>(k),
           static_cast<int>(rs.size()), paint);
@@ -57,13 +57,13 @@ Rect grid(int col, int row, int size) { return {col * size, row * size, (col + 1
 void player_page(Builder& b) {
   const std::string p = "sprite01";
   b.frames(p, {px(0, 0, 32, 32), px(32, 0, 64, 32), px(64, 0, 96, 32)}, "ship", D::Keyed, paint_ship);
-  b.frames(p, {uv_rect(0.377, 0.002, 0.498, 0.123), uv_rect(0.502, 0.002, 0.623, 0.123)}, "exhaust flame",
-           D::Additive, paint_flame);
+  b.frames(p, {uv_rect(0.377, 0.002, 0.498, 0.123), uv_rect(0.502, 0.002, 0.623, 0.123)}, "exhaust flame", D::Additive,
+           paint_flame);
   b.frames(p, {uv_rect(0.625, 0, 0.75, 0.125), uv_rect(0.75, 0, 0.875, 0.125)}, "aim arrow", D::Additive,
            paint_aim_arrow, true);
   b.frames(p,
-           {uv_rect(0.5, 0.125, 0.625, 0.245), uv_rect(0.625, 0.125, 0.75, 0.245),
-            uv_rect(0.75, 0.125, 0.875, 0.245), uv_rect(0.875, 0.125, 1.0, 0.245), uv_rect(0.875, 0, 1.0, 0.125)},
+           {uv_rect(0.5, 0.125, 0.625, 0.245), uv_rect(0.625, 0.125, 0.75, 0.245), uv_rect(0.75, 0.125, 0.875, 0.245),
+            uv_rect(0.875, 0.125, 1.0, 0.245), uv_rect(0.875, 0, 1.0, 0.125)},
            "loss flash", D::Additive, paint_loss_flash, true);
   // The wreck's debris are 3 x 3 quads tinted by their vertex colour, sampling two flash frames.
   b.add(p, uv_rect(0.625, 0.125, 0.75, 0.25), "wreck debris 0", "wreck debris", D::Additive, false, 0, 0, 2, nullptr);
@@ -75,8 +75,8 @@ void player_page(Builder& b) {
            paint_wreck_fire);
   b.frames(p, {grid(6, 2, 32), grid(7, 2, 32), grid(0, 3, 32)}, "wreck smoke", D::Alpha, paint_smoke_puff);
   // Fighter bank frames, from the hardest left bank to the hardest right bank.
-  b.frames(p, {grid(1, 3, 32), grid(2, 3, 32), grid(3, 3, 32), grid(4, 3, 32), grid(5, 3, 32)}, "fighter",
-           D::Keyed, paint_fighter, true);
+  b.frames(p, {grid(1, 3, 32), grid(2, 3, 32), grid(3, 3, 32), grid(4, 3, 32), grid(5, 3, 32)}, "fighter", D::Keyed,
+           paint_fighter, true);
   std::vector<Rect> boom;
   for (int f = 0; f < 16; ++f) boom.push_back(grid((30 + f) % 8, (30 + f) / 8, 32));
   b.frames(p, boom, "explosion", D::Additive, paint_explosion, true);
@@ -104,10 +104,11 @@ void enemy_pages(Builder& b) {
   for (int k = 0; k < 8; ++k) bursts.push_back(grid(k, 0, 32));
   for (int k = 0; k < 8; ++k) fliers.push_back(grid(k, 4, 32));
   b.frames(p, bursts, "item burst", D::Additive, paint_item_burst);
-  b.frames(p,
-           {uv_rect(0, 0.125, 0.1875, 0.3125), uv_rect(0.1875, 0.125, 0.375, 0.3125), uv_rect(0.375, 0.125, 0.5625, 0.3125),
-            uv_rect(0, 0.3125, 0.1875, 0.5), uv_rect(0.1875, 0.3125, 0.375, 0.5)},
-           "ground gun", D::Keyed, paint_ground_gun);
+  b.frames(
+      p,
+      {uv_rect(0, 0.125, 0.1875, 0.3125), uv_rect(0.1875, 0.125, 0.375, 0.3125), uv_rect(0.375, 0.125, 0.5625, 0.3125),
+       uv_rect(0, 0.3125, 0.1875, 0.5), uv_rect(0.1875, 0.3125, 0.375, 0.5)},
+      "ground gun", D::Keyed, paint_ground_gun);
   b.frames(p, fliers, "low flier", D::Keyed, paint_low_flier);
   b.frames(p, {uv_rect(0.375, 0.375, 0.5, 0.5), uv_rect(0.5, 0.375, 0.625, 0.5)}, "drifter", D::Keyed, paint_drifter);
   b.still(p, uv_rect(0.75, 0.125, 0.875, 0.25), "box patrol body", D::Alpha, paint_box_body, true);
@@ -165,14 +166,19 @@ void panel_page(Builder& b) {
     int kind;
     std::vector<std::pair<int, int>> cells;
   };
-  const std::vector<Released> released = {
-      {0, {{8, 2}, {9, 2}, {8, 3}, {9, 3}, {10, 2}, {11, 2}, {10, 3}, {11, 3}}},
-      {1, {{12, 2}, {13, 2}, {12, 3}, {13, 3}, {10, 4}, {11, 4}, {10, 5}, {11, 5}}},
-      {2, {{10, 6}}},
-      {3, {{12, 6}, {13, 6}, {14, 6}, {15, 6}, {12, 7}, {13, 7}, {14, 7}, {15, 7}}},
-      {4, {{12, 4}, {13, 4}, {14, 4}, {15, 4}, {12, 5}, {13, 5}, {14, 5}, {15, 5}}},
-      {5, {{12, 11}}}, {6, {{11, 6}}}, {7, {{10, 7}}}, {8, {{11, 7}}}, {9, {{12, 10}}},
-      {10, {{13, 10}}}, {11, {{14, 10}}}, {12, {{15, 10}}}};
+  const std::vector<Released> released = {{0, {{8, 2}, {9, 2}, {8, 3}, {9, 3}, {10, 2}, {11, 2}, {10, 3}, {11, 3}}},
+                                          {1, {{12, 2}, {13, 2}, {12, 3}, {13, 3}, {10, 4}, {11, 4}, {10, 5}, {11, 5}}},
+                                          {2, {{10, 6}}},
+                                          {3, {{12, 6}, {13, 6}, {14, 6}, {15, 6}, {12, 7}, {13, 7}, {14, 7}, {15, 7}}},
+                                          {4, {{12, 4}, {13, 4}, {14, 4}, {15, 4}, {12, 5}, {13, 5}, {14, 5}, {15, 5}}},
+                                          {5, {{12, 11}}},
+                                          {6, {{11, 6}}},
+                                          {7, {{10, 7}}},
+                                          {8, {{11, 7}}},
+                                          {9, {{12, 10}}},
+                                          {10, {{13, 10}}},
+                                          {11, {{14, 10}}},
+                                          {12, {{15, 10}}}};
   for (const Released& r : released) {
     std::vector<Rect> rs;
     for (auto [c, row] : r.cells) rs.push_back(grid(c, row, 16));
@@ -227,9 +233,12 @@ void scenery_pages(Builder& b) {
   p = "anim";
   std::vector<Rect> fig;
   for (int k = 0; k < 40; ++k) {
-    if (k < 34) fig.push_back(px(128 * (k % 2), 128 * (k / 2), 128 * (k % 2) + 128, 128 * (k / 2) + 128));
-    else if (k < 37) fig.push_back(px(0, 2304 + 256 * (k - 34), 191, 2495 + 256 * (k - 34)));
-    else fig.push_back(px(0, 3072 + 256 * (k - 37), 191, 3327 + 256 * (k - 37)));
+    if (k < 34)
+      fig.push_back(px(128 * (k % 2), 128 * (k / 2), 128 * (k % 2) + 128, 128 * (k / 2) + 128));
+    else if (k < 37)
+      fig.push_back(px(0, 2304 + 256 * (k - 34), 191, 2495 + 256 * (k - 34)));
+    else
+      fig.push_back(px(0, 3072 + 256 * (k - 37), 191, 3327 + 256 * (k - 37)));
   }
   b.frames(p, fig, "figure", D::Blit, paint_figure);
 
@@ -312,8 +321,8 @@ void sheet_page(Builder& b) {
            {sq16(128, 192), sq16(144, 192), sq16(160, 192), sq16(176, 192), sq16(128, 208), sq16(144, 208),
             sq16(160, 208), sq16(176, 208)},
            "kind 2 bullet", D::BlitKeyed, paint_kind_bullet, false, 2);
-  b.frames(p, {px(0, 160, 32, 192), px(32, 160, 64, 192), px(0, 192, 32, 224), px(32, 192, 64, 224)},
-           "carrier bomb", D::BlitKeyed, paint_carrier_bomb);
+  b.frames(p, {px(0, 160, 32, 192), px(32, 160, 64, 192), px(0, 192, 32, 224), px(32, 192, 64, 224)}, "carrier bomb",
+           D::BlitKeyed, paint_carrier_bomb);
   b.frames(p, {px(64, 224, 80, 256), px(80, 224, 96, 256)}, "homing bomb", D::BlitKeyed, paint_homing_bomb);
   b.frames(p, {sq16(272, 64), sq16(256, 80), sq16(272, 80)}, "rising shot", D::BlitKeyed, paint_rising_shot);
   b.frames(p,
@@ -326,10 +335,10 @@ void sheet_page(Builder& b) {
            paint_shot_spark);
   // Item kinds: left and top of frames 0..3 (kind 4's third frame is 12 rows high).
   const int items[15][4][2] = {
-      {{176, 48}, {256, 64}, {176, 48}, {256, 64}}, {{128, 32}, {144, 32}, {128, 32}, {144, 32}},
-      {{192, 32}, {208, 32}, {192, 32}, {208, 32}}, {{192, 48}, {208, 48}, {192, 48}, {208, 48}},
-      {{224, 32}, {240, 32}, {224, 48}, {240, 48}}, {{256, 0}, {272, 0}, {256, 16}, {272, 16}},
-      {{256, 32}, {272, 32}, {256, 48}, {272, 48}}, {{256, 96}, {272, 96}, {256, 112}, {272, 112}},
+      {{176, 48}, {256, 64}, {176, 48}, {256, 64}},     {{128, 32}, {144, 32}, {128, 32}, {144, 32}},
+      {{192, 32}, {208, 32}, {192, 32}, {208, 32}},     {{192, 48}, {208, 48}, {192, 48}, {208, 48}},
+      {{224, 32}, {240, 32}, {224, 48}, {240, 48}},     {{256, 0}, {272, 0}, {256, 16}, {272, 16}},
+      {{256, 32}, {272, 32}, {256, 48}, {272, 48}},     {{256, 96}, {272, 96}, {256, 112}, {272, 112}},
       {{256, 128}, {256, 128}, {272, 128}, {272, 128}}, {{256, 144}, {256, 144}, {272, 144}, {272, 144}},
       {{256, 160}, {256, 160}, {272, 160}, {272, 160}}, {{256, 176}, {256, 176}, {272, 176}, {272, 176}},
       {{256, 192}, {256, 192}, {272, 192}, {272, 192}}, {{256, 208}, {256, 208}, {272, 208}, {272, 208}},
@@ -365,8 +374,8 @@ void title_pages(Builder& b) {
   b.still("title", px(0, 0, 320, 480), "title picture", D::Blit, paint_title_picture);
   for (int i = 0; i < 16; ++i) {
     const std::string name = (i < 10 ? "cap0" : "cap") + std::to_string(i);
-    b.still(name, px(0, 0, 640, i == 4 ? 640 : 480), "picture page " + std::to_string(i), D::Blit,
-            paint_gallery_page, false, i);
+    b.still(name, px(0, 0, 640, i == 4 ? 640 : 480), "picture page " + std::to_string(i), D::Blit, paint_gallery_page,
+            false, i);
   }
 }
 
@@ -405,8 +414,8 @@ bool uses_may_share(const std::string& a, const std::string& b) {
 const std::vector<PictureInfo>& picture_list() {
   static const std::vector<PictureInfo> list = [] {
     std::vector<PictureInfo> v;
-    for (const char* page : {"bgtex1", "sprite01", "sprite02", "sprite03", "sprite04", "sprite05", "demotex01",
-                             "bossj", "boss01", "boss02", "boss03", "boss04", "titletex1"})
+    for (const char* page : {"bgtex1", "sprite01", "sprite02", "sprite03", "sprite04", "sprite05", "demotex01", "bossj",
+                             "boss01", "boss02", "boss03", "boss04", "titletex1"})
       v.push_back({page, 256, 256, false});
     for (int i = 1; i <= 13; ++i) v.push_back({(i < 10 ? "b0" : "b") + std::to_string(i), 320, 480, true});
     v.push_back({"demo01", 320, 480, false});

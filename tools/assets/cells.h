@@ -9,21 +9,21 @@ namespace nova::assets {
 
 // How the game puts a cell on the screen; it decides how the cell is painted.
 enum class DrawKind {
-  Keyed,     // textured quad, opaque, black texels transparent
-  Alpha,     // textured quad blended by vertex alpha, black transparent
-  Additive,  // textured quad added to the picture: a glow on black
-  BlitKeyed, // rectangle copy with black as the colour key
-  Blit,      // rectangle copy without colour key: every pixel shows
+  Keyed,      // textured quad, opaque, black texels transparent
+  Alpha,      // textured quad blended by vertex alpha, black transparent
+  Additive,   // textured quad added to the picture: a glow on black
+  BlitKeyed,  // rectangle copy with black as the colour key
+  Blit,       // rectangle copy without colour key: every pixel shows
 };
 
 struct Cell;
 using PaintFn = void (*)(Image&, const Cell&);
 
 struct Cell {
-  std::string page;   // picture file stem, e.g. "sprite01"
-  Rect rect;          // pixels of the picture
-  std::string name;   // unique label, e.g. "explosion 3"
-  std::string use;    // what it shows; cells of one use may share pixels
+  std::string page;  // picture file stem, e.g. "sprite01"
+  Rect rect;         // pixels of the picture
+  std::string name;  // unique label, e.g. "explosion 3"
+  std::string use;   // what it shows; cells of one use may share pixels
   DrawKind draw;
   bool rotated;       // drawn turned: the picture faces along its top edge
   int variant;        // painter-specific choice (item kind, left or right, ...)

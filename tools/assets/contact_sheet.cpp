@@ -20,11 +20,14 @@ Rgb use_colour(const std::string& use) {
   for (char c : use) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   const float hue = (hash32(h) % 360) / 60.0f;
   const float x = 1 - std::fabs(std::fmod(hue, 2.0f) - 1);
-  Rgb c = hue < 1 ? Rgb{1, x, 0} : hue < 2 ? Rgb{x, 1, 0} : hue < 3 ? Rgb{0, 1, x}
-        : hue < 4 ? Rgb{0, x, 1} : hue < 5 ? Rgb{x, 0, 1} : Rgb{1, 0, x};
+  Rgb c = hue < 1   ? Rgb{1, x, 0}
+          : hue < 2 ? Rgb{x, 1, 0}
+          : hue < 3 ? Rgb{0, 1, x}
+          : hue < 4 ? Rgb{0, x, 1}
+          : hue < 5 ? Rgb{x, 0, 1}
+                    : Rgb{1, 0, x};
   return c * 0.8f + Rgb{0.2f, 0.2f, 0.2f};
 }
-
 
 Image sheet_for(const PictureInfo& info) {
   const Image pic = paint_picture(info.name);

@@ -31,7 +31,8 @@ void phosphor(Image& img, Rect r) {
     for (int x = r.left; x < r.right; ++x) {
       const Rgb c = img.get(x, y);
       const float l = 0.3f * c.r + 0.55f * c.g + 0.15f * c.b;
-      const float u = (x - r.left) / static_cast<float>(r.width()) - 0.5f, v = (y - r.top) / static_cast<float>(r.height()) - 0.5f;
+      const float u = (x - r.left) / static_cast<float>(r.width()) - 0.5f,
+                  v = (y - r.top) / static_cast<float>(r.height()) - 0.5f;
       const float vignette = 1 - 1.1f * (u * u + v * v);
       const float scan = (y - r.top) % 2 ? 0.82f : 1.0f;
       const Rgb tint = mix(hex(0x03160C), hex(0x7CFFB0), clamp01(l * 1.3f));
@@ -45,20 +46,48 @@ void phosphor(Image& img, Rect r) {
 void paint_mothership(Image& img, const Cell& c) {
   // The player's mothership, nose up: silver-blue like the ship, a flight deck down its spine.
   const Canvas cv = design_cv(img, c, 128, 128);
-  const std::vector<Vec2> hull = mirrored({{64, 4}, {74, 14}, {82, 40}, {110, 64}, {116, 88}, {100, 100}, {84, 104}, {78, 120}, {64, 124}}, 64);
-  metal_part_by(cv, [&](Vec2 p) { return sd_polygon(p, hull); }, Metal{HULL, 4, 0.7f, 0.8f, 0.9f}, [](Vec2 p) {
-    const float dx = std::fabs(p.x - 64);
-    Rgb col = dx < 10 ? HULL * 1.05f : mix(HULL, HULL_DARK, clamp01((dx - 10) / 50));
-    if (dx > 30 && std::fabs(p.y - 72 + (dx - 30) * 0.3f) < 2) col = ACCENT;
-    return col;
-  });
-  metal_part(cv, [](Vec2 p) { return sd_box(p, {64, 62}, {8, 40}, 3); }, Metal{hex(0x4A5A70), 2, 0.4f});
+  const std::vector<Vec2> hull =
+      mirrored({{64, 4}, {74, 14}, {82, 40}, {110, 64}, {116, 88}, {100, 100}, {84, 104}, {78, 120}, {64, 124}}, 64);
+  metal_part_by(
+      cv, [&](Vec2 p) { return sd_polygon(p, hull); }, Metal{HULL, 4, 0.7f, 0.8f, 0.9f},
+      [](Vec2 p) {
+        const float dx = std::fabs(p.x - 64);
+        Rgb col = dx < 10 ? HULL * 1.05f : mix(HULL, HULL_DARK, clamp01((dx - 10) / 50));
+        if (dx > 30 && std::fabs(p.y - 72 + (dx - 30) * 0.3f) < 2) col = ACCENT;
+        return col;
+      });
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {64, 62}, {8, 40}, 3);
+      },
+      Metal{hex(0x4A5A70), 2, 0.4f});
   for (int i = 0; i < 8; ++i)
-    detail(cv, [&](Vec2 p) { return sd_box(p, {64, 28.0f + i * 9}, {1, 2.5f}, 0.5f); }, hex(0xF0F0C0));
-  metal_part(cv, [](Vec2 p) { return sd_box(p, {84, 52}, {5, 9}, 2); }, Metal{HULL, 2, 0.7f});  // bridge tower
-  canopy(cv, [](Vec2 p) { return sd_box(p, {84, 48}, {3.5f, 2}, 1); }, CANOPY, {84, 48}, 5);
+    detail(
+        cv,
+        [&](Vec2 p) {
+          return sd_box(p, {64, 28.0f + i * 9}, {1, 2.5f}, 0.5f);
+        },
+        hex(0xF0F0C0));
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {84, 52}, {5, 9}, 2);
+      },
+      Metal{HULL, 2, 0.7f});  // bridge tower
+  canopy(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {84, 48}, {3.5f, 2}, 1);
+      },
+      CANOPY, {84, 48}, 5);
   for (float x : {46.0f, 64.0f, 82.0f}) {
-    metal_part(cv, [&](Vec2 p) { return sd_box(p, {x, 112}, {6, 6}, 2); }, Metal{HULL_DARK, 2, 0.5f});
+    metal_part(
+        cv,
+        [&](Vec2 p) {
+          return sd_box(p, {x, 112}, {6, 6}, 2);
+        },
+        Metal{HULL_DARK, 2, 0.5f});
     lamp(cv, {x, 114}, 3, PLASMA, 0);
   }
   for (float s : {-1.0f, 1.0f}) lamp(cv, {64 + s * 50, 90}, 2, s < 0 ? hex(0xFF4040) : hex(0x40FF60), 0);
@@ -70,10 +99,13 @@ void paint_monitor_picture(Image& img, const Cell& c) {
   if (c.variant == 0) {
     // A map of the approach: the city grid, the route and the fortress marked.
     Canvas cv = cell_canvas(tmp, all);
-    paint_all(cv, [](Vec2 p) {
-      const bool grid = std::fmod(p.x, 16) < 1 || std::fmod(p.y, 16) < 1;
-      return grid ? Rgb{0.25f, 0.25f, 0.25f} : Rgb{0.06f, 0.06f, 0.06f};
-    }, false);
+    paint_all(
+        cv,
+        [](Vec2 p) {
+          const bool grid = std::fmod(p.x, 16) < 1 || std::fmod(p.y, 16) < 1;
+          return grid ? Rgb{0.25f, 0.25f, 0.25f} : Rgb{0.06f, 0.06f, 0.06f};
+        },
+        false);
     add_light(cv, [](Vec2 p) {
       float k = 0;
       for (int i = 0; i < 6; ++i) {
@@ -82,9 +114,18 @@ void paint_monitor_picture(Image& img, const Cell& c) {
       }
       return WHITE * (k * 0.7f);
     });
-    fill(cv, [](Vec2 p) { return std::fabs(sd_circle(p, {226, 40}, 14)) - 2; }, [](const Frag&) { return Paint{WHITE}; });
-    fill(cv, [](Vec2 p) { return std::min(sd_capsule(p, {214, 40}, {238, 40}, 1), sd_capsule(p, {226, 28}, {226, 52}, 1)); },
-         [](const Frag&) { return Paint{WHITE}; });
+    fill(
+        cv,
+        [](Vec2 p) {
+          return std::fabs(sd_circle(p, {226, 40}, 14)) - 2;
+        },
+        [](const Frag&) { return Paint{WHITE}; });
+    fill(
+        cv,
+        [](Vec2 p) {
+          return std::min(sd_capsule(p, {214, 40}, {238, 40}, 1), sd_capsule(p, {226, 28}, {226, 52}, 1));
+        },
+        [](const Frag&) { return Paint{WHITE}; });
     TextStyle st;
     st.font = Font::Mono;
     st.size = 11;
@@ -93,7 +134,12 @@ void paint_monitor_picture(Image& img, const Cell& c) {
   } else {
     // The guardian's outline, with its size readings.
     Canvas cv = cell_canvas(tmp, all);
-    paint_all(cv, [](Vec2) { return Rgb{0.05f, 0.05f, 0.05f}; }, false);
+    paint_all(
+        cv,
+        [](Vec2) {
+          return Rgb{0.05f, 0.05f, 0.05f};
+        },
+        false);
     draw_boss(tmp, all, {128, 62}, 0.36f, 1.0f);
     TextStyle st;
     st.font = Font::Mono;
@@ -118,14 +164,17 @@ void paint_figure(Image& img, const Cell& c) {
   // game loops these faster and faster); 29..33 it flares; 34..39 its light swells and climbs.
   const float open = clamp01(k / 9.0f);
   const float pit_r = 10 + 26 * open;
-  fill(around(cv, local, 48), [&](Vec2 p) { return sd_circle(p, local, 44); }, [&](const Frag& f) {
-    const float d = length(f.p - local);
-    const float ang = std::atan2(f.p.y - local.y, f.p.x - local.x) + open * 1.2f;
-    if (d < pit_r) return Paint{hex(0x0A0A12) * (1 - d / pit_r * 0.3f) + BOSS_CORE * (0.15f * (k >= 10))};
-    const float blade = std::fmod(ang * 8 / (2 * PI_F) + 16, 1.0f);
-    return Paint{mix(hex(0x3A4250), hex(0x6A7282), blade) * (1 - 0.4f * smoothstep(40, 44, d))};
-  });
-  detail(around(cv, local, 46), [&](Vec2 p) { return std::fabs(sd_circle(p, local, 44)) - 1.5f; }, hex(0xC8A030));
+  fill(
+      around(cv, local, 48), [&](Vec2 p) { return sd_circle(p, local, 44); },
+      [&](const Frag& f) {
+        const float d = length(f.p - local);
+        const float ang = std::atan2(f.p.y - local.y, f.p.x - local.x) + open * 1.2f;
+        if (d < pit_r) return Paint{hex(0x0A0A12) * (1 - d / pit_r * 0.3f) + BOSS_CORE * (0.15f * (k >= 10))};
+        const float blade = std::fmod(ang * 8 / (2 * PI_F) + 16, 1.0f);
+        return Paint{mix(hex(0x3A4250), hex(0x6A7282), blade) * (1 - 0.4f * smoothstep(40, 44, d))};
+      });
+  detail(
+      around(cv, local, 46), [&](Vec2 p) { return std::fabs(sd_circle(p, local, 44)) - 1.5f; }, hex(0xC8A030));
   if (k >= 10) {
     const float rise = clamp01((k - 10) / 11.0f);
     const float s = 0.45f + 0.55f * rise;
@@ -142,7 +191,8 @@ void paint_figure(Image& img, const Cell& c) {
       Rgb l = BOSS_GLOW * (std::exp(-r * r * 2) * light);
       if (tall) {  // a pillar of light climbing out of the frame's top
         const float w = std::fabs(p.x - local.x) / (14 + (k - 37) * 8);
-        l = l + mix(BOSS_GLOW, WHITE, 0.5f) * (std::exp(-w * w * 3) * clamp01((local.y + 20 - p.y) / 60) * (0.6f + 0.2f * (k - 37)));
+        l = l + mix(BOSS_GLOW, WHITE, 0.5f) *
+                    (std::exp(-w * w * 3) * clamp01((local.y + 20 - p.y) / 60) * (0.6f + 0.2f * (k - 37)));
       }
       return l;
     });

@@ -48,8 +48,10 @@ Rgb far_ground(float x, float y, float w0, float zoom, Rect r) {
 
 // A soft cloud of its own shape (seed), drawn additively over the page.
 void cloud(Image& img, Rect page, Vec2 c, float rx, float ry, std::uint32_t seed, Rgb tint) {
-  const Canvas cv{&img, intersect(page, {static_cast<int>(c.x - rx), static_cast<int>(c.y - ry), static_cast<int>(c.x + rx),
-                                         static_cast<int>(c.y + ry)}), 0, 0, 1};
+  const Canvas cv{&img,
+                  intersect(page, {static_cast<int>(c.x - rx), static_cast<int>(c.y - ry), static_cast<int>(c.x + rx),
+                                   static_cast<int>(c.y + ry)}),
+                  0, 0, 1};
   add_light(cv, [&](Vec2 p) {
     const float x = (p.x - c.x) / rx, y = (p.y - c.y) / ry;
     const float n = fbm(p.x / 38, p.y / 30, seed, 5);
@@ -102,8 +104,12 @@ void ship_with_hand(Image& img, Rect clip, Vec2 ship, float s, Vec2 hand, float 
   for (int i = 1; i <= 9; ++i) {
     const Vec2 p = ship + dir * (i / 10.0f);
     const Canvas cv = placed(img, clip, p, 16, 16, s * 0.42f, 0);
-    metal_part(cv, [](Vec2 q) { return std::fabs(sd_ellipse(q, {8, 8}, 5.2f, 6.2f)) - 1.7f; },
-               Metal{hex(0xD0D8E4), 1.4f, 0.9f, 0.7f, 0.7f});
+    metal_part(
+        cv,
+        [](Vec2 q) {
+          return std::fabs(sd_ellipse(q, {8, 8}, 5.2f, 6.2f)) - 1.7f;
+        },
+        Metal{hex(0xD0D8E4), 1.4f, 0.9f, 0.7f, 0.7f});
   }
   const float a = std::atan2(dir.x, -dir.y);
   glow(placed(img, clip, hand, 32, 32, hs, a), {16, 16}, 26, HAND_GLOW * 0.5f, 2);
@@ -121,8 +127,8 @@ void fireworks(Image& img, Rect clip, int count, std::uint64_t seed, float size)
   Rng rng(seed);
   for (int i = 0; i < count; ++i) {
     const Vec2 p{rng.uniform(clip.left + 40, clip.right - 40), rng.uniform(clip.top + 40, clip.bottom - 100)};
-    draw_fireball(placed(img, clip, p, 32, 32, size * rng.uniform(0.6f, 1.3f), rng.uniform(0, 6)), rng.uniform(0.05f, 0.6f),
-                  rng.next());
+    draw_fireball(placed(img, clip, p, 32, 32, size * rng.uniform(0.6f, 1.3f), rng.uniform(0, 6)),
+                  rng.uniform(0.05f, 0.6f), rng.next());
   }
 }
 
@@ -168,7 +174,9 @@ void paint_gallery_page(Image& img, const Cell& c) {
   const float w = static_cast<float>(page.width()), h = static_cast<float>(page.height());
   switch (c.variant) {
     case 0:
-      backdrop(img, page, [&](float x, float y) { return mix(night_sky(x, y, h), far_ground(x, y, 3000, 1.2f, page), smoothstep(200, 480, y)); });
+      backdrop(img, page, [&](float x, float y) {
+        return mix(night_sky(x, y, h), far_ground(x, y, 3000, 1.2f, page), smoothstep(200, 480, y));
+      });
       ship_with_hand(img, page, {200, 330}, 6, {430, 150}, 4);
       caption_bar(img, page, 0, "THE HAND", "Thrown on its chain, it punches, grabs and brings treasure home.");
       break;
@@ -184,11 +192,13 @@ void paint_gallery_page(Image& img, const Cell& c) {
       break;
     case 2:
       backdrop(img, page, [&](float x, float y) { return far_ground(x, y, 3600, 0.7f, page) * 1.3f; });
-      for (int i = 0; i < 5; ++i) draw_fighter(placed(img, page, {140.0f + i * 90, 150.0f + (i % 2) * 60}, 32, 32, 3, PI_F), 0);
+      for (int i = 0; i < 5; ++i)
+        draw_fighter(placed(img, page, {140.0f + i * 90, 150.0f + (i % 2) * 60}, 32, 32, 3, PI_F), 0);
       caption_bar(img, page, 2, "MACHINE CITY", "Roofs, domes and pipes as far as the eye can see.");
       break;
     case 3: {
-      backdrop(img, page, [&](float x, float y) { return night_sky(x, y, h) + hex(0x201008) * (0.6f * smoothstep(0, 480, y)); });
+      backdrop(img, page,
+               [&](float x, float y) { return night_sky(x, y, h) + hex(0x201008) * (0.6f * smoothstep(0, 480, y)); });
       draw_hunter(placed(img, page, {170, 200}, 64, 64, 3.2f, 0), 0);
       draw_fighter(placed(img, page, {400, 130}, 32, 32, 4, 0), 0.3f);
       draw_fighter(placed(img, page, {520, 250}, 32, 32, 3.5f, 0), -0.3f);
@@ -231,28 +241,48 @@ void paint_gallery_page(Image& img, const Cell& c) {
       // Each page its own place and light.
       backdrop(img, page, [&](float x, float y) {
         switch (v) {
-          case 6: return twilight(x, y, 330, hex(0x8A4A30));                       // dusk over the clouds
-          case 8: return deep_space(x, y, hex(0x20306A));                          // above the fortress
-          case 10: return hex(0x020308);                                           // the dark of the chasm
-          case 11: return deep_space(x, y, hex(0x501848)) + BOSS_CORE * (0.25f * std::exp(-length(Vec2{(x - 320) / 220, (y - 200) / 220}) * 2));
-          case 12: return sea_at(x * 1.3f, 480 - y) * 1.4f;                           // the open sea from above
-          case 13: return y < 300 ? twilight(x, y, 300, hex(0xD88050)) : mix(hex(0x3A3050), sea_at(x, 480 - y), 0.6f) * (1.2f - 0.3f * (y - 300) / 180);
-          case 14: return ground_picture(12).get(static_cast<int>(x / 2 + 28) % 320, static_cast<int>(y / 2 + 60) % 480) * 1.2f;
-          case 15: return deep_space(x, y, hex(0x183060));
-          default: return mix(night_sky(x, y, h), far_ground(x, y, 2000.0f + (v % 6) * 480, 0.9f, page), smoothstep(100, 480, y));
+          case 6:
+            return twilight(x, y, 330, hex(0x8A4A30));  // dusk over the clouds
+          case 8:
+            return deep_space(x, y, hex(0x20306A));  // above the fortress
+          case 10:
+            return hex(0x020308);  // the dark of the chasm
+          case 11:
+            return deep_space(x, y, hex(0x501848)) +
+                   BOSS_CORE * (0.25f * std::exp(-length(Vec2{(x - 320) / 220, (y - 200) / 220}) * 2));
+          case 12:
+            return sea_at(x * 1.3f, 480 - y) * 1.4f;  // the open sea from above
+          case 13:
+            return y < 300 ? twilight(x, y, 300, hex(0xD88050))
+                           : mix(hex(0x3A3050), sea_at(x, 480 - y), 0.6f) * (1.2f - 0.3f * (y - 300) / 180);
+          case 14:
+            return ground_picture(12).get(static_cast<int>(x / 2 + 28) % 320, static_cast<int>(y / 2 + 60) % 480) *
+                   1.2f;
+          case 15:
+            return deep_space(x, y, hex(0x183060));
+          default:
+            return mix(night_sky(x, y, h), far_ground(x, y, 2000.0f + (v % 6) * 480, 0.9f, page),
+                       smoothstep(100, 480, y));
         }
       });
-      static const char* const titles[10] = {"AIRSHIP", "FIREWORKS", "MOTHERSHIP", "CHAIN", "THE CHASM",
-                                             "CORE", "ARMADA", "DAWN PATROL", "GUARD DUTY", "NOVA"};
-      static const char* const lines[10] = {"Slow, heavy and full of surprises.", "Every kill, a bloom of fire.",
-                                            "Home, waiting above the fortress.", "Two or more in one throw pay a bonus.",
-                                            "Something vast sleeps below the city.", "The heart of the guardian.",
-                                            "The battleship and its gunships.", "Out over the sea at first light.",
-                                            "Hunters circling over the fortress deck.", "Thank you for playing."};
+      static const char* const titles[10] = {"AIRSHIP", "FIREWORKS", "MOTHERSHIP",  "CHAIN",      "THE CHASM",
+                                             "CORE",    "ARMADA",    "DAWN PATROL", "GUARD DUTY", "NOVA"};
+      static const char* const lines[10] = {
+          "Slow, heavy and full of surprises.",       "Every kill, a bloom of fire.",
+          "Home, waiting above the fortress.",        "Two or more in one throw pay a bonus.",
+          "Something vast sleeps below the city.",    "The heart of the guardian.",
+          "The battleship and its gunships.",         "Out over the sea at first light.",
+          "Hunters circling over the fortress deck.", "Thank you for playing."};
       switch (v) {
-        case 6: draw_pod_ship(placed(img, page, {320, 220}, 128, 80, 3.6f, 0), 1); break;
-        case 7: fireworks(img, page, 14, 77, 4); break;
-        case 8: paint_mothership(img, {"demotex01", {192, 40, 448, 296}, "", "", DrawKind::Keyed, false, 0, 0, 1, nullptr}); break;
+        case 6:
+          draw_pod_ship(placed(img, page, {320, 220}, 128, 80, 3.6f, 0), 1);
+          break;
+        case 7:
+          fireworks(img, page, 14, 77, 4);
+          break;
+        case 8:
+          paint_mothership(img, {"demotex01", {192, 40, 448, 296}, "", "", DrawKind::Keyed, false, 0, 0, 1, nullptr});
+          break;
         case 9:
           ship_with_hand(img, page, {200, 360}, 3, {440, 160}, 2.4f);
           fireworks(img, {360, 60, 600, 300}, 3, 5, 3);
@@ -267,16 +297,22 @@ void paint_gallery_page(Image& img, const Cell& c) {
               const float u = x / 640.0f * 256, w = y / 420.0f * 128;
               const int x0 = std::min(static_cast<int>(u), 254), y0 = std::min(static_cast<int>(w), 126);
               const float fx = u - x0, fy = w - y0;
-              const Rgb q = mix(mix(tmp.get(x0, y0), tmp.get(x0 + 1, y0), fx), mix(tmp.get(x0, y0 + 1), tmp.get(x0 + 1, y0 + 1), fx), fy);
-              const float wall_top = 40 + 18 * fbm(x / 40.0f, 0.5f, 95, 4), wall_bottom = 380 - 18 * fbm(x / 40.0f, 1.5f, 96, 4);
+              const Rgb q = mix(mix(tmp.get(x0, y0), tmp.get(x0 + 1, y0), fx),
+                                mix(tmp.get(x0, y0 + 1), tmp.get(x0 + 1, y0 + 1), fx), fy);
+              const float wall_top = 40 + 18 * fbm(x / 40.0f, 0.5f, 95, 4),
+                          wall_bottom = 380 - 18 * fbm(x / 40.0f, 1.5f, 96, 4);
               Rgb c = q;
-              if (y < wall_top) c = hex(0x1C222C) * (0.6f + 0.4f * y / wall_top);
-              else if (y > wall_bottom) c = hex(0x161A22) * (0.7f + 0.3f * value_noise(x / 6.0f, y / 6.0f, 97));
+              if (y < wall_top)
+                c = hex(0x1C222C) * (0.6f + 0.4f * y / wall_top);
+              else if (y > wall_bottom)
+                c = hex(0x161A22) * (0.7f + 0.3f * value_noise(x / 6.0f, y / 6.0f, 97));
               img.set(x, y, Rgb{std::max(c.r, 0.04f), std::max(c.g, 0.04f), std::max(c.b, 0.05f)});
             }
           break;
         }
-        case 11: draw_boss_core(placed(img, page, {320, 200}, 64, 64, 5, 0)); break;
+        case 11:
+          draw_boss_core(placed(img, page, {320, 200}, 64, 64, 5, 0));
+          break;
         case 12:
           // The battleship: its two hulls under the deck, with gunships flying escort.
           put_cell(img, "sprite05", "battleship hull left", 120, 70, 3);
@@ -292,7 +328,8 @@ void paint_gallery_page(Image& img, const Cell& c) {
           draw_ship(placed(img, page, {360, 250}, 32, 32, 6, 0.2f), 0.3f, false);
           break;
         case 14:
-          for (int i = 0; i < 4; ++i) draw_hunter(placed(img, page, {130.0f + i * 125, 220}, 64, 64, 1.6f, i * 0.8f), i * 0.8f);
+          for (int i = 0; i < 4; ++i)
+            draw_hunter(placed(img, page, {130.0f + i * 125, 220}, 64, 64, 1.6f, i * 0.8f), i * 0.8f);
           break;
         default: {
           TextStyle logo;

@@ -16,8 +16,8 @@ namespace {
 constexpr int JPEG_QUALITY = 98;
 
 // "Photoshop 3.0\0" followed by one empty resource block ("8BIM", id 0x0404, empty name, size 0).
-const unsigned char PHOTOSHOP_SEGMENT[] = {'P', 'h', 'o', 't', 'o', 's', 'h', 'o', 'p', ' ', '3', '.', '0', 0,
-                                           '8', 'B', 'I', 'M', 0x04, 0x04, 0, 0, 0, 0, 0, 0};
+const unsigned char PHOTOSHOP_SEGMENT[] = {'P', 'h', 'o', 't', 'o', 's',  'h',  'o', 'p', ' ', '3', '.', '0',
+                                           0,   '8', 'B', 'I', 'M', 0x04, 0x04, 0,   0,   0,   0,   0,   0};
 
 struct ErrorTrap {
   jpeg_error_mgr mgr;
@@ -79,7 +79,5 @@ std::vector<std::uint8_t> damage_markers(std::vector<std::uint8_t> b) {
   scramble(25, 18);
   return b;
 }
-
-
 
 }  // namespace nova::assets

@@ -9,14 +9,15 @@
 namespace nova::assets {
 
 Rect intersect(Rect a, Rect b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 bool overlaps(Rect a, Rect b) { return !intersect(a, b).empty(); }
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height),
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * height),
       solid_(static_cast<std::size_t>(width) * height, 0) {}
 
 void Image::blend(int x, int y, Rgb c, float a) {

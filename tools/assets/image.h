@@ -30,7 +30,7 @@ Rect intersect(Rect a, Rect b);
 bool overlaps(Rect a, Rect b);
 
 class Image {
-public:
+ public:
   Image() = default;
   Image(int width, int height);
 
@@ -54,7 +54,7 @@ public:
   // 8-bit RGB triples, top row first. Solid pixels that would turn black in RGB565 are lifted.
   std::vector<std::uint8_t> to_rgb8() const;
 
-private:
+ private:
   std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
   int width_ = 0, height_ = 0;
   std::vector<Rgb> pixels_;

@@ -112,15 +112,16 @@ const std::vector<ManualPicture>& manual_pictures() {
       {"hand.png", "the hand thrown on its chain, and the aiming arrow", 300, 220},
       {"enemies.png", "enemies of the stage", 560, 150},
       {"items.png", "items, and the tag over one the hand can grab", 420, 100},
-      {"panel.png", "the panel: high score and score, the delivered items, the chain count and the life gauge", 640, 176},
+      {"panel.png", "the panel: high score and score, the delivered items, the chain count and the life gauge", 640,
+       176},
       {"boss.png", "the guardian", 420, 380},
   };
   return list;
 }
 
 bool write_manual_pictures(const std::string& dir) {
-  Image (*const painters[])() = {ship_picture, hand_picture, enemies_picture, items_picture, panel_picture,
-                                 boss_picture};
+  Image (*const painters[])() = {ship_picture,  hand_picture,  enemies_picture,
+                                 items_picture, panel_picture, boss_picture};
   bool ok = true;
   for (std::size_t i = 0; i < manual_pictures().size(); ++i)
     ok = save_png((std::filesystem::path(dir) / manual_pictures()[i].file).string(), painters[i]()) && ok;

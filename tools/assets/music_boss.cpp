@@ -25,8 +25,8 @@ const char* const SECOND_CHORDS = "Ab Bb Gb F Ab Bb Db G";
 const char* const HEAVY_CHORDS = "Cm Db Cm Bdim Cm Db Ab G";
 
 struct Band {
-  MidiTrack bass{"Synth bass"}, guitar{"Distortion guitar"}, choir{"Choir"}, brass{"Brass section"},
-      strings{"Strings"}, hits{"Orchestra hit"}, timpani{"Timpani"}, lead{"Saw lead"}, drums{"Power kit"};
+  MidiTrack bass{"Synth bass"}, guitar{"Distortion guitar"}, choir{"Choir"}, brass{"Brass section"}, strings{"Strings"},
+      hits{"Orchestra hit"}, timpani{"Timpani"}, lead{"Saw lead"}, drums{"Power kit"};
   Voice bass_v{&bass, 0, 100}, guitar_v{&guitar, 1, 80}, choir_v{&choir, 2, 70}, brass_v{&brass, 3, 104},
       strings_v{&strings, 4, 66}, hits_v{&hits, 5, 96}, timpani_v{&timpani, 6, 100}, lead_v{&lead, 7, 94};
 };
@@ -161,8 +161,8 @@ std::string compose_boss() {
 
   turnaround(band, 44);  // 44-47
 
-  return midi_file({conductor, band.bass, band.guitar, band.choir, band.brass, band.strings, band.hits,
-                    band.timpani, band.lead, band.drums},
+  return midi_file({conductor, band.bass, band.guitar, band.choir, band.brass, band.strings, band.hits, band.timpani,
+                    band.lead, band.drums},
                    bars(BARS));
 }
 

@@ -77,8 +77,7 @@ enum DrumKey {
 // Channel set-up at tick 0: program (the kit on the drum channel), volume, pan, reverb send, and
 // the length of the notes' release tails as a factor of the soundfont's own (a SoundFont
 // generator NRPN: every voice still ringing out counts against the synthesizer's voice cap).
-void setup_channel(MidiTrack& track, int channel, int program, int volume, int pan, int reverb,
-                   double release = 1.0);
+void setup_channel(MidiTrack& track, int channel, int program, int volume, int pan, int reverb, double release = 1.0);
 
 // Bars to ticks.
 constexpr std::uint32_t bars(int n) { return static_cast<std::uint32_t>(n) * MIDI_BAR; }

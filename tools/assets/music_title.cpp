@@ -40,8 +40,7 @@ void accompany(Band& band, int first_bar, const char* chords, const char* arpegg
     const std::vector<int> pad{chord[1], chord[2]};
     band.pad_v.hold(at, bars(1) - 3 * MIDI_STEP, pad);  // its release fills the rest of the bar
     band.celesta_v.steps(at, chord_from(symbols[i], 69), arpeggio);
-    if (with_bass)
-      band.bass_v.steps(at, chord_from(symbols[i], 28), i == 7 ? "1-------3---2---" : "1-------3-----8-");
+    if (with_bass) band.bass_v.steps(at, chord_from(symbols[i], 28), i == 7 ? "1-------3---2---" : "1-------3-----8-");
   }
 }
 
@@ -89,8 +88,7 @@ std::string compose_title() {
   strings_low.melody(bars(24), MELODY_A);
   brushes(band, 24, 8, true);
 
-  return midi_file({conductor, band.pad, band.celesta, band.bass, band.flute, band.strings, band.drums},
-                   bars(BARS));
+  return midi_file({conductor, band.pad, band.celesta, band.bass, band.flute, band.strings, band.drums}, bars(BARS));
 }
 
 }  // namespace nova::assets

@@ -42,7 +42,7 @@ float sd_polygon(Vec2 p, const std::vector<Vec2>& v) {
     const float ee = dot(e, e);
     const Vec2 b = w - e * (ee > 0 ? clamp01(dot(w, e) / ee) : 0);
     d = std::min(d, dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -68,14 +68,14 @@ std::vector<Vec2> transformed(const std::vector<Vec2>& pts, Vec2 c, float radian
 }
 
 Rgb shade_metal(const Metal& m, const Frag& f, float scale) {
-  const float inside = -f.d;                                   // design units from the edge
-  const float slope = 1 - smoothstep(0, m.bevel, inside);      // 1 on the rim, 0 on the top
+  const float inside = -f.d;                               // design units from the edge
+  const float slope = 1 - smoothstep(0, m.bevel, inside);  // 1 on the rim, 0 on the top
   const float nz = 1.0f;
   float nx = f.n.x * slope * 1.6f, ny = f.n.y * slope * 1.6f;
   const float inv = 1 / std::sqrt(nx * nx + ny * ny + nz * nz);
   nx *= inv;
   ny *= inv;
-  const float lz = 0.62f, lx = -0.48f, ly = -0.62f;            // light from the upper left
+  const float lz = 0.62f, lx = -0.48f, ly = -0.62f;  // light from the upper left
   const float lambert = std::max(0.0f, nx * lx + ny * ly + nz * inv * lz);
   // Specular: reflect the light about the normal, viewer straight above.
   const float rz = 2 * lambert * (nz * inv) - lz;

@@ -158,10 +158,10 @@ std::vector<Vec2> transformed(const std::vector<Vec2>& pts, Vec2 c, float radian
 // Lighting of a raised, bevelled shape lit from the upper left.
 struct Metal {
   Rgb base;
-  float bevel = 2.0f;     // width of the rounded rim in design units
-  float shine = 0.6f;     // strength of the specular highlight
-  float rim = 0.85f;      // darkening of the outermost rim (outline)
-  float rim_width = 0.9f; // pixels
+  float bevel = 2.0f;      // width of the rounded rim in design units
+  float shine = 0.6f;      // strength of the specular highlight
+  float rim = 0.85f;       // darkening of the outermost rim (outline)
+  float rim_width = 0.9f;  // pixels
 };
 Rgb shade_metal(const Metal& m, const Frag& f, float scale);
 // A glassy canopy: dark tint with a bright reflection toward the light.
@@ -186,14 +186,14 @@ float fbm(float x, float y, std::uint32_t seed, int octaves, int period_x = 0, i
 
 // splitmix64: the generator's only source of random layout decisions, seeded per picture.
 class Rng {
-public:
+ public:
   explicit Rng(std::uint64_t seed) : state_(seed) {}
   std::uint32_t next();
   float uniform(float lo, float hi);
   int range(int lo, int hi);  // inclusive
   bool chance(float p) { return uniform(0, 1) < p; }
 
-private:
+ private:
   std::uint64_t state_;
 };
 

@@ -60,7 +60,8 @@ void draw_fireball(const Canvas& cv, float t, std::uint32_t seed) {
   add_light(cv, [&](Vec2 p) {
     const float h = fireball_heat(p, {16, 16}, R, t, seed);
     const float r = length(p - Vec2{16, 16});
-    return fire_ramp(h * (1.1f - 0.5f * t)) * (h > 0 ? std::min(1.0f, h * 3) : 0) * (1 - 0.65f * t) * smoothstep(16, 13, r);
+    return fire_ramp(h * (1.1f - 0.5f * t)) * (h > 0 ? std::min(1.0f, h * 3) : 0) * (1 - 0.65f * t) *
+           smoothstep(16, 13, r);
   });
 }
 
@@ -113,11 +114,24 @@ void paint_loss_flash(Image& img, const Cell& c) {
     float k = 0;
     Rgb tint = hex(0xFFE8C0);
     switch (c.frame) {
-      case 0: k = std::exp(-r * 5) * 1.6f + rays * clamp01(1 - r) * 0.9f; break;
-      case 1: k = std::exp(-std::pow((r - 0.35f) / 0.12f, 2.0f)) + std::exp(-r * 6) + rays * clamp01(1 - r) * 0.5f; break;
-      case 2: k = std::exp(-std::pow((r - 0.6f) / 0.14f, 2.0f)) * 0.9f + std::exp(-r * 7) * 0.6f; tint = hex(0xFFC890); break;
-      case 3: k = std::exp(-std::pow((r - 0.78f) / 0.16f, 2.0f)) * 0.6f; tint = hex(0xFF9A60); break;
-      default: k = std::exp(-r * r * 3) * 0.45f; tint = hex(0xFFB080); break;
+      case 0:
+        k = std::exp(-r * 5) * 1.6f + rays * clamp01(1 - r) * 0.9f;
+        break;
+      case 1:
+        k = std::exp(-std::pow((r - 0.35f) / 0.12f, 2.0f)) + std::exp(-r * 6) + rays * clamp01(1 - r) * 0.5f;
+        break;
+      case 2:
+        k = std::exp(-std::pow((r - 0.6f) / 0.14f, 2.0f)) * 0.9f + std::exp(-r * 7) * 0.6f;
+        tint = hex(0xFFC890);
+        break;
+      case 3:
+        k = std::exp(-std::pow((r - 0.78f) / 0.16f, 2.0f)) * 0.6f;
+        tint = hex(0xFF9A60);
+        break;
+      default:
+        k = std::exp(-r * r * 3) * 0.45f;
+        tint = hex(0xFFB080);
+        break;
     }
     return tint * k * edge_fade(c, p, 2);
   });
@@ -144,39 +158,53 @@ void paint_burst_pod(Image& img, const Cell& c) {
   // Under the full red tint only the red channel is left, so the steps are far apart and the top
   // one stays well under white, which the highlight keeps for itself.
   static const Rgb steps[4] = {hex(0x584868), hex(0x887898), hex(0xB0A4BC), hex(0xCCC4D6)};
-  fill(cv, [&](Vec2 p) { return sd_circle(p, m, R); }, [&](const Frag& f) {
-    const Vec2 q = (f.p - m) * (1 / R);
-    const float light = clamp01(0.52f - 0.4f * (q.x + q.y));
-    Rgb col = steps[std::min(3, static_cast<int>(light * 4))];
-    if (length(q) > 0.82f) col = hex(0x2C1C30);                         // the rim
-    if (length(q - Vec2{-0.36f, -0.36f}) < 0.17f) col = hex(0xFFFFFF);  // the highlight
-    if (c.frame >= 2) {  // three cracks from the middle, wider in the last frame
-      for (float a : {0.5f, 2.6f, 4.7f}) {
-        const Vec2 dir{std::cos(a), std::sin(a)};
-        const float along = dot(q, dir), off = std::fabs(q.x * dir.y - q.y * dir.x);
-        if (along > -0.05f && along < 0.8f && off < 0.07f + 0.08f * (c.frame - 2)) col = hex(0xFFF4E8);
-      }
-    }
-    return Paint{col};
-  });
+  fill(
+      cv, [&](Vec2 p) { return sd_circle(p, m, R); },
+      [&](const Frag& f) {
+        const Vec2 q = (f.p - m) * (1 / R);
+        const float light = clamp01(0.52f - 0.4f * (q.x + q.y));
+        Rgb col = steps[std::min(3, static_cast<int>(light * 4))];
+        if (length(q) > 0.82f) col = hex(0x2C1C30);                         // the rim
+        if (length(q - Vec2{-0.36f, -0.36f}) < 0.17f) col = hex(0xFFFFFF);  // the highlight
+        if (c.frame >= 2) {  // three cracks from the middle, wider in the last frame
+          for (float a : {0.5f, 2.6f, 4.7f}) {
+            const Vec2 dir{std::cos(a), std::sin(a)};
+            const float along = dot(q, dir), off = std::fabs(q.x * dir.y - q.y * dir.x);
+            if (along > -0.05f && along < 0.8f && off < 0.07f + 0.08f * (c.frame - 2)) col = hex(0xFFF4E8);
+          }
+        }
+        return Paint{col};
+      });
 }
 
 void paint_missile_head(Image& img, const Cell& c) {
   const Canvas cv = cell_cv(img, c);
-  metal_part(cv, [](Vec2 p) { return sd_polygon(p, {{8, 1}, {10, 5}, {10, 12}, {12.5f, 15}, {3.5f, 15}, {6, 12}, {6, 5}}); },
-             Metal{hex(0xE0E0E8), 1, 0.8f, 0.6f, 0.6f});
-  detail(cv, [](Vec2 p) { return sd_polygon(p, {{8, 1}, {10, 5}, {6, 5}}); }, hex(0xE03020));
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_polygon(p, {{8, 1}, {10, 5}, {10, 12}, {12.5f, 15}, {3.5f, 15}, {6, 12}, {6, 5}});
+      },
+      Metal{hex(0xE0E0E8), 1, 0.8f, 0.6f, 0.6f});
+  detail(
+      cv,
+      [](Vec2 p) {
+        return sd_polygon(p, {{8, 1}, {10, 5}, {6, 5}});
+      },
+      hex(0xE03020));
   lamp(cv, {8, 13.5f}, 1.3f, hex(0xFFD060), 0);
 }
 
 void paint_missile_trail(Image& img, const Cell& c) {
   // Cross-section of the smoke ribbon: brightest along its middle, never black inside.
   const Canvas cv = cell_cv(img, c);
-  paint_all(cv, [&](Vec2 p) {
-    const float x = std::fabs(p.x - 8) / 8;
-    const float n = 0.85f + 0.15f * value_noise(p.x * 0.8f, p.y * 0.8f, 55);
-    return mix(hex(0x585060), hex(0xFFFFFF), std::pow(1 - x, 1.5f)) * n;
-  }, true);
+  paint_all(
+      cv,
+      [&](Vec2 p) {
+        const float x = std::fabs(p.x - 8) / 8;
+        const float n = 0.85f + 0.15f * value_noise(p.x * 0.8f, p.y * 0.8f, 55);
+        return mix(hex(0x585060), hex(0xFFFFFF), std::pow(1 - x, 1.5f)) * n;
+      },
+      true);
 }
 
 void paint_item_burst(Image& img, const Cell& c) {
@@ -190,7 +218,8 @@ void paint_item_burst(Image& img, const Cell& c) {
     const float ring_r = 3 + 10 * std::sqrt(t);
     const float ring = std::exp(-std::pow((r - ring_r) / (1.2f + 1.5f * t), 2.0f));
     const float ang = std::atan2(q.y, q.x);
-    const float drops = std::pow(std::fabs(std::sin(ang * 5 + 0.7f)), 6.0f) * std::exp(-std::pow((r - ring_r * 1.15f) / 1.2f, 2.0f));
+    const float drops =
+        std::pow(std::fabs(std::sin(ang * 5 + 0.7f)), 6.0f) * std::exp(-std::pow((r - ring_r * 1.15f) / 1.2f, 2.0f));
     const float core = std::exp(-r / 2.0f) * (1 - t);
     return WHITE * ((ring * 0.7f + drops * 0.9f) * (1 - 0.6f * t) + core) * edge_fade(c, p, 2);
   });
@@ -230,12 +259,15 @@ void paint_cloud(Image& img, const Cell& c) {
 
 void paint_boss_beam(Image& img, const Cell& c) {
   const Canvas cv = cell_cv(img, c);
-  paint_all(cv, [&](Vec2 p) {
-    const float x = std::fabs(p.x - 16) / 14;
-    if (x >= 1) return Rgb{};
-    const float wave = 0.9f + 0.1f * std::sin(p.y * 0.8f);
-    return mix(BOSS_CORE * 0.6f, hex(0xFFF0FF), std::pow(1 - x, 2.0f)) * wave;
-  }, false);
+  paint_all(
+      cv,
+      [&](Vec2 p) {
+        const float x = std::fabs(p.x - 16) / 14;
+        if (x >= 1) return Rgb{};
+        const float wave = 0.9f + 0.1f * std::sin(p.y * 0.8f);
+        return mix(BOSS_CORE * 0.6f, hex(0xFFF0FF), std::pow(1 - x, 2.0f)) * wave;
+      },
+      false);
   for (int y = c.rect.top; y < c.rect.bottom; ++y)
     for (int x = c.rect.left + 3; x < c.rect.right - 3; ++x) img.mark_solid(x, y);
 }

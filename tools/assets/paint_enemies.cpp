@@ -41,7 +41,12 @@ void draw_fighter(const Canvas& cv, float roll) {
     return col * (1 - 0.35f * clamp01(std::sin(roll) * (q.x - 16) / 10));
   });
   lamp(cv, rolled({16, 12}, 16, -roll), 2.2f, CORE, 0);
-  detail(cv, [&](Vec2 p) { return sd_capsule(rolled(p, 16, roll), {16, 17}, {16, 26}, 0.5f); }, IRON, 0.8f);
+  detail(
+      cv,
+      [&](Vec2 p) {
+        return sd_capsule(rolled(p, 16, roll), {16, 17}, {16, 26}, 0.5f);
+      },
+      IRON, 0.8f);
   for (float x : {12.0f, 20.0f}) lamp(cv, rolled({x, 24}, 16, -roll), 1.0f, EYE, 0);
 }
 
@@ -53,19 +58,36 @@ void paint_ground_gun(Image& img, const Cell& c) {
     const float a = (i + 0.5f) * PI_F / 4;
     oct.push_back({24 + 21 * std::cos(a), 24 + 21 * std::sin(a)});
   }
-  metal_part_by(cv, [&](Vec2 p) { return sd_polygon(p, oct); }, warm(IRON, 3), [&](Vec2 p) {
-    return std::fabs(length(p - Vec2{24, 24}) - 16) < 1 ? IRON * 0.7f : IRON;
-  });
+  metal_part_by(
+      cv, [&](Vec2 p) { return sd_polygon(p, oct); }, warm(IRON, 3),
+      [&](Vec2 p) {
+        return std::fabs(length(p - Vec2{24, 24}) - 16) < 1 ? IRON * 0.7f : IRON;
+      });
   for (int i = 0; i < 8; ++i) {
     const float a = (i + 0.5f) * PI_F / 4;
-    detail(cv, [&](Vec2 p) { return sd_circle(p, {24 + 18 * std::cos(a), 24 + 18 * std::sin(a)}, 1.2f); }, STEEL);
+    detail(
+        cv,
+        [&](Vec2 p) {
+          return sd_circle(p, {24 + 18 * std::cos(a), 24 + 18 * std::sin(a)}, 1.2f);
+        },
+        STEEL);
   }
-  metal_part(cv, [](Vec2 p) { return sd_circle(p, {24, 24}, 12); }, warm(BRONZE, 5));
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_circle(p, {24, 24}, 12);
+      },
+      warm(BRONZE, 5));
   const float a0 = c.frame * 2 * PI_F / 5;
   for (int k = 0; k < 3; ++k) {
     const float a = a0 + k * 2 * PI_F / 3;
     const Vec2 tip{24 + 11 * std::sin(a), 24 - 11 * std::cos(a)};
-    metal_part(cv, [&](Vec2 p) { return sd_capsule(p, {24, 24}, tip, 2.2f); }, warm(COPPER, 1));
+    metal_part(
+        cv,
+        [&](Vec2 p) {
+          return sd_capsule(p, {24, 24}, tip, 2.2f);
+        },
+        warm(COPPER, 1));
   }
   lamp(cv, {24, 24}, 4, CORE, 0);
 }
@@ -93,7 +115,12 @@ void paint_low_flier(Image& img, const Cell& c) {
   if (!belly) {
     lamp(cv, {16, 11}, 2, CORE, 0);
   } else {
-    detail(cv, [](Vec2 p) { return sd_capsule(p, {16, 8}, {16, 25}, 1.2f); }, IRON);
+    detail(
+        cv,
+        [](Vec2 p) {
+          return sd_capsule(p, {16, 8}, {16, 25}, 1.2f);
+        },
+        IRON);
     lamp(cv, {16, 25}, 1.3f, EYE, 0);
   }
 }
@@ -119,9 +146,19 @@ void paint_drifter(Image& img, const Cell& c) {
 
 void paint_box_body(Image& img, const Cell& c) {
   const Canvas cv = design_cv(img, c, 32, 32);
-  metal_part_by(cv, [](Vec2 p) { return sd_box(p, {16, 16}, {10.5f, 10.5f}, 2.5f); }, warm(BRONZE, 2.5f),
-                [](Vec2 p) { return (std::fabs(p.x - 16) < 6 && std::fabs(p.y - 16) < 6) ? COPPER : BRONZE; });
-  metal_part(cv, [](Vec2 p) { return sd_box(p, {16, 7}, {4, 3}, 1); }, warm(IRON, 1));  // gun port facing up
+  metal_part_by(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {16, 16}, {10.5f, 10.5f}, 2.5f);
+      },
+      warm(BRONZE, 2.5f),
+      [](Vec2 p) { return (std::fabs(p.x - 16) < 6 && std::fabs(p.y - 16) < 6) ? COPPER : BRONZE; });
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {16, 7}, {4, 3}, 1);
+      },
+      warm(IRON, 1));  // gun port facing up
   lamp(cv, {16, 16}, 3.2f, CORE, 0);
   lamp(cv, {16, 6.5f}, 1.4f, EYE, 0);
 }
@@ -145,9 +182,15 @@ void paint_missile_hull(Image& img, const Cell& c) {
   // Long hull, nose down toward the player; the launch tube sits near the nose.
   const Canvas cv = design_cv(img, c, 32, 64);
   const std::vector<Vec2> hull = mirrored({{16, 2}, {21, 6}, {23, 20}, {22, 46}, {19, 58}, {16, 62}}, 16);
-  metal_part_by(cv, [&](Vec2 p) { return sd_polygon(p, hull); }, warm(BRONZE, 3),
-                [](Vec2 p) { return bronze_panels(p, std::fabs(p.x - 16) < 3 ? COPPER : BRONZE, 9); });
-  metal_part(cv, [](Vec2 p) { return sd_box(p, {16, 52}, {3.5f, 5}, 1.5f); }, warm(IRON, 1));
+  metal_part_by(
+      cv, [&](Vec2 p) { return sd_polygon(p, hull); }, warm(BRONZE, 3),
+      [](Vec2 p) { return bronze_panels(p, std::fabs(p.x - 16) < 3 ? COPPER : BRONZE, 9); });
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {16, 52}, {3.5f, 5}, 1.5f);
+      },
+      warm(IRON, 1));
   lamp(cv, {16, 28}, 3.5f, CORE, 0);
   lamp(cv, {16, 55}, 1.6f, EYE, 0);
   for (float y : {8.0f, 14.0f}) lamp(cv, {16, y}, 1.2f, PLASMA, 0);
@@ -176,7 +219,12 @@ void paint_looper_body(Image& img, const Cell& c) {
     return d;
   };
   metal_part(cv, sdf, warm(COPPER, 2.5f));
-  metal_part(cv, [](Vec2 p) { return sd_circle(p, {16, 17}, 5); }, warm(IRON, 1.5f));
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_circle(p, {16, 17}, 5);
+      },
+      warm(IRON, 1.5f));
 }
 
 void paint_looper_glow(Image& img, const Cell& c) {
@@ -205,8 +253,18 @@ void paint_turret_base(Image& img, const Cell& c) {
 void paint_turret_gun(Image& img, const Cell& c) {
   // The gun on top, barrel pointing down toward the player.
   const Canvas cv = design_cv(img, c, 32, 32);
-  metal_part(cv, [](Vec2 p) { return sd_box(p, {16, 24}, {2, 6}, 1); }, warm(STEEL, 1));
-  metal_part(cv, [](Vec2 p) { return sd_circle(p, {16, 14}, 8); }, warm(BRONZE, 3));
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {16, 24}, {2, 6}, 1);
+      },
+      warm(STEEL, 1));
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_circle(p, {16, 14}, 8);
+      },
+      warm(BRONZE, 3));
   lamp(cv, {16, 14}, 2.6f, CORE, 0);
 }
 
@@ -214,20 +272,32 @@ void paint_gunship(Image& img, const Cell& c) {
   // Wide gunship, two cannons firing down.
   const Canvas cv = design_cv(img, c, 64, 32);
   const std::vector<Vec2> hull = mirrored({{32, 3}, {44, 5}, {62, 12}, {60, 18}, {44, 22}, {38, 29}, {32, 30}}, 32);
-  metal_part_by(cv, [&](Vec2 p) { return sd_polygon(p, hull); }, warm(BRONZE, 2.5f),
-                [](Vec2 p) { return std::fabs(p.x - 32) > 20 ? RUST : BRONZE; });
+  metal_part_by(
+      cv, [&](Vec2 p) { return sd_polygon(p, hull); }, warm(BRONZE, 2.5f),
+      [](Vec2 p) { return std::fabs(p.x - 32) > 20 ? RUST : BRONZE; });
   for (float x : {16.0f, 48.0f}) {
-    metal_part(cv, [&](Vec2 p) { return sd_box(p, {x, 24}, {2.4f, 6}, 1); }, warm(IRON, 1));
+    metal_part(
+        cv,
+        [&](Vec2 p) {
+          return sd_box(p, {x, 24}, {2.4f, 6}, 1);
+        },
+        warm(IRON, 1));
     lamp(cv, {x, 29}, 1.2f, EYE, 0);
   }
-  canopy(cv, [](Vec2 p) { return sd_ellipse(p, {32, 13}, 6, 4); }, hex(0xFFA030), {32, 13}, 6);
+  canopy(
+      cv,
+      [](Vec2 p) {
+        return sd_ellipse(p, {32, 13}, 6, 4);
+      },
+      hex(0xFFA030), {32, 13}, 6);
 }
 
 void paint_weaver(Image& img, const Cell& c) {
   const Canvas cv = design_cv(img, c, 32, 32);
   const std::vector<Vec2> dart = mirrored({{16, 1}, {19, 12}, {28, 26}, {26, 28}, {18, 24}, {16, 27}}, 16);
-  metal_part_by(cv, [&](Vec2 p) { return sd_polygon(p, dart); }, warm(COPPER, 1.5f),
-                [](Vec2 p) { return std::fabs(p.x - 16) > 4 ? RUST : COPPER; });
+  metal_part_by(
+      cv, [&](Vec2 p) { return sd_polygon(p, dart); }, warm(COPPER, 1.5f),
+      [](Vec2 p) { return std::fabs(p.x - 16) > 4 ? RUST : COPPER; });
   lamp(cv, {16, 13}, 2, CORE, 0);
   for (float x : {23.5f, 8.5f}) lamp(cv, {x, 25}, 1, EYE, 0);
 }
@@ -265,7 +335,8 @@ void paint_cruiser_hull(Image& img, const Cell& c) {
   auto sdf = [&](Vec2 p) {
     return std::min({sd_polygon(p, hull), sd_polygon(p, wing), sd_polygon(Vec2{64 - p.x, p.y}, wing)});
   };
-  metal_part_by(cv, sdf, warm(BRONZE, 3), [](Vec2 p) { return bronze_panels(p, std::fabs(p.x - 32) > 13 ? RUST : BRONZE, 8); });
+  metal_part_by(cv, sdf, warm(BRONZE, 3),
+                [](Vec2 p) { return bronze_panels(p, std::fabs(p.x - 32) > 13 ? RUST : BRONZE, 8); });
   for (float x : {24.0f, 40.0f}) lamp(cv, {x, 58}, 1.8f, PLASMA, 0);
   for (float y : {10.0f, 52.0f}) lamp(cv, {32, y}, 1.4f, CORE, 0);
 }
@@ -273,9 +344,24 @@ void paint_cruiser_hull(Image& img, const Cell& c) {
 void paint_cruiser_turret(Image& img, const Cell& c) {
   // The cruiser's big turret, barrel along the heading; the hull shows around it.
   const Canvas cv = design_cv(img, c, 64, 64);
-  metal_part(cv, [](Vec2 p) { return sd_box(p, {32, 14}, {3, 12}, 1.5f); }, warm(STEEL, 1.5f));
-  metal_part(cv, [](Vec2 p) { return sd_circle(p, {32, 32}, 11); }, warm(COPPER, 4));
-  detail(cv, [](Vec2 p) { return std::fabs(sd_circle(p, {32, 32}, 8)) - 0.5f; }, IRON, 0.8f);
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {32, 14}, {3, 12}, 1.5f);
+      },
+      warm(STEEL, 1.5f));
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_circle(p, {32, 32}, 11);
+      },
+      warm(COPPER, 4));
+  detail(
+      cv,
+      [](Vec2 p) {
+        return std::fabs(sd_circle(p, {32, 32}, 8)) - 0.5f;
+      },
+      IRON, 0.8f);
   lamp(cv, {32, 32}, 3.5f, CORE, 0);
 }
 

@@ -90,7 +90,8 @@ void paint_engine_glow(Image& img, const Cell& c) {
     Rgb sum;
     for (float x : {18.0f, 32.0f, 46.0f}) {
       const float dx = (p.x - x) / 3.5f, dy = (p.y - 54) / (6 + 2 * c.frame);
-      sum = sum + mix(PLASMA, WHITE, std::exp(-(dx * dx + dy * dy) * 2)) * (std::exp(-(dx * dx + dy * dy) * 0.5f) * flick);
+      sum = sum +
+            mix(PLASMA, WHITE, std::exp(-(dx * dx + dy * dy) * 2)) * (std::exp(-(dx * dx + dy * dy) * 0.5f) * flick);
     }
     for (int i = 0; i < 5; ++i) {
       const Vec2 l{12.0f + i * 10, 20};

@@ -31,17 +31,36 @@ void draw_pod_ship(const Canvas& cv, int frame) {
     return (std::fabs(p.y - 42 - bob) < 5 ? COPPER * 0.6f : BRONZE * 0.5f) * seam;
   });
   for (float x : {44.0f, 64.0f, 84.0f}) {  // launch tubes on the upper side
-    metal_part(cv, [&](Vec2 p) { return sd_box(p, {x, 24 + bob}, {5, 4}, 1.5f); }, warm(IRON, 1.5f));
+    metal_part(
+        cv,
+        [&](Vec2 p) {
+          return sd_box(p, {x, 24 + bob}, {5, 4}, 1.5f);
+        },
+        warm(IRON, 1.5f));
     lamp(cv, {x, 24 + bob}, 2, CORE, 0);
   }
-  canopy(cv, [&](Vec2 p) { return sd_ellipse(p, {104, 42 + bob}, 8, 9); }, hex(0xFFA030), {104, 42 + bob}, 9);
-  metal_part(cv, [&](Vec2 p) { return sd_box(p, {18, 42 + bob}, {6, 18}, 2); }, warm(IRON, 2));
+  canopy(
+      cv,
+      [&](Vec2 p) {
+        return sd_ellipse(p, {104, 42 + bob}, 8, 9);
+      },
+      hex(0xFFA030), {104, 42 + bob}, 9);
+  metal_part(
+      cv,
+      [&](Vec2 p) {
+        return sd_box(p, {18, 42 + bob}, {6, 18}, 2);
+      },
+      warm(IRON, 2));
   for (float y : {24.0f, 60.0f}) {  // rotors, blades turning 30 degrees per frame
     const Vec2 hub{12, y + bob};
     for (int k = 0; k < 3; ++k) {
       const float a = frame * PI_F / 6 + k * 2 * PI_F / 3;
-      metal_part(cv, [&](Vec2 p) { return sd_capsule(p, hub, hub + Vec2{std::cos(a), std::sin(a) * 0.45f} * 11, 1.6f); },
-                 Metal{STEEL, 1, 0.9f});
+      metal_part(
+          cv,
+          [&](Vec2 p) {
+            return sd_capsule(p, hub, hub + Vec2{std::cos(a), std::sin(a) * 0.45f} * 11, 1.6f);
+          },
+          Metal{STEEL, 1, 0.9f});
     }
     lamp(cv, hub, 2, EYE, 0);
   }
@@ -53,12 +72,15 @@ void paint_battleship_hull(Image& img, const Cell& c) {
   const Canvas cv = design_cv(img, c, 64, 64);
   const bool right = c.variant == 1;
   auto mirror = [&](Vec2 p) { return right ? Vec2{64 - p.x, p.y} : p; };
-  const std::vector<Vec2> hull = {{34, 2}, {46, 12}, {52, 30}, {50, 54}, {42, 62}, {20, 62}, {14, 50}, {16, 22}, {24, 8}};
-  metal_part_by(cv, [&](Vec2 p) { return sd_polygon(mirror(p), hull); }, warm(RUST, 4), [&](Vec2 p) {
-    const Vec2 q = mirror(p);
-    const float seam = std::fabs(std::fmod(q.y + 100, 12) - 6) < 0.6f ? 0.75f : 1.0f;
-    return (q.x > 40 ? BRONZE : RUST) * seam;
-  });
+  const std::vector<Vec2> hull = {{34, 2},  {46, 12}, {52, 30}, {50, 54}, {42, 62},
+                                  {20, 62}, {14, 50}, {16, 22}, {24, 8}};
+  metal_part_by(
+      cv, [&](Vec2 p) { return sd_polygon(mirror(p), hull); }, warm(RUST, 4),
+      [&](Vec2 p) {
+        const Vec2 q = mirror(p);
+        const float seam = std::fabs(std::fmod(q.y + 100, 12) - 6) < 0.6f ? 0.75f : 1.0f;
+        return (q.x > 40 ? BRONZE : RUST) * seam;
+      });
   for (float y : {20.0f, 38.0f}) lamp(cv, mirror({24, y}), 1.6f, CORE, 0);
   lamp(cv, mirror({30, 58}), 2, PLASMA, 0);
 }
@@ -66,15 +88,38 @@ void paint_battleship_hull(Image& img, const Cell& c) {
 void paint_battleship_deck(Image& img, const Cell& c) {
   // The superstructure spanning both hulls: a bridge and three turrets aimed down.
   const Canvas cv = design_cv(img, c, 96, 64);
-  metal_part_by(cv, [](Vec2 p) { return sd_box(p, {48, 32}, {40, 22}, 8); }, warm(BRONZE, 4), [](Vec2 p) {
-    return std::fabs(p.x - 48) < 10 ? COPPER : BRONZE;
-  });
-  metal_part(cv, [](Vec2 p) { return sd_box(p, {48, 22}, {10, 8}, 3); }, warm(IRON, 2));
-  canopy(cv, [](Vec2 p) { return sd_box(p, {48, 20}, {7, 2.5f}, 1); }, hex(0xFFB040), {48, 20}, 7);
+  metal_part_by(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {48, 32}, {40, 22}, 8);
+      },
+      warm(BRONZE, 4), [](Vec2 p) { return std::fabs(p.x - 48) < 10 ? COPPER : BRONZE; });
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {48, 22}, {10, 8}, 3);
+      },
+      warm(IRON, 2));
+  canopy(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {48, 20}, {7, 2.5f}, 1);
+      },
+      hex(0xFFB040), {48, 20}, 7);
   for (float x : {24.0f, 48.0f, 72.0f}) {
     const float y = x == 48 ? 42 : 38;
-    metal_part(cv, [&](Vec2 p) { return sd_box(p, {x, y + 9}, {1.8f, 6}, 0.8f); }, warm(STEEL, 1));
-    metal_part(cv, [&](Vec2 p) { return sd_circle(p, {x, y}, 6.5f); }, warm(IRON, 2.5f));
+    metal_part(
+        cv,
+        [&](Vec2 p) {
+          return sd_box(p, {x, y + 9}, {1.8f, 6}, 0.8f);
+        },
+        warm(STEEL, 1));
+    metal_part(
+        cv,
+        [&](Vec2 p) {
+          return sd_circle(p, {x, y}, 6.5f);
+        },
+        warm(IRON, 2.5f));
     lamp(cv, {x, y}, 2, CORE, 0);
   }
 }
@@ -83,12 +128,24 @@ void paint_carrier(Image& img, const Cell& c) {
   // A heavy carrier, its bow down; the rider rests on the landing pad in its upper half.
   const Canvas cv = design_cv(img, c, 64, 96);
   const std::vector<Vec2> hull = mirrored({{32, 2}, {50, 8}, {58, 30}, {56, 70}, {44, 90}, {32, 94}}, 32);
-  metal_part_by(cv, [&](Vec2 p) { return sd_polygon(p, hull); }, warm(IRON, 4), [](Vec2 p) {
-    const float seam = std::fabs(std::fmod(p.y + 100, 14) - 7) < 0.6f ? 0.75f : 1.0f;
-    return (std::fabs(p.x - 32) > 18 ? RUST : IRON) * seam;
-  });
-  detail(cv, [](Vec2 p) { return std::fabs(sd_circle(p, {32, 18}, 15)) - 1.2f; }, CORE * 0.8f);  // landing ring
-  metal_part(cv, [](Vec2 p) { return sd_box(p, {32, 78}, {9, 9}, 3); }, warm(BRONZE, 2));  // bomb bay at the bow
+  metal_part_by(
+      cv, [&](Vec2 p) { return sd_polygon(p, hull); }, warm(IRON, 4),
+      [](Vec2 p) {
+        const float seam = std::fabs(std::fmod(p.y + 100, 14) - 7) < 0.6f ? 0.75f : 1.0f;
+        return (std::fabs(p.x - 32) > 18 ? RUST : IRON) * seam;
+      });
+  detail(
+      cv,
+      [](Vec2 p) {
+        return std::fabs(sd_circle(p, {32, 18}, 15)) - 1.2f;
+      },
+      CORE * 0.8f);  // landing ring
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {32, 78}, {9, 9}, 3);
+      },
+      warm(BRONZE, 2));  // bomb bay at the bow
   lamp(cv, {32, 80}, 3, EYE, 0);
   for (float y : {44.0f, 56.0f, 66.0f}) {
     lamp(cv, {14, y}, 1.4f, CORE, 0);
@@ -156,7 +213,12 @@ void paint_seeker_blade(Image& img, const Cell& c) {
     const float arm = std::fabs(std::sin((a + r * 0.09f) * 1.5f));
     return std::max(r - 14, arm * r - 2.2f);
   };
-  metal_part(cv, [&](Vec2 p) { return std::min(sdf(p), sd_circle(p, {16, 16}, 4.5f)); }, Metal{hex(0xB0A0C0), 1.2f, 0.9f});
+  metal_part(
+      cv,
+      [&](Vec2 p) {
+        return std::min(sdf(p), sd_circle(p, {16, 16}, 4.5f));
+      },
+      Metal{hex(0xB0A0C0), 1.2f, 0.9f});
   lamp(cv, {16, 16}, 2.4f, BOSS_CORE, 0);
 }
 
@@ -177,7 +239,8 @@ void paint_rescue_carrier(Image& img, const Cell& c) {
     light = light + WHITE * (std::exp(-length(p - Vec2{24, 10}) / 2.0f) * 0.9f);
     for (float x : {6.0f, 42.0f}) light = light + hex(0xFFC070) * std::exp(-length(p - Vec2{x, 16.5f}) / 1.8f);
     const float below = p.y - 22;
-    const float beam = below > 0 ? std::exp(-std::fabs(p.x - 24) / (1.5f + below * 0.5f)) * clamp01((32 - p.y) / 10) : 0;
+    const float beam =
+        below > 0 ? std::exp(-std::fabs(p.x - 24) / (1.5f + below * 0.5f)) * clamp01((32 - p.y) / 10) : 0;
     return light + hex(0x90FFD0) * (beam * 0.55f);
   });
 }
@@ -186,7 +249,8 @@ void paint_waiting_item(Image& img, const Cell& c) {
   const Canvas cv = design_cv(img, c, 16, 16);
   add_light(cv, [&](Vec2 p) {
     const float r = length(p - Vec2{8, 8}) / 7;
-    return mix(hex(0xFFD060), WHITE, std::exp(-r * 4)) * (clamp01(1 - r) * 1.2f) + hex(0xFF9020) * (std::exp(-std::pow((r - 0.8f) / 0.12f, 2.0f)) * 0.6f);
+    return mix(hex(0xFFD060), WHITE, std::exp(-r * 4)) * (clamp01(1 - r) * 1.2f) +
+           hex(0xFF9020) * (std::exp(-std::pow((r - 0.8f) / 0.12f, 2.0f)) * 0.6f);
   });
 }
 

@@ -11,7 +11,8 @@ using namespace palette;
 
 Rect inset(Rect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right - dx, r.bottom - dy}; }
 
-TextStyle style(Font font, float size, Rgb top, Rgb bottom, float outline = 0, Rgb outline_colour = {0.03f, 0.03f, 0.06f}) {
+TextStyle style(Font font, float size, Rgb top, Rgb bottom, float outline = 0,
+                Rgb outline_colour = {0.03f, 0.03f, 0.06f}) {
   TextStyle st;
   st.font = font;
   st.size = size;
@@ -29,11 +30,16 @@ const Rgb LIGHT_TOP = hex(0xFFFFFF), LIGHT_BOTTOM = hex(0xB8C8D8);
 void plate(Image& img, Rect r, Rgb face, Rgb rim, float radius = 4) {
   const Canvas cv = cell_canvas(img, r);
   const Vec2 half{r.width() / 2.0f, r.height() / 2.0f};
-  fill(cv, [&](Vec2 p) { return sd_box(p, half, {half.x - 0.5f, half.y - 0.5f}, radius); }, [&](const Frag& f) {
-    const float t = 1 - smoothstep(0, 1.6f, -f.d);
-    const float shade = 1 - 0.35f * f.p.y / r.height();
-    return Paint{mix(face * shade, rim, t)};
-  });
+  fill(
+      cv,
+      [&](Vec2 p) {
+        return sd_box(p, half, {half.x - 0.5f, half.y - 0.5f}, radius);
+      },
+      [&](const Frag& f) {
+        const float t = 1 - smoothstep(0, 1.6f, -f.d);
+        const float shade = 1 - 0.35f * f.p.y / r.height();
+        return Paint{mix(face * shade, rim, t)};
+      });
 }
 
 // Added light around a rounded box outline.
@@ -182,8 +188,8 @@ void paint_title_plate(Image& img, const Cell& c) {
 
 void paint_game_over(Image& img, const Cell& c) {
   const bool rescued = c.variant == 1;
-  TextStyle st = style(Font::Bold, 26, rescued ? hex(0xFFFFF0) : hex(0xFFF0E0), rescued ? hex(0xFFC030) : hex(0xFF3018), 2,
-                       rescued ? hex(0x3A2004) : hex(0x2A0604));
+  TextStyle st = style(Font::Bold, 26, rescued ? hex(0xFFFFF0) : hex(0xFFF0E0), rescued ? hex(0xFFC030) : hex(0xFF3018),
+                       2, rescued ? hex(0x3A2004) : hex(0x2A0604));
   st.tracking = 1;
   draw_text(img, inset(c.rect, 2, 4), rescued ? "MISSION\nCOMPLETE" : "GAME\nOVER", st);
 }
@@ -198,8 +204,9 @@ void paint_continue_prompt(Image& img, const Cell& c) {
 
 void paint_monitor_line(Image& img, const Cell& c) {
   // Green terminal text, left aligned: the game reveals it from the left.
-  static const char* const lines[6] = {"INCOMING SIGNAL", "FORTRESS GATE AHEAD", "WARNING", "A GIANT ARMED GUARDIAN AWAKES",
-                                       "RESCUE THE CAPTIVE CORE", "GOOD LUCK, PILOT"};
+  static const char* const lines[6] = {
+      "INCOMING SIGNAL",         "FORTRESS GATE AHEAD", "WARNING", "A GIANT ARMED GUARDIAN AWAKES",
+      "RESCUE THE CAPTIVE CORE", "GOOD LUCK, PILOT"};
   TextStyle st = style(Font::Mono, 10, hex(0xC0FFD8), hex(0x30FF80));
   st.glow = hex(0x00FF80) * 0.35f;
   st.glow_px = 1.5f;
@@ -214,11 +221,16 @@ void paint_menu_item(Image& img, const Cell& c) {
   const Canvas cv = cell_canvas(img, r);
   const Vec2 half{r.width() / 2.0f, r.height() / 2.0f};
   const Rgb face = c.variant == 0 ? hex(0xFF9A20) : hex(0x30A0FF);
-  fill(cv, [&](Vec2 p) { return sd_box(p, half, {half.x - 0.5f, half.y - 0.5f}, half.y - 1); }, [&](const Frag& f) {
-    const float rim = 1 - smoothstep(0, 1.6f, -f.d);
-    const float shade = 1.15f - 0.7f * f.p.y / r.height();
-    return Paint{mix(face * shade, mix(face, WHITE, 0.6f), rim)};
-  });
+  fill(
+      cv,
+      [&](Vec2 p) {
+        return sd_box(p, half, {half.x - 0.5f, half.y - 0.5f}, half.y - 1);
+      },
+      [&](const Frag& f) {
+        const float rim = 1 - smoothstep(0, 1.6f, -f.d);
+        const float shade = 1.15f - 0.7f * f.p.y / r.height();
+        return Paint{mix(face * shade, mix(face, WHITE, 0.6f), rim)};
+      });
   TextStyle st = style(Font::Bold, 14, hex(0xFFFFFF), hex(0xF0F4FF), 1.5f, hex(0x101828));
   draw_text(img, inset(r, 3, 2), c.variant == 0 ? "START" : "PICTURES", st);
 }
@@ -230,12 +242,13 @@ void paint_title_label(Image& img, const Cell& c) {
 
 void paint_caption(Image& img, const Cell& c) {
   // The game stretches captions to about twice their width, so the letters are drawn half as wide.
-  static const char* const captions[13] = {
-      "THROW THE HAND\nRELEASE X",      "HOLD X AND STEER\nTO AIM",       "CHAIN YOUR KILLS\nFOR A BONUS",
-      "GRAB AN ITEM\nBRING IT HOME",    "X OR S WHILE AWAY\nEATS FOR LIFE", "Z DROPS A BOMB\nIT COSTS LIFE",
-      "S AIMS THE HAND\nSTRAIGHT DOWN", "EVERY DELIVERY\nSLOWS YOU DOWN",  "RARE JEWELS OPEN\nTHE PICTURES",
-      "BEAT THE GUARDIAN\nBEFORE TIME IS UP", "THEN RESCUE\nITS CAPTIVE CORE", "F11 AND F12\nCHANGE THE SPEED",
-      "F1 SWITCHES\nWINDOW AND SCREEN"};
+  static const char* const captions[13] = {"THROW THE HAND\nRELEASE X",        "HOLD X AND STEER\nTO AIM",
+                                           "CHAIN YOUR KILLS\nFOR A BONUS",    "GRAB AN ITEM\nBRING IT HOME",
+                                           "X OR S WHILE AWAY\nEATS FOR LIFE", "Z DROPS A BOMB\nIT COSTS LIFE",
+                                           "S AIMS THE HAND\nSTRAIGHT DOWN",   "EVERY DELIVERY\nSLOWS YOU DOWN",
+                                           "RARE JEWELS OPEN\nTHE PICTURES",   "BEAT THE GUARDIAN\nBEFORE TIME IS UP",
+                                           "THEN RESCUE\nITS CAPTIVE CORE",    "F11 AND F12\nCHANGE THE SPEED",
+                                           "F1 SWITCHES\nWINDOW AND SCREEN"};
   TextStyle st = style(Font::Bold, 12, hex(0xFFFFFF), hex(0xFFC860), 1, hex(0x101018));
   st.x_scale = 0.5f;
   draw_text(img, inset(c.rect, 1, 1), captions[c.variant], st);

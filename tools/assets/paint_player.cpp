@@ -11,7 +11,8 @@ using namespace palette;
 
 // The ship in a 32 x 32 design, nose up, centre line x = 16. roll > 0 banks right.
 struct ShipShape {
-  std::vector<Vec2> body = mirrored({{16, 1}, {17.4f, 5}, {18.4f, 10}, {18.9f, 16}, {18.6f, 23}, {18, 28.5f}, {16, 29.5f}}, 16);
+  std::vector<Vec2> body =
+      mirrored({{16, 1}, {17.4f, 5}, {18.4f, 10}, {18.9f, 16}, {18.6f, 23}, {18, 28.5f}, {16, 29.5f}}, 16);
   std::vector<Vec2> wing_r = {{18, 12.5f}, {27.5f, 21}, {29.8f, 24.6f}, {28.2f, 26.2f}, {18, 24.5f}};
   std::vector<Vec2> wing_l = mirrored({}, 16);
   std::vector<Vec2> fin_r = {{18, 24}, {22.5f, 29}, {21.6f, 30.4f}, {17.6f, 29.2f}};
@@ -71,26 +72,49 @@ void draw_ship(const Canvas& cv, float roll, bool burnt) {
   });
   // Canopy.
   const Vec2 cc{16 + 0 * side, 9.5f};
-  canopy(cv, [&](Vec2 p) { return sd_ellipse(banked(p), cc, 1.9f, 3.8f) * squeeze; }, burnt ? hex(0x402010) : CANOPY, cc, 4);
+  canopy(
+      cv, [&](Vec2 p) { return sd_ellipse(banked(p), cc, 1.9f, 3.8f) * squeeze; }, burnt ? hex(0x402010) : CANOPY, cc,
+      4);
   // Spine line and engine nozzles.
-  detail(cv, [&](Vec2 p) { return sd_capsule(banked(p), {16, 14.5f}, {16, 26}, 0.35f); }, HULL_DARK, 0.7f);
+  detail(
+      cv,
+      [&](Vec2 p) {
+        return sd_capsule(banked(p), {16, 14.5f}, {16, 26}, 0.35f);
+      },
+      HULL_DARK, 0.7f);
   for (float nx : {14.4f, 17.6f})
-    fill(cv, [&](Vec2 p) { return sd_circle(banked(p), {nx, 28.4f}, 1.3f); },
-         [&](const Frag& f) { return Paint{mix(hex(0xE8F4FF), PLASMA, clamp01(length(f.p - Vec2{nx, 28.4f}) / 1.3f))}; });
+    fill(
+        cv,
+        [&](Vec2 p) {
+          return sd_circle(banked(p), {nx, 28.4f}, 1.3f);
+        },
+        [&](const Frag& f) {
+          return Paint{mix(hex(0xE8F4FF), PLASMA, clamp01(length(f.p - Vec2{nx, 28.4f}) / 1.3f))};
+        });
   if (burnt) {
     Rng rng(77);
     for (int i = 0; i < 7; ++i) {
       const Vec2 a{rng.uniform(9, 22), rng.uniform(6, 27)};
       const Vec2 b = a + Vec2{rng.uniform(-4, 4), rng.uniform(-3, 3)};
-      detail(cv, [&](Vec2 p) { return sd_capsule(p, a, b, 0.45f); }, i % 2 ? hex(0xFF6A20) : hex(0x18120E));
+      detail(
+          cv, [&](Vec2 p) { return sd_capsule(p, a, b, 0.45f); }, i % 2 ? hex(0xFF6A20) : hex(0x18120E));
     }
   } else {
     // Wingtip lights.
-    detail(cv, [&](Vec2 p) { return sd_circle(banked(p), {28.8f, 24.7f}, 0.9f); }, hex(0x80C0FF));
-    detail(cv, [&](Vec2 p) { return sd_circle(banked(p), {3.2f, 24.7f}, 0.9f); }, hex(0x80C0FF));
+    detail(
+        cv,
+        [&](Vec2 p) {
+          return sd_circle(banked(p), {28.8f, 24.7f}, 0.9f);
+        },
+        hex(0x80C0FF));
+    detail(
+        cv,
+        [&](Vec2 p) {
+          return sd_circle(banked(p), {3.2f, 24.7f}, 0.9f);
+        },
+        hex(0x80C0FF));
   }
 }
-
 
 void paint_ship(Image& img, const Cell& c) {
   const float roll = c.frame == 1 ? 0.5f : c.frame == 2 ? -0.5f : 0.0f;
@@ -104,7 +128,8 @@ void paint_flame(Image& img, const Cell& c) {
   const float len = c.frame ? 21.0f : 24.0f;
   add_light(cv, [&](Vec2 p) {
     Rgb sum;
-    for (float x : {14.4f, 17.6f}) sum = sum + jet(p, x, 6.5f, len, 3.3f, 11 + c.frame * 7 + (x > 16), hex(0xF0F8FF), PLASMA * 0.9f);
+    for (float x : {14.4f, 17.6f})
+      sum = sum + jet(p, x, 6.5f, len, 3.3f, 11 + c.frame * 7 + (x > 16), hex(0xF0F8FF), PLASMA * 0.9f);
     return sum + jet(p, 16, 5, len * 0.85f, 7.5f, 5 + c.frame, hex(0x90B8FF), hex(0x2848C0)) * 0.75f;
   });
 }
@@ -114,7 +139,8 @@ void paint_long_flame(Image& img, const Cell& c) {
   const float len = c.frame ? 56.0f : 62.0f;
   add_light(cv, [&](Vec2 p) {
     Rgb sum;
-    for (float x : {13.5f, 18.5f}) sum = sum + jet(p, x, 1, len, 4.5f, 31 + c.frame * 5 + (x > 16), hex(0xFFFFFF), PLASMA);
+    for (float x : {13.5f, 18.5f})
+      sum = sum + jet(p, x, 1, len, 4.5f, 31 + c.frame * 5 + (x > 16), hex(0xFFFFFF), PLASMA);
     return sum + jet(p, 16, 0, len * 0.8f, 9, 41 + c.frame, hex(0x7090FF), hex(0x2030A0)) * 0.6f;
   });
 }
@@ -138,15 +164,35 @@ void draw_hand(const Canvas& cv) {
   // A mechanical fist seen from above, knuckles leading toward the top edge.
   auto palm = [](Vec2 p) { return sd_box(p, {16, 17}, {7, 7.5f}, 3.5f); };
   Metal red{HAND, 1.8f, 0.7f, 0.75f, 0.8f};
-  metal_part(cv, [&](Vec2 p) { return sd_box(p, {16, 26.5f}, {5, 3}, 1.2f); }, Metal{HULL_DARK, 1.2f, 0.5f});
+  metal_part(
+      cv,
+      [&](Vec2 p) {
+        return sd_box(p, {16, 26.5f}, {5, 3}, 1.2f);
+      },
+      Metal{HULL_DARK, 1.2f, 0.5f});
   metal_part(cv, palm, red);
   for (int i = 0; i < 4; ++i) {
     const float x = 10.2f + i * 3.9f;
-    metal_part(cv, [&](Vec2 p) { return sd_box(p, {x, 8.8f}, {1.75f, 3.6f}, 1.6f); }, red);
+    metal_part(
+        cv,
+        [&](Vec2 p) {
+          return sd_box(p, {x, 8.8f}, {1.75f, 3.6f}, 1.6f);
+        },
+        red);
     lamp(cv, {x, 6.6f}, 1.1f, HAND_GLOW, 0);
   }
-  metal_part(cv, [&](Vec2 p) { return sd_capsule(p, {8.5f, 19}, {6.2f, 13}, 2.1f); }, red);  // thumb
-  detail(cv, [&](Vec2 p) { return sd_capsule(p, {11, 14}, {21, 14}, 0.4f); }, hex(0x501008), 0.8f);
+  metal_part(
+      cv,
+      [&](Vec2 p) {
+        return sd_capsule(p, {8.5f, 19}, {6.2f, 13}, 2.1f);
+      },
+      red);  // thumb
+  detail(
+      cv,
+      [&](Vec2 p) {
+        return sd_capsule(p, {11, 14}, {21, 14}, 0.4f);
+      },
+      hex(0x501008), 0.8f);
   lamp(cv, {16, 19}, 2.2f, HAND_GLOW, 0);
 }
 
@@ -169,7 +215,8 @@ void paint_bomb_body(Image& img, const Cell& c) {
     const float edge = 1 - r2;
     const float bands = 0.75f + 0.25f * std::sin((p.y * 0.45f + flip * p.x * 0.2f) + flip * 1.3f);
     const float core = std::exp(-x * x * 14);
-    return (hex(0x6040FF) * (edge * 0.8f) + hex(0x80D0FF) * (edge * edge * bands) + WHITE * (core * edge * 0.9f)) * edge;
+    return (hex(0x6040FF) * (edge * 0.8f) + hex(0x80D0FF) * (edge * edge * bands) + WHITE * (core * edge * 0.9f)) *
+           edge;
   });
 }
 

@@ -32,7 +32,8 @@ void energy_ball(Image& img, const Cell& c, Rgb body, float radius, float spin) 
 void gem(Image& img, const Cell& c, Rgb colour, int shape, float glint, float size = 1) {
   const Canvas cv = design_cv(img, c, 16, 16);
   auto sdf = [&](Vec2 p) {
-    if (shape == 1) return sd_polygon(p, {{8, 8 - 6.5f * size}, {8 + 5.5f * size, 8}, {8, 8 + 6.5f * size}, {8 - 5.5f * size, 8}});
+    if (shape == 1)
+      return sd_polygon(p, {{8, 8 - 6.5f * size}, {8 + 5.5f * size, 8}, {8, 8 + 6.5f * size}, {8 - 5.5f * size, 8}});
     if (shape == 2) return sd_capsule(p, {8, 8 - 3.5f * size}, {8, 8 + 3.5f * size}, 3.6f * size);
     return sd_circle(p, {8, 8}, 5.8f * size);
   };
@@ -83,7 +84,8 @@ void paint_muzzle_spark(Image& img, const Cell& c) {
   const float r = 3.2f - c.frame * 0.8f;
   add_light(cv, [&](Vec2 p) {
     const Vec2 q = p - Vec2{4, 4};
-    const float k = std::exp(-length(q) / r * 1.5f) + (std::exp(-std::fabs(q.x) * 3) + std::exp(-std::fabs(q.y) * 3)) * 0.3f * (r / 3.2f);
+    const float k = std::exp(-length(q) / r * 1.5f) +
+                    (std::exp(-std::fabs(q.x) * 3) + std::exp(-std::fabs(q.y) * 3)) * 0.3f * (r / 3.2f);
     return mix(hex(0x80B0FF), WHITE, clamp01(k)) * k;
   });
   key_glow(img, c.rect, 0.15f);
@@ -122,20 +124,38 @@ void paint_carrier_bomb(Image& img, const Cell& c) {
   // An iron bomb with glowing seams, tumbling over four frames.
   const Canvas cv = design_cv(img, c, 32, 32);
   const float a = c.frame * PI_F / 4;
-  metal_part(cv, [](Vec2 p) { return sd_circle(p, {16, 16}, 10); }, Metal{IRON, 4, 0.7f});
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_circle(p, {16, 16}, 10);
+      },
+      Metal{IRON, 4, 0.7f});
   for (int k = 0; k < 2; ++k) {
     const Vec2 dir = rotate({1, 0}, a + k * PI_F / 2);
-    detail(cv, [&](Vec2 p) { return sd_cut(sd_capsule(p, Vec2{16, 16} - dir * 9, Vec2{16, 16} + dir * 9, 0.8f), sd_circle(p, {16, 16}, 3)); },
-           hex(0xFF6020));
+    detail(
+        cv,
+        [&](Vec2 p) {
+          return sd_cut(sd_capsule(p, Vec2{16, 16} - dir * 9, Vec2{16, 16} + dir * 9, 0.8f), sd_circle(p, {16, 16}, 3));
+        },
+        hex(0xFF6020));
   }
   lamp(cv, {16, 16}, 2.5f, EYE, 0);
 }
 
 void paint_homing_bomb(Image& img, const Cell& c) {
   const Canvas cv = design_cv(img, c, 16, 32);
-  metal_part(cv, [](Vec2 p) { return sd_polygon(p, {{3, 3}, {13, 3}, {10, 8}, {10, 24}, {8, 30}, {6, 24}, {6, 8}}); },
-             Metal{STEEL, 1.4f, 0.8f});
-  metal_part(cv, [](Vec2 p) { return sd_box(p, {8, 5}, {5, 1.6f}, 0.6f); }, Metal{RUST, 1});
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_polygon(p, {{3, 3}, {13, 3}, {10, 8}, {10, 24}, {8, 30}, {6, 24}, {6, 8}});
+      },
+      Metal{STEEL, 1.4f, 0.8f});
+  metal_part(
+      cv,
+      [](Vec2 p) {
+        return sd_box(p, {8, 5}, {5, 1.6f}, 0.6f);
+      },
+      Metal{RUST, 1});
   lamp(cv, {8, 18}, c.frame ? 2.4f : 1.5f, c.frame ? EYE : hex(0x802010), 0);
 }
 
@@ -154,7 +174,8 @@ void paint_cross_bullet(Image& img, const Cell& c) {
   const float a = c.frame * PI_F / 16;
   add_light(cv, [&](Vec2 p) {
     const Vec2 q = rotate(p - Vec2{8, 8}, -a);
-    const float arms = std::min(std::max(std::fabs(q.x) - 6, std::fabs(q.y) - 1.3f), std::max(std::fabs(q.y) - 6, std::fabs(q.x) - 1.3f));
+    const float arms = std::min(std::max(std::fabs(q.x) - 6, std::fabs(q.y) - 1.3f),
+                                std::max(std::fabs(q.y) - 6, std::fabs(q.x) - 1.3f));
     return mix(BOSS_CORE, WHITE, std::exp(-length(q) / 1.8f)) * (std::exp(-std::max(arms, 0.0f) / 1.1f) * 1.2f);
   });
   key_glow(img, c.rect, 0.15f);
@@ -166,12 +187,14 @@ void paint_debris(Image& img, const Cell& c) {
   const float a = c.frame * 1.1f, s = 1 - c.frame * 0.08f;
   const std::vector<Vec2> shard = transformed({{8, 2}, {13, 7}, {11, 13}, {4, 11}, {3, 6}}, {8, 8}, a, s, s);
   const float cool = c.frame / 5.0f;
-  fill(cv, [&](Vec2 p) { return sd_polygon(p, shard); }, [&](const Frag& f) {
-    const float edge = 1 - smoothstep(0.2f, 1.8f, -f.d);
-    const Rgb metal = shade_metal(Metal{IRON, 1.2f, 0.5f, 0.3f}, f, cv.scale);
-    const Rgb hot = mix(hex(0xFFF0B0), hex(0xE04010), cool);
-    return Paint{mix(metal, hot, edge * (1 - 0.5f * cool))};
-  });
+  fill(
+      cv, [&](Vec2 p) { return sd_polygon(p, shard); },
+      [&](const Frag& f) {
+        const float edge = 1 - smoothstep(0.2f, 1.8f, -f.d);
+        const Rgb metal = shade_metal(Metal{IRON, 1.2f, 0.5f, 0.3f}, f, cv.scale);
+        const Rgb hot = mix(hex(0xFFF0B0), hex(0xE04010), cool);
+        return Paint{mix(metal, hot, edge * (1 - 0.5f * cool))};
+      });
 }
 
 void paint_shot_spark(Image& img, const Cell& c) {
@@ -194,28 +217,61 @@ void paint_item(Image& img, const Cell& c) {
   const int kind = c.variant;
   const float glint = c.frames > 1 ? static_cast<float>(c.frame) / (c.frames - 1) : 0;
   switch (kind) {
-    case 0: gem(img, c, hex(0xFFE070), 1, glint, 1.1f); break;  // the boss item
-    case 1: gem(img, c, hex(0x40A0FF), 2, glint); break;
-    case 7: gem(img, c, hex(0x50D0FF), 2, glint); break;
-    case 9: gem(img, c, hex(0x6080FF), 2, glint); break;
-    case 14: gem(img, c, hex(0x30E0E0), 2, glint); break;
-    case 2: gem(img, c, hex(0x60E060), 0, glint); break;
-    case 3: gem(img, c, hex(0xA0E040), 0, glint); break;
-    case 4: gem(img, c, hex(0xFFB030), 0, glint, c.frame == 2 ? 0.8f : 1.0f); break;
-    case 5: gem(img, c, hex(0xFF8040), 0, glint); break;
-    case 6: gem(img, c, hex(0x40E0A0), 0, glint); break;
-    case 8: gem(img, c, hex(0xFF4060), 1, glint); break;
-    case 10: gem(img, c, hex(0xC060FF), 1, glint); break;
-    case 11: gem(img, c, hex(0x40FF90), 1, glint); break;
-    case 12: gem(img, c, hex(0xFFA0E0), 1, glint); break;
-    default: gem(img, c, hex(0xFFFFFF), 1, glint); break;
+    case 0:
+      gem(img, c, hex(0xFFE070), 1, glint, 1.1f);
+      break;  // the boss item
+    case 1:
+      gem(img, c, hex(0x40A0FF), 2, glint);
+      break;
+    case 7:
+      gem(img, c, hex(0x50D0FF), 2, glint);
+      break;
+    case 9:
+      gem(img, c, hex(0x6080FF), 2, glint);
+      break;
+    case 14:
+      gem(img, c, hex(0x30E0E0), 2, glint);
+      break;
+    case 2:
+      gem(img, c, hex(0x60E060), 0, glint);
+      break;
+    case 3:
+      gem(img, c, hex(0xA0E040), 0, glint);
+      break;
+    case 4:
+      gem(img, c, hex(0xFFB030), 0, glint, c.frame == 2 ? 0.8f : 1.0f);
+      break;
+    case 5:
+      gem(img, c, hex(0xFF8040), 0, glint);
+      break;
+    case 6:
+      gem(img, c, hex(0x40E0A0), 0, glint);
+      break;
+    case 8:
+      gem(img, c, hex(0xFF4060), 1, glint);
+      break;
+    case 10:
+      gem(img, c, hex(0xC060FF), 1, glint);
+      break;
+    case 11:
+      gem(img, c, hex(0x40FF90), 1, glint);
+      break;
+    case 12:
+      gem(img, c, hex(0xFFA0E0), 1, glint);
+      break;
+    default:
+      gem(img, c, hex(0xFFFFFF), 1, glint);
+      break;
   }
 }
 
 void paint_cargo_icon(Image& img, const Cell& c) {
-  if (c.variant == 1) gem(img, c, hex(0x40A0FF), 2, 0.3f, 0.9f);
-  else if (c.variant == 2) gem(img, c, hex(0x60E060), 0, 0.3f, 0.9f);
-  else gem(img, c, hex(0xFFD050), 1, 0.3f, 0.95f);
+  if (c.variant == 1)
+    gem(img, c, hex(0x40A0FF), 2, 0.3f, 0.9f);
+  else if (c.variant == 2)
+    gem(img, c, hex(0x60E060), 0, 0.3f, 0.9f);
+  else
+    gem(img, c, hex(0xFFD050), 1, 0.3f, 0.95f);
 }
 
 void paint_marker(Image& img, const Cell& c) {
@@ -223,11 +279,15 @@ void paint_marker(Image& img, const Cell& c) {
   static const char* const words[10] = {"GET", "GRAB", "TAKE", "RARE", "BONUS", "LUCKY", "WOW", "HOT", "TOP", "MAX"};
   const bool rare = c.frame >= 3;
   const Canvas cv = design_cv(img, c, 32, 16);
-  fill(cv, [](Vec2 p) { return std::min(sd_box(p, {16, 6.5f}, {14.5f, 5.5f}, 2.5f), sd_polygon(p, {{13, 11}, {19, 11}, {16, 15}})); },
-       [&](const Frag& f) {
-         const float rim = 1 - smoothstep(0, 1.1f, -f.d);
-         return Paint{mix(rare ? hex(0x3A2A08) : hex(0x082838), rare ? hex(0xFFD060) : hex(0x60E0FF), rim)};
-       });
+  fill(
+      cv,
+      [](Vec2 p) {
+        return std::min(sd_box(p, {16, 6.5f}, {14.5f, 5.5f}, 2.5f), sd_polygon(p, {{13, 11}, {19, 11}, {16, 15}}));
+      },
+      [&](const Frag& f) {
+        const float rim = 1 - smoothstep(0, 1.1f, -f.d);
+        return Paint{mix(rare ? hex(0x3A2A08) : hex(0x082838), rare ? hex(0xFFD060) : hex(0x60E0FF), rim)};
+      });
   TextStyle st;
   st.font = Font::Condensed;
   st.size = 9;
@@ -246,10 +306,12 @@ void paint_released_item(Image& img, const Cell& c) {
     gem(img, c, hex(c.variant == 4 ? 0x40A0FF : 0x60E060), c.variant == 4 ? 2 : 0, glint);
   } else {
     const Canvas cv = cell_cv(img, c);
-    const Rgb tint = hex(std::array<std::uint32_t, 7>{0xFFD060, 0xFF7050, 0x80E0FF, 0xA0FF80, 0xFF80E0, 0xFFFFFF, 0xC0A0FF}[c.variant - 6]);
+    const Rgb tint = hex(std::array<std::uint32_t, 7>{0xFFD060, 0xFF7050, 0x80E0FF, 0xA0FF80, 0xFF80E0, 0xFFFFFF,
+                                                      0xC0A0FF}[c.variant - 6]);
     add_light(cv, [&](Vec2 p) {
       const Vec2 q = p - Vec2{8, 8};
-      const float k = std::exp(-length(q) / 2.2f) + (std::exp(-std::fabs(q.x) * 2) + std::exp(-std::fabs(q.y) * 2)) * 0.35f * clamp01(1 - length(q) / 7);
+      const float k = std::exp(-length(q) / 2.2f) + (std::exp(-std::fabs(q.x) * 2) + std::exp(-std::fabs(q.y) * 2)) *
+                                                        0.35f * clamp01(1 - length(q) / 7);
       return mix(tint, WHITE, clamp01(std::exp(-length(q) / 1.5f))) * k;
     });
     key_glow(img, c.rect, 0.1f);

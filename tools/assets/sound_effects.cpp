@@ -36,7 +36,7 @@ class Crackle {
     if (left > 0 && (noise.white() + 1.0) * 0.5 < density * left / SOUND_RATE)
       target_ = std::max(target_, left * noise.uniform(0.6, 1.0));
     level_ += (target_ + 0.3 * left - level_) * 0.02;  // about two milliseconds to swell
-    target_ *= 0.996;                                   // and ten to die
+    target_ *= 0.996;                                  // and ten to die
     return level_ * noise.white();
   }
 

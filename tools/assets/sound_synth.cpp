@@ -122,7 +122,8 @@ void finish(Samples& s, double peak) {
   const std::size_t fade_in = std::min<std::size_t>(s.size() / 4, SOUND_RATE / 1000);  // 1 ms
   // The tail fades to silence over its last fifth (10 to 120 ms), on a raised cosine so the
   // fade itself is not heard as a cut.
-  const std::size_t fade_out = std::min(s.size() / 4, std::clamp<std::size_t>(s.size() / 5, SOUND_RATE / 100, SOUND_RATE * 12 / 100));
+  const std::size_t fade_out =
+      std::min(s.size() / 4, std::clamp<std::size_t>(s.size() / 5, SOUND_RATE / 100, SOUND_RATE * 12 / 100));
   for (std::size_t i = 0; i < fade_in; ++i) s[i] *= static_cast<double>(i) / fade_in;
   for (std::size_t i = 0; i < fade_out; ++i)
     s[s.size() - 1 - i] *= 0.5 - 0.5 * std::cos(PI * static_cast<double>(i) / fade_out);

@@ -48,8 +48,7 @@ void append_literal(std::string& out, const std::string& bytes) {
     } else {
       const bool digit_follows = i + 1 < bytes.size() && bytes[i + 1] >= '0' && bytes[i + 1] <= '7';
       std::string oct;
-      for (unsigned v = c; v != 0 || oct.empty(); v >>= 3)
-        oct.insert(oct.begin(), static_cast<char>('0' + (v & 7)));
+      for (unsigned v = c; v != 0 || oct.empty(); v >>= 3) oct.insert(oct.begin(), static_cast<char>('0' + (v & 7)));
       if (digit_follows) oct.insert(0, 3 - oct.size(), '0');
       line += '\\' + oct;
     }

@@ -82,8 +82,10 @@ Mask render(FT_Face face, const std::string& text, float size, float x_scale, fl
   FT_Set_Transform(face, &m, nullptr);
   std::vector<std::vector<std::uint32_t>> lines(1);
   for (std::uint32_t cp : decode(text)) {
-    if (cp == '\n') lines.emplace_back();
-    else lines.back().push_back(cp);
+    if (cp == '\n')
+      lines.emplace_back();
+    else
+      lines.back().push_back(cp);
   }
   const int line_h = static_cast<int>(std::lround(size * 1.16f));
   const int ascent = static_cast<int>(std::lround(size * 0.93f));
@@ -104,7 +106,9 @@ Mask render(FT_Face face, const std::string& text, float size, float x_scale, fl
   mk.h = line_h * static_cast<int>(lines.size()) + 2 * pad;
   mk.v.assign(static_cast<std::size_t>(mk.w) * mk.h, 0.0f);
   for (std::size_t li = 0; li < lines.size(); ++li) {
-    const float shift = align == Align::Left ? 0 : align == Align::Right ? max_w - widths[li] : (max_w - widths[li]) / 2;
+    const float shift = align == Align::Left    ? 0
+                        : align == Align::Right ? max_w - widths[li]
+                                                : (max_w - widths[li]) / 2;
     float pen = pad + shift;
     const int base = pad + static_cast<int>(li) * line_h + ascent;
     mk.line_top.push_back(base - ascent);

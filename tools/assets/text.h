@@ -10,16 +10,16 @@ enum class Font { Bold, Regular, Condensed, Mono, Serif };
 
 struct TextStyle {
   Font font = Font::Bold;
-  float size = 12;              // pixel height of the em square
-  float x_scale = 1;            // horizontal squeeze (for cells that the game stretches)
-  Rgb top = {1, 1, 1};          // fill gradient from the top of the glyphs...
-  Rgb bottom = {1, 1, 1};       // ...to their baseline
+  float size = 12;         // pixel height of the em square
+  float x_scale = 1;       // horizontal squeeze (for cells that the game stretches)
+  Rgb top = {1, 1, 1};     // fill gradient from the top of the glyphs...
+  Rgb bottom = {1, 1, 1};  // ...to their baseline
   Rgb outline = {0, 0, 0};
-  float outline_px = 0;         // 0: no outline
+  float outline_px = 0;  // 0: no outline
   Rgb glow = {0, 0, 0};
-  float glow_px = 0;            // 0: no glow (additive halo around the glyphs)
-  float tracking = 0;           // extra pixels between letters
-  bool solid = true;            // mark the fill and outline as opaque pixels
+  float glow_px = 0;   // 0: no glow (additive halo around the glyphs)
+  float tracking = 0;  // extra pixels between letters
+  bool solid = true;   // mark the fill and outline as opaque pixels
 };
 
 enum class Align { Centre, Left, Right };

@@ -30,17 +30,14 @@ void place_upper_arm(BossArmState& a, int arm) {
   const Direction axis = dir(a.bend);
   for (int k = 0; k < 4; ++k) {
     const Direction c = dir(static_cast<double>(a.bend) + UPPER_ARM_CORNERS[k]);
-    a.upper_quad[k].x =
-        static_cast<float>(p.x + axis.x * UPPER_ARM_CENTRE + c.x * UPPER_ARM_CORNER_RADIUS);
-    a.upper_quad[k].y =
-        static_cast<float>(p.y + axis.y * UPPER_ARM_CENTRE + c.y * UPPER_ARM_CORNER_RADIUS);
+    a.upper_quad[k].x = static_cast<float>(p.x + axis.x * UPPER_ARM_CENTRE + c.x * UPPER_ARM_CORNER_RADIUS);
+    a.upper_quad[k].y = static_cast<float>(p.y + axis.y * UPPER_ARM_CENTRE + c.y * UPPER_ARM_CORNER_RADIUS);
   }
 }
 
 void place_forearm_corners(BossArmState& a, const BossPoint& centre) {
   for (int k = 0; k < 4; ++k)
-    a.forearm_quad[k] =
-        along(centre, static_cast<double>(a.angle) + FOREARM_CORNERS[k], FOREARM_CORNER_RADIUS);
+    a.forearm_quad[k] = along(centre, static_cast<double>(a.angle) + FOREARM_CORNERS[k], FOREARM_CORNER_RADIUS);
 }
 
 void place_living_forearm(BossArmState& a) {

@@ -21,8 +21,7 @@ void set_trails(int on) {
   right_arm().trail_on = on;
 }
 
-void apply_schedule(float& rate, RateSchedule schedule, double t, float current,
-                    BossArmState& arm) {
+void apply_schedule(float& rate, RateSchedule schedule, double t, float current, BossArmState& arm) {
   for (const RateStep& s : schedule) {
     if (t < s.from || t >= s.until) continue;
     if (s.change == RATE_ADD) {
@@ -161,16 +160,15 @@ void strike(const StrikePlan& p, double t) {
   a.angle += a.strike_angle_rate;
   if (t > p.seek_after && t < p.seek_before && arm_alive(p.arm)) {
     for (double at : p.seekers) {
-      if (t == at)
-        spawn_seeker(a.elbow.x, a.elbow.y + 64, a.bend, 2.0f, -1, p.home_from, p.home_to, 0.5f);
+      if (t == at) spawn_seeker(a.elbow.x, a.elbow.y + 64, a.bend, 2.0f, -1, p.home_from, p.home_to, 0.5f);
     }
   }
 }
 
-constexpr StrikePlan kLeftStrike = {BOSS_ARM_LEFT, 6700, 1.0f, -0.4f, {6815, 6940},
-                                    6915, 7005, {6916, 6946, 6976}, 200, 300};
-constexpr StrikePlan kRightStrike = {BOSS_ARM_RIGHT, 7000, -1.0f, 0.4f, {7115, 7240},
-                                     7215, 7305, {7216, 7246, 7276}, 100, 200};
+constexpr StrikePlan kLeftStrike = {BOSS_ARM_LEFT,      6700, 1.0f, -0.4f, {6815, 6940}, 6915, 7005,
+                                    {6916, 6946, 6976}, 200,  300};
+constexpr StrikePlan kRightStrike = {BOSS_ARM_RIGHT,     7000, -1.0f, 0.4f, {7115, 7240}, 7215, 7305,
+                                     {7216, 7246, 7276}, 100,  200};
 
 }  // namespace
 
@@ -187,8 +185,7 @@ void boss_rear_up(double t) {
   if (l.angle < 359) add(l.angle, 0.3);
   if (r.bend > 30) add(r.bend, -0.16);
   if (r.angle > 1) add(r.angle, -0.3);
-  if (t < 7900 && FrameCounters.cycle51 == 0)
-    spawn_drone(b.x, b.y + 96, static_cast<float>(rand_float(0.3f, 2.84f)));
+  if (t < 7900 && FrameCounters.cycle51 == 0) spawn_drone(b.x, b.y + 96, static_cast<float>(rand_float(0.3f, 2.84f)));
   if (t == 7850) b.lunge_dx = (Player.x - b.x) / 250;
 }
 
@@ -263,8 +260,7 @@ void swipe_arms(double t) {
 
 void launch_homing_fan() {
   static constexpr float kOffset[5][2] = {{-32, -80}, {-16, -88}, {0, -96}, {16, -88}, {32, -80}};
-  for (int k = 0; k < 5; ++k)
-    spawn_charge_flash(Boss.x + kOffset[k][0], Boss.y + kOffset[k][1], 0, 0.4f, 5 + k);
+  for (int k = 0; k < 5; ++k) spawn_charge_flash(Boss.x + kOffset[k][0], Boss.y + kOffset[k][1], 0, 0.4f, 5 + k);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 
 // The body as the ship meets it: its edges truncated after the offsets.
 Rect boss_body_contact_box() {
-  return {static_cast<int>(Boss.x - 64.0), static_cast<int>(Boss.y - 32.0),
-          static_cast<int>(Boss.x + 64.0), static_cast<int>(Boss.y + 32.0)};
+  return {static_cast<int>(Boss.x - 64.0), static_cast<int>(Boss.y - 32.0), static_cast<int>(Boss.x + 64.0),
+          static_cast<int>(Boss.y + 32.0)};
 }
 
 bool ship_touches_boss(const Rect& ship) {

@@ -87,8 +87,7 @@ void draw_wreck(const Look& look) {
   select_texture(TEX_DEMOTEX01);
   preset_for(b.flash);
   if (b.flash > 0) b.flash -= 1;
-  set_turned_corners(w.x, w.y, static_cast<float>(static_cast<int>(w.rotation)),
-                     w.scale + WRECK_RADIUS);
+  set_turned_corners(w.x, w.y, static_cast<float>(static_cast<int>(w.rotation)), w.scale + WRECK_RADIUS);
   for (QuadVertex& v : QuadBatch) {
     v.sx += look.sx;
     v.sy += look.sy;
@@ -108,9 +107,8 @@ void draw_boss() {
     if (b.fade > 100) b.fade -= 1;
     a = b.fade;
   }
-  Look look{(static_cast<std::uint32_t>(a & 0xFF) << 24) |
-                (static_cast<std::uint32_t>(b.tint & 0xFF) * 0x010101u),
-            0, 0};
+  Look look{(static_cast<std::uint32_t>(a & 0xFF) << 24) | (static_cast<std::uint32_t>(b.tint & 0xFF) * 0x010101u), 0,
+            0};
   if (b.shake > 0) {
     b.shake -= 1;
     look.sx = static_cast<float>(rand_float(-3, 3));

@@ -27,8 +27,8 @@ constexpr int BOSS_ITEM_KIND = 0;
 constexpr int CARGO_RARE = 3;
 
 Rect hand_box(double half) {
-  return {static_cast<int>(Hand.x - half), static_cast<int>(Hand.y - half),
-          static_cast<int>(Hand.x + half), static_cast<int>(Hand.y + half)};
+  return {static_cast<int>(Hand.x - half), static_cast<int>(Hand.y - half), static_cast<int>(Hand.x + half),
+          static_cast<int>(Hand.y + half)};
 }
 
 void punch_sound() {

@@ -45,7 +45,7 @@ struct SeekerRecord {
   float x = 0, y = 0;
   float heading = 0;  // game degrees
   float turn_rate = 0;
-  int turn_dir = 0;  // +1 or -1
+  int turn_dir = 0;                // +1 or -1
   int home_from = 0, home_to = 0;  // the ages between which it homes on the ship
   int age = 0;
   int frame = 0;  // 0..2
@@ -65,8 +65,8 @@ extern std::array<Enemy, DRONE_SLOTS> Drone;
 void spawn_boss_beam(float x, float y, float speed);
 void spawn_charge_flash(float x, float y, float vx, float vy, int kind);
 void spawn_cross_bullets(float x, float y, float angle);
-void spawn_seeker(float x, float y, float heading, float turn_rate, int turn_dir, int home_from,
-                  int home_to, float speed);
+void spawn_seeker(float x, float y, float heading, float turn_rate, int turn_dir, int home_from, int home_to,
+                  float speed);
 void spawn_drone(float x, float y, float launch);
 
 void dump_boss_projectile_state(StateWriter& w);

@@ -163,8 +163,7 @@ void fall_apart() {
     }
   }
   if (EndingClock > 0 && EndingClock <= 500) {
-    if (EndingClock < 50 && FrameCounters.cycle11 == 0)
-      spawn_explosion(b.x + rand_int(-60, 60), b.y, 150);
+    if (EndingClock < 50 && FrameCounters.cycle11 == 0) spawn_explosion(b.x + rand_int(-60, 60), b.y, 150);
     b.tint = 255;
     w.x += w.vx;
     w.y += w.vy;
@@ -178,10 +177,8 @@ void fall_apart() {
 void smoke_from_destroyed_arms() {
   const BossArmState& l = left_arm();
   const BossArmState& r = right_arm();
-  if (l.hit_points < 1 && FrameCounters.cycle11 == 0 && rand_int(0, 10) < 9)
-    spawn_smoke(l.elbow.x, l.elbow.y - 5, 0);
-  if (r.hit_points < 1 && FrameCounters.cycle11 == 10 && rand_int(0, 10) < 9)
-    spawn_smoke(r.elbow.x, r.elbow.y - 5, 0);
+  if (l.hit_points < 1 && FrameCounters.cycle11 == 0 && rand_int(0, 10) < 9) spawn_smoke(l.elbow.x, l.elbow.y - 5, 0);
+  if (r.hit_points < 1 && FrameCounters.cycle11 == 10 && rand_int(0, 10) < 9) spawn_smoke(r.elbow.x, r.elbow.y - 5, 0);
 }
 
 }  // namespace

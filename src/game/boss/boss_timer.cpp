@@ -45,12 +45,11 @@ void draw_boss_timer() {
     const int d = digits[i];
     const float u = 0.25f + static_cast<float>(d < 6 ? d : d - 6) / 16;
     const float v = d < 6 ? 0.875f : 0.9375f;
-    put_quad(static_cast<float>(left + 60 + 9 * i), 460, static_cast<float>(left + 75 + 9 * i), 477,
-             colour, u, v, u + 0.0625f, v + 0.0625f);
+    put_quad(static_cast<float>(left + 60 + 9 * i), 460, static_cast<float>(left + 75 + 9 * i), 477, colour, u, v,
+             u + 0.0625f, v + 0.0625f);
     draw_quad();
   }
-  put_quad(static_cast<float>(left), 453, static_cast<float>(left + 64), 485, WHITE_ARGB, 0, 0.875f,
-           0.25f, 1);
+  put_quad(static_cast<float>(left), 453, static_cast<float>(left + 64), 485, WHITE_ARGB, 0, 0.875f, 0.25f, 1);
   draw_quad();
 }
 

@@ -75,9 +75,8 @@ void draw_flash(const ChargeFlashRecord& c) {
   // Opaque for 15 frames, then fading while it shrinks.
   const double h = 26 - 0.36 * c.age;
   const int alpha = std::min(255, std::max(0, static_cast<int>(300 - 3 * c.age)));
-  set_enemy_quad_rect(static_cast<float>(c.x - h), static_cast<float>(c.y - h),
-                      static_cast<float>(c.x + h), static_cast<float>(c.y + h),
-                      {0.254f, 0.504f, 0.371f, 0.621f},
+  set_enemy_quad_rect(static_cast<float>(c.x - h), static_cast<float>(c.y - h), static_cast<float>(c.x + h),
+                      static_cast<float>(c.y + h), {0.254f, 0.504f, 0.371f, 0.621f},
                       (static_cast<std::uint32_t>(alpha) << 24) | 0xFFFFFFu);
   draw_quad();
 }

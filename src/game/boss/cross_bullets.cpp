@@ -35,9 +35,9 @@ void spawn_cross_bullets(float x, float y, float angle) {
 }
 
 void update_draw_cross_bullets() {
-  static constexpr Rect CELLS[8] = {
-      {96, 192, 112, 208},  {96, 224, 112, 240},  {112, 192, 128, 208}, {112, 224, 128, 240},
-      {96, 208, 112, 224},  {96, 240, 112, 256},  {112, 208, 128, 224}, {112, 240, 128, 256}};
+  static constexpr Rect CELLS[8] = {{96, 192, 112, 208},  {96, 224, 112, 240}, {112, 192, 128, 208},
+                                    {112, 224, 128, 240}, {96, 208, 112, 224}, {96, 240, 112, 256},
+                                    {112, 208, 128, 224}, {112, 240, 128, 256}};
   const bool step = FrameCounters.cycle6 == 0;
   for (CrossBulletRecord& b : CrossBullet) {
     if (b.active) {

@@ -26,8 +26,14 @@ struct GridCell {
 };
 using KindCells = std::array<GridCell, 8>;
 constexpr KindCells same_cell(int column, int row) {
-  return {{{column, row}, {column, row}, {column, row}, {column, row}, {column, row},
-           {column, row}, {column, row}, {column, row}}};
+  return {{{column, row},
+           {column, row},
+           {column, row},
+           {column, row},
+           {column, row},
+           {column, row},
+           {column, row},
+           {column, row}}};
 }
 constexpr std::array<KindCells, 13> kReleasedCells = {{
     {{{8, 2}, {9, 2}, {8, 3}, {9, 3}, {10, 2}, {11, 2}, {10, 3}, {11, 3}}},
@@ -67,8 +73,8 @@ void launch(ReleasedItemRecord& r, int kind_lo, int kind_hi) {
 }
 
 bool release_wanted() {
-  return ControlWord.hand_down && ControlWord.hand && ControlWord.bomb && Player.life == 1 &&
-         !Bomb.active && Boss.hit_points > 0;
+  return ControlWord.hand_down && ControlWord.hand && ControlWord.bomb && Player.life == 1 && !Bomb.active &&
+         Boss.hit_points > 0;
 }
 
 void release_all() {

@@ -14,8 +14,8 @@
 
 namespace nova {
 
-void spawn_seeker(float x, float y, float heading, float turn_rate, int turn_dir, int home_from,
-                  int home_to, float speed) {
+void spawn_seeker(float x, float y, float heading, float turn_rate, int turn_dir, int home_from, int home_to,
+                  float speed) {
   for (SeekerRecord& s : Seeker) {
     if (s.active) continue;
     s.active = 1;

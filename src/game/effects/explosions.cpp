@@ -64,8 +64,8 @@ void set_explosion_cell(int frame) {
   const int cell = 30 + frame;
   const float left = static_cast<float>(cell % 8) * 0.125f;
   const float top = static_cast<float>(cell / 8) * 0.125f;
-  set_quad_cell(left + EXPLOSION_UV_INSET, top + EXPLOSION_UV_INSET,
-                left + 0.125f - EXPLOSION_UV_INSET, top + 0.125f - EXPLOSION_UV_INSET);
+  set_quad_cell(left + EXPLOSION_UV_INSET, top + EXPLOSION_UV_INSET, left + 0.125f - EXPLOSION_UV_INSET,
+                top + 0.125f - EXPLOSION_UV_INSET);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ constexpr int LARGE_EXPLOSION_SLOTS = 10;
 constexpr double EXPLOSION_CORNER = 22.627;  // 16 times the square root of 2
 constexpr float EXPLOSION_UV_INSET = 0.004f;
 
-extern std::array<ExplosionRecord, EXPLOSION_SLOTS> Explosion;            // emptied by a new game
+extern std::array<ExplosionRecord, EXPLOSION_SLOTS> Explosion;                  // emptied by a new game
 extern std::array<LargeExplosionRecord, LARGE_EXPLOSION_SLOTS> LargeExplosion;  // at boss entry
 
 // Nothing at all when the enemy still has hit points; otherwise the sound first, then the

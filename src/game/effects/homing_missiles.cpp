@@ -19,8 +19,8 @@ namespace nova {
 std::array<HomingMissileRecord, HOMING_MISSILE_SLOTS> HomingMissile;
 std::array<std::array<MissileTrailPoint, MISSILE_TRAIL_LENGTH>, HOMING_MISSILE_SLOTS> HomingMissileTrail;
 
-void spawn_homing_missile(float x, float y, float angle, float turn_rate, int turn_dir, int home_from,
-                          int home_to, float speed) {
+void spawn_homing_missile(float x, float y, float angle, float turn_rate, int turn_dir, int home_from, int home_to,
+                          float speed) {
   for (std::size_t slot = 0; slot < HomingMissile.size(); ++slot) {
     HomingMissileRecord& m = HomingMissile[slot];
     if (m.active) continue;

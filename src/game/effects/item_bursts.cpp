@@ -48,12 +48,11 @@ void update_draw_item_bursts() {
     QuadBatch[2].sy = b.y + h;
     QuadBatch[3].sx = b.x - h;
     QuadBatch[3].sy = b.y + h;
-    set_quad_cell(left + EXPLOSION_UV_INSET, 0.0f + EXPLOSION_UV_INSET,
-                  left + 0.125f - EXPLOSION_UV_INSET, 0.125f - EXPLOSION_UV_INSET);
+    set_quad_cell(left + EXPLOSION_UV_INSET, 0.0f + EXPLOSION_UV_INSET, left + 0.125f - EXPLOSION_UV_INSET,
+                  0.125f - EXPLOSION_UV_INSET);
     // Each burst fades by its own age only.
     unsigned colour = 0;
-    for (int component : base)
-      colour = (colour << 8) | static_cast<unsigned>(std::max(0, component - f));
+    for (int component : base) colour = (colour << 8) | static_cast<unsigned>(std::max(0, component - f));
     set_quad_colour(colour);
     draw_quad();
     draw_quad();

@@ -16,7 +16,7 @@ namespace {
 constexpr int ITEM_KINDS = 15;
 constexpr float NO_MARKER = 999.0f;
 constexpr int MARKER_COUNT = 10;
-constexpr int MARKER_AGE_LIMIT = 750;       // the marker shows while age is 0..749
+constexpr int MARKER_AGE_LIMIT = 750;         // the marker shows while age is 0..749
 constexpr double BOSS_ITEM_DROP_CLOCK = 900;  // EndingClock from which the boss item is out
 
 // Left and top of the 16 x 16 cell of each kind's frames 0..3 on the sprite picture.

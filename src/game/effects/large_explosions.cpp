@@ -44,8 +44,8 @@ void update_draw_large_explosions() {
     }
     // It grows from a radius of about 57 to about 221 while it darkens.
     set_turned_corners(e.x, e.y, static_cast<float>(e.angle), 2 * e.age + EXPLOSION_CORNER);
-    set_quad_cell(0.75f + EXPLOSION_UV_INSET, 0.75f + EXPLOSION_UV_INSET,
-                  0.875f - EXPLOSION_UV_INSET, 0.875f - EXPLOSION_UV_INSET);
+    set_quad_cell(0.75f + EXPLOSION_UV_INSET, 0.75f + EXPLOSION_UV_INSET, 0.875f - EXPLOSION_UV_INSET,
+                  0.875f - EXPLOSION_UV_INSET);
     set_quad_colour(grey_level(255 - 2 * e.age));
     draw_quad();
   }

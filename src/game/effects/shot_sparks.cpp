@@ -11,11 +11,16 @@ namespace {
 
 Rect shot_spark_cell(int frame) {
   switch (frame) {
-    case 0: return {240, 16, 256, 32};
-    case 1: return {112, 32, 128, 48};
-    case 2: return {80, 48, 96, 64};
-    case 3: return {96, 48, 112, 64};
-    default: return {112, 48, 128, 64};
+    case 0:
+      return {240, 16, 256, 32};
+    case 1:
+      return {112, 32, 128, 48};
+    case 2:
+      return {80, 48, 96, 64};
+    case 3:
+      return {96, 48, 112, 64};
+    default:
+      return {112, 48, 128, 64};
   }
 }
 

@@ -51,8 +51,8 @@ void update_draw_smoke() {
     const float left = s.age % 50 < 25 ? 0.25f : 0.375f;
     const float top = s.age < 50 ? 0.75f : 0.875f;
     set_turned_corners(s.x, s.y, static_cast<float>(s.angle), s.size + EXPLOSION_CORNER);
-    set_quad_cell(left + EXPLOSION_UV_INSET, top + EXPLOSION_UV_INSET,
-                  left + 0.125f - EXPLOSION_UV_INSET, top + 0.125f - EXPLOSION_UV_INSET);
+    set_quad_cell(left + EXPLOSION_UV_INSET, top + EXPLOSION_UV_INSET, left + 0.125f - EXPLOSION_UV_INSET,
+                  top + 0.125f - EXPLOSION_UV_INSET);
     set_quad_colour((static_cast<unsigned>(alpha) << 24) | 0xFFFFFFu);
     draw_quad();
   }

@@ -50,8 +50,7 @@ void update_draw_sparks() {
     // Orange-white fading to red; each spark is added twice.
     QuadBatch[0].sx = s.x;
     QuadBatch[0].sy = s.y;
-    QuadBatch[0].color = (static_cast<unsigned>(c) << 24) | (255u << 16) |
-                         (static_cast<unsigned>(c) << 8) | 100u;
+    QuadBatch[0].color = (static_cast<unsigned>(c) << 24) | (255u << 16) | (static_cast<unsigned>(c) << 8) | 100u;
     draw_point();
     draw_point();
   }

@@ -35,8 +35,8 @@ void clip_sprite_to_playfield(Rect& dst, Rect& src) {
 }
 
 void blit_sprite_clipped(float x, float y, int half_w, int half_h, Rect src, SpriteCopy copy) {
-  Rect dst{static_cast<int>(x - half_w), static_cast<int>(y - half_h),
-           static_cast<int>(x + half_w), static_cast<int>(y + half_h)};
+  Rect dst{static_cast<int>(x - half_w), static_cast<int>(y - half_h), static_cast<int>(x + half_w),
+           static_cast<int>(y + half_h)};
   clip_sprite_to_playfield(dst, src);
   // A sprite wholly off the playfield leaves an empty or inverted rectangle, which the copy
   // refuses: nothing is drawn.

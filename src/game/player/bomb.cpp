@@ -46,8 +46,7 @@ void place_body() {
   b.top_speed = -3.6f;
   b.bottom_speed = -2.0f;
   const float x = Player.x, y = Player.y;
-  b.corner = {BombCorner{x - 8, y - 24}, BombCorner{x + 8, y - 24}, BombCorner{x + 8, y},
-              BombCorner{x - 8, y}};
+  b.corner = {BombCorner{x - 8, y - 24}, BombCorner{x + 8, y - 24}, BombCorner{x + 8, y}, BombCorner{x - 8, y}};
   b.flip = 1;
 }
 

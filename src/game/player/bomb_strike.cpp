@@ -23,8 +23,8 @@ bool bomb_strikes_now() { return Player.life >= 1 && Bomb.active && FrameCounter
 Rect bomb_rect() {
   const BombCorner& top_left = Bomb.corner[0];
   const BombCorner& bottom_right = Bomb.corner[2];
-  return {static_cast<int>(top_left.x - 30), static_cast<int>(top_left.y),
-          static_cast<int>(bottom_right.x + 30), static_cast<int>(bottom_right.y)};
+  return {static_cast<int>(top_left.x - 30), static_cast<int>(top_left.y), static_cast<int>(bottom_right.x + 30),
+          static_cast<int>(bottom_right.y)};
 }
 
 namespace {

@@ -37,8 +37,7 @@ void draw_demo_overlay() {
   const float label_v0 = replay_source == 0 ? 0.5f : 0.625f;
   put_quad(79, 200, 271, 232, 0xC8FFFFFFu, 0.0f, label_v0, 0.75f, label_v0 + 0.125f);
   draw_quad();
-  put_quad(79, 200, 271, 232, white_alpha(255 - FrameCounters.pulse), 0.0f, label_v0, 0.75f,
-           label_v0 + 0.125f);
+  put_quad(79, 200, 271, 232, white_alpha(255 - FrameCounters.pulse), 0.0f, label_v0, 0.75f, label_v0 + 0.125f);
   draw_quad();
 
   // The device the replay was played with.

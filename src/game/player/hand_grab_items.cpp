@@ -22,8 +22,7 @@ constexpr int MAX_LIFE = 10;
 constexpr int EAT_FLASH_FRAMES = 10;
 
 // Sprite-sheet icon of each cargo kind 1..3 (index 0 unused).
-constexpr Rect CARGO_ICON[4] = {
-    {0, 0, 0, 0}, {160, 32, 176, 48}, {160, 48, 176, 64}, {176, 32, 192, 48}};
+constexpr Rect CARGO_ICON[4] = {{0, 0, 0, 0}, {160, 32, 176, 48}, {160, 48, 176, 64}, {176, 32, 192, 48}};
 
 // What an item's kind gives the hand: the cargo kind (0 leaves the cargo as it is) and, for
 // the rare kind 3, which of the six rare items it is.
@@ -32,11 +31,9 @@ struct CargoOf {
   int slot;
 };
 constexpr CargoOf CARGO_OF_KIND[15] = {
-    {3, 0},  // 0: the boss phase's item
-    {1, 0},  {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {1, 0},
-    {3, 1},  // 8
-    {1, 0},
-    {3, 2}, {3, 3}, {3, 4}, {3, 5},  // 10..13
+    {3, 0},                                                          // 0: the boss phase's item
+    {1, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {1, 0}, {3, 1},  // 8
+    {1, 0}, {3, 2}, {3, 3}, {3, 4}, {3, 5},                          // 10..13
     {1, 0},
 };
 
@@ -60,8 +57,8 @@ void take_item(Enemy& item) {
 }
 
 Enemy* item_in_reach() {
-  const Rect grab{static_cast<int>(Hand.x - 16), static_cast<int>(Hand.y - 16),
-                  static_cast<int>(Hand.x + 16), static_cast<int>(Hand.y + 16)};
+  const Rect grab{static_cast<int>(Hand.x - 16), static_cast<int>(Hand.y - 16), static_cast<int>(Hand.x + 16),
+                  static_cast<int>(Hand.y + 16)};
   for (Enemy& item : Item) {
     if (Hand.cargo != 0) return nullptr;
     if (!item.active) continue;
@@ -75,13 +72,12 @@ Enemy* item_in_reach() {
 
 void draw_carried_item() {
   if (Hand.cargo < 1 || Hand.cargo > 3) return;
-  const Rect icon{static_cast<int>(Player.x - 8), static_cast<int>(Player.y - 32),
-                  static_cast<int>(Player.x + 8), static_cast<int>(Player.y - 16)};
+  const Rect icon{static_cast<int>(Player.x - 8), static_cast<int>(Player.y - 32), static_cast<int>(Player.x + 8),
+                  static_cast<int>(Player.y - 16)};
   copy_sheet_sprite(icon, CARGO_ICON[Hand.cargo], TRIM_ALL, true);
   select_texture(TEX_SPRITE01);
   set_render_preset(PRESET_ADD);
-  put_quad(Player.x - 24, Player.y - 48, Player.x + 24, Player.y - 32, WHITE_ARGB, 0.8125f, 0.75f,
-           1.0f, 0.8125f);
+  put_quad(Player.x - 24, Player.y - 48, Player.x + 24, Player.y - 32, WHITE_ARGB, 0.8125f, 0.75f, 1.0f, 0.8125f);
   draw_quad();
 }
 

@@ -71,8 +71,8 @@ bool passes_gate(const Enemy& e, StrikeGate gate) {
 }
 
 Rect hand_box() {
-  return Rect{static_cast<int>(Hand.x - 32), static_cast<int>(Hand.y - 32),
-              static_cast<int>(Hand.x + 32), static_cast<int>(Hand.y + 32)};
+  return Rect{static_cast<int>(Hand.x - 32), static_cast<int>(Hand.y - 32), static_cast<int>(Hand.x + 32),
+              static_cast<int>(Hand.y + 32)};
 }
 
 Rect box_around(float x, float y, int left, int top, int right, int bottom) {
@@ -126,8 +126,7 @@ void strike_homing_bombs(const Rect& hand, int damage) {
 
 void hand_strike_enemies() {
   // The punch lands on two frames of every six, while the hand flies out.
-  if (!(Player.life >= 1 && FrameCounters.cycle6 <= 1 && Hand.timer >= 1 && Hand.timer <= 100))
-    return;
+  if (!(Player.life >= 1 && FrameCounters.cycle6 <= 1 && Hand.timer >= 1 && Hand.timer <= 100)) return;
   const Rect hand = hand_box();
   const int damage = static_cast<int>((100 - Hand.timer) * 0.25);  // 24 down to 0 from timer 97
   for (const StrikeRule& rule : STRIKE_RULES) strike_pool(rule, hand, damage);

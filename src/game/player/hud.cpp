@@ -20,8 +20,7 @@ constexpr Rect LABEL_A = {0, 48, 32, 64};
 constexpr Rect LABEL_B = {32, 48, 64, 64};
 constexpr Rect LABEL_C = {64, 48, 80, 64};
 // Sprite-sheet cell of each cargo kind 1..3 (index 0 unused).
-constexpr Rect CARGO_ICON[4] = {
-    {0, 0, 0, 0}, {160, 32, 176, 48}, {160, 48, 176, 64}, {176, 32, 192, 48}};
+constexpr Rect CARGO_ICON[4] = {{0, 0, 0, 0}, {160, 32, 176, 48}, {160, 48, 176, 64}, {176, 32, 192, 48}};
 
 void copy_from_sheet(int x, int y, const Rect& src) {
   blt_fast(back_buffer(), x, y, picture_surface(SPRITE_SHEET_PICTURE), src, true);

@@ -9,8 +9,7 @@ int LossTimer = 0;
 
 namespace {
 
-void dump_wreck_pool(StateWriter& w, const char* name,
-                     const std::array<WreckParticle, WRECK_SLOTS>& pool) {
+void dump_wreck_pool(StateWriter& w, const char* name, const std::array<WreckParticle, WRECK_SLOTS>& pool) {
   dump_slots(
       w, name, pool, [](const WreckParticle& p) { return p.on != 0; },
       [&](const WreckParticle& p) {

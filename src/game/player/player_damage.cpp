@@ -20,9 +20,7 @@ namespace nova {
 
 // The hurt flag and the bomb are looked at once per operation, not per contact: everything
 // that overlaps the ship in the same frame hits it. In an immune practice nothing does.
-bool ship_can_be_hit() {
-  return Player.life > 0 && Player.hurt == 0 && Bomb.active == 0 && !Practice.immune;
-}
+bool ship_can_be_hit() { return Player.life > 0 && Player.hurt == 0 && Bomb.active == 0 && !Practice.immune; }
 
 void take_ship_hit() {
   if (sound_enabled) trigger_sound(SOUND_DAMAGE, 0, sound_pan(Player.x));
@@ -31,7 +29,6 @@ void take_ship_hit() {
 }
 
 namespace {
-
 
 Rect ship_bullet_box() {
   const int px = static_cast<int>(Player.x);
@@ -49,8 +46,7 @@ Rect ship_body_box() {
 Rect box_around(float x, float y, int half_width, int half_height) {
   const float hw = static_cast<float>(half_width);
   const float hh = static_cast<float>(half_height);
-  return {static_cast<int>(x - hw), static_cast<int>(y - hh), static_cast<int>(x + hw),
-          static_cast<int>(y + hh)};
+  return {static_cast<int>(x - hw), static_cast<int>(y - hh), static_cast<int>(x + hw), static_cast<int>(y + hh)};
 }
 
 // A bullet on the ship: a hit, and the bullet is gone. Returns whether it touched.
@@ -72,8 +68,8 @@ void hit_by_pool(Pool& pool, const Rect& ship, int half_width, int half_height) 
 void hit_by_boss_beams(const Rect& ship) {
   for (BossBeamRecord& b : BossBeam) {
     if (!b.active) continue;
-    const Rect beam{static_cast<int>(b.x - 2), static_cast<int>(b.top + 5),
-                    static_cast<int>(b.x + 2), static_cast<int>(b.bottom - 5)};
+    const Rect beam{static_cast<int>(b.x - 2), static_cast<int>(b.top + 5), static_cast<int>(b.x + 2),
+                    static_cast<int>(b.bottom - 5)};
     if (!rects_overlap(beam, ship)) continue;
     take_ship_hit();
     if (Player.life <= 0) spawn_debris(Player.x, Player.y, 20);
@@ -141,8 +137,7 @@ void player_hit_by_enemies() {
 // Ramming destroys the enemy but scores nothing.
 Enemy player_touch_enemy(Enemy enemy, int half_width, int half_height) {
   if (!enemy.active) return enemy;
-  if (!rects_overlap(box_around(enemy.x, enemy.y, half_width, half_height), ship_body_box()))
-    return enemy;
+  if (!rects_overlap(box_around(enemy.x, enemy.y, half_width, half_height), ship_body_box())) return enemy;
   take_ship_hit();
   enemy.active = 0;
   enemy.hit_points = 0;

@@ -7,8 +7,8 @@
 
 namespace nova {
 
-void put_quad(float left, float top, float right, float bottom, std::uint32_t colour, float u0,
-              float v0, float u1, float v1) {
+void put_quad(float left, float top, float right, float bottom, std::uint32_t colour, float u0, float v0, float u1,
+              float v1) {
   QuadVertex* q = QuadBatch;
   q[0].sx = left;
   q[0].sy = top;

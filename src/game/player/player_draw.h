@@ -14,18 +14,14 @@ constexpr int PLAYFIELD_H = 480;
 
 constexpr std::uint32_t WHITE_ARGB = 0xFFFFFFFFu;
 // A grey level in all four bytes (alpha included): the fading idiom of the additive presets.
-constexpr std::uint32_t grey4(int g) {
-  return static_cast<std::uint32_t>(g & 0xFF) * 0x01010101u;
-}
+constexpr std::uint32_t grey4(int g) { return static_cast<std::uint32_t>(g & 0xFF) * 0x01010101u; }
 // White with the given alpha.
-constexpr std::uint32_t white_alpha(int a) {
-  return (static_cast<std::uint32_t>(a & 0xFF) << 24) | 0x00FFFFFFu;
-}
+constexpr std::uint32_t white_alpha(int a) { return (static_cast<std::uint32_t>(a & 0xFF) << 24) | 0x00FFFFFFu; }
 
 // QuadBatch as the rectangle left..right × top..bottom (corners top-left, top-right,
 // bottom-right, bottom-left), one colour, texture cell u0..u1 × v0..v1.
-void put_quad(float left, float top, float right, float bottom, std::uint32_t colour, float u0,
-              float v0, float u1, float v1);
+void put_quad(float left, float top, float right, float bottom, std::uint32_t colour, float u0, float v0, float u1,
+              float v1);
 
 // Which playfield edges a copy is trimmed at.
 enum TrimEdges : unsigned {

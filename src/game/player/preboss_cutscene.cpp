@@ -62,9 +62,7 @@ constexpr double FIGURE_PLACED_AT = 36501;
 constexpr int MONITOR_X = 30, MONITOR_Y = 25;
 constexpr std::uint32_t SCAN_GREEN = 0x0000FF80u;  // red 0, green 255, blue 128
 
-std::uint32_t with_alpha(int a, std::uint32_t rgb) {
-  return static_cast<std::uint32_t>(a & 0xFF) << 24 | rgb;
-}
+std::uint32_t with_alpha(int a, std::uint32_t rgb) { return static_cast<std::uint32_t>(a & 0xFF) << 24 | rgb; }
 
 int clamp_byte(int c) { return std::clamp(c, 0, 255); }
 
@@ -160,8 +158,7 @@ void run_large_picture(double t) {
   select_texture(TEX_BOSSJ);
   set_render_preset(PRESET_ALPHA);
   const int alpha = clamp_byte(static_cast<int>((t - 40301) * 1.5));
-  put_quad(s.picture_x, s.picture_y, s.picture_x + 192, s.picture_y + 256, white_alpha(alpha), 0, 0,
-           0.75f, 1);
+  put_quad(s.picture_x, s.picture_y, s.picture_x + 192, s.picture_y + 256, white_alpha(alpha), 0, 0, 0.75f, 1);
   draw_quad();
 }
 
@@ -174,8 +171,8 @@ void run_beam(double t) {
     set_render_preset(PRESET_ADD_LINEAR);
     const double r = (t - 40225) * 3.6;
     const int c = clamp_byte(static_cast<int>(40400 - t));
-    put_quad(static_cast<float>(190 - r), -80, static_cast<float>(190 + r), 560, grey4(c), 0.629f,
-             0.254f, 0.746f, 0.371f);
+    put_quad(static_cast<float>(190 - r), -80, static_cast<float>(190 + r), 560, grey4(c), 0.629f, 0.254f, 0.746f,
+             0.371f);
     draw_quad();
   }
 }
@@ -191,9 +188,8 @@ void run_sparks() {
       continue;
     }
     const auto corner = [](float v) { return static_cast<float>(static_cast<int>(v)); };
-    put_quad(corner(p.x - p.size), corner(p.y - p.size), corner(p.x + p.size),
-             corner(p.y + p.size), grey4(static_cast<int>(255 - 2 * p.size)), 0.504f, 0.254f,
-             0.621f, 0.371f);
+    put_quad(corner(p.x - p.size), corner(p.y - p.size), corner(p.x + p.size), corner(p.y + p.size),
+             grey4(static_cast<int>(255 - 2 * p.size)), 0.504f, 0.254f, 0.621f, 0.371f);
     draw_quad();
   }
 }
@@ -323,15 +319,14 @@ void run_large_ship(double t) {
   const float x = s.ship_x, y = s.ship_y, e = s.ship_size;
   select_texture(TEX_DEMOTEX01);
   set_render_preset(PRESET_OPAQUE);
-  put_quad(x - e - 64, static_cast<float>(y - e - 64 + w), x + e + 64,
-           static_cast<float>(y + e + 64 + w), WHITE_ARGB, 0, 0, 0.5f, 0.5f);
+  put_quad(x - e - 64, static_cast<float>(y - e - 64 + w), x + e + 64, static_cast<float>(y + e + 64 + w), WHITE_ARGB,
+           0, 0, 0.5f, 0.5f);
   draw_quad();
 
   set_render_preset(PRESET_ADD_LINEAR);
   const float u = FrameCounters.cycle6 <= 2 ? 0.5f : 0.75f;
-  put_quad(x - e - 64, static_cast<float>(y - e - 80 + w), x + e + 64,
-           static_cast<float>(y + e + 48 + w), WHITE_ARGB, u + 0.004f, 0.004f, u + 0.25f - 0.004f,
-           0.25f - 0.004f);
+  put_quad(x - e - 64, static_cast<float>(y - e - 80 + w), x + e + 64, static_cast<float>(y + e + 48 + w), WHITE_ARGB,
+           u + 0.004f, 0.004f, u + 0.25f - 0.004f, 0.25f - 0.004f);
   draw_quad();
   if (rand_int(0, 1) == 0) draw_quad();
 }
@@ -345,12 +340,9 @@ struct TextLine {
   float v0, v1;
 };
 constexpr TextLine kTextLines[TEXT_LINE_COUNT] = {
-    {37750, 0.468f, 239, 252, 0.499968f, 0.54684f},
-    {37900, 0.656f, 255, 267, 0.54684f, 0.597618f},
-    {38150, 0.308f, 270, 282, 0.593712f, 0.64449f},
-    {38400, 0.968f, 284, 297, 0.640584f, 0.687456f},
-    {38700, 0.707f, 299, 312, 0.687456f, 0.734328f},
-    {38900, 0.546f, 314, 327, 0.734328f, 0.7812f},
+    {37750, 0.468f, 239, 252, 0.499968f, 0.54684f},  {37900, 0.656f, 255, 267, 0.54684f, 0.597618f},
+    {38150, 0.308f, 270, 282, 0.593712f, 0.64449f},  {38400, 0.968f, 284, 297, 0.640584f, 0.687456f},
+    {38700, 0.707f, 299, 312, 0.687456f, 0.734328f}, {38900, 0.546f, 314, 327, 0.734328f, 0.7812f},
 };
 constexpr double TEXT_OFF_AT = 40000;
 constexpr double TEXT_X = 30, TEXT_WIDTH = 256.41;
@@ -358,15 +350,14 @@ constexpr double TEXT_X = 30, TEXT_WIDTH = 256.41;
 // The part typed out so far, and while typing 15 glitch columns that trail its edge.
 void draw_text_line(const TextLine& line, float fill, float scroll) {
   const float top = line.top + scroll, bottom = line.bottom + scroll;
-  put_quad(static_cast<float>(TEXT_X), top, static_cast<float>(TEXT_X + TEXT_WIDTH * fill), bottom,
-           WHITE_ARGB, 0, line.v0, fill, line.v1);
+  put_quad(static_cast<float>(TEXT_X), top, static_cast<float>(TEXT_X + TEXT_WIDTH * fill), bottom, WHITE_ARGB, 0,
+           line.v0, fill, line.v1);
   draw_quad();
   if (!(fill < line.target)) return;
   for (int j = 0; j < 15; ++j) {
     const double u0 = fill + 0.003906 * j, u1 = fill + 0.003906 * (j + 1);
-    put_quad(static_cast<float>(TEXT_X + TEXT_WIDTH * u0), top - j,
-             static_cast<float>(TEXT_X + TEXT_WIDTH * u1), bottom + j, WHITE_ARGB,
-             static_cast<float>(u0), line.v0, static_cast<float>(u1), line.v1);
+    put_quad(static_cast<float>(TEXT_X + TEXT_WIDTH * u0), top - j, static_cast<float>(TEXT_X + TEXT_WIDTH * u1),
+             bottom + j, WHITE_ARGB, static_cast<float>(u0), line.v0, static_cast<float>(u1), line.v1);
     draw_quad();
   }
 }
@@ -392,8 +383,7 @@ void run_text_lines(double t) {
 void draw_white_out(double t) {
   if (!(t > 41000)) return;
   set_render_preset(PRESET_ADD_FLAT);
-  put_quad(0, 0, PLAYFIELD_W, PLAYFIELD_H, grey4(std::min(static_cast<int>(2 * (t - 41000)), 255)),
-           0, 0, 0, 0);
+  put_quad(0, 0, PLAYFIELD_W, PLAYFIELD_H, grey4(std::min(static_cast<int>(2 * (t - 41000)), 255)), 0, 0, 0, 0);
   draw_quad();
 }
 
@@ -467,8 +457,7 @@ void dump_preboss_cutscene_state(StateWriter& w) {
         w.field("y", r.y);
       });
   dump_slots(
-      w, "CutsceneDrifter", CutsceneDrifter,
-      [](const CutsceneDrifterRecord& r) { return r.on != 0; },
+      w, "CutsceneDrifter", CutsceneDrifter, [](const CutsceneDrifterRecord& r) { return r.on != 0; },
       [&](const CutsceneDrifterRecord& r) {
         w.field("on", r.on);
         w.field("vx", r.vx);

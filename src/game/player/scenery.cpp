@@ -111,8 +111,7 @@ void update_clouds() {
   set_render_preset(PRESET_ADD_LINEAR);
   for (const CloudRecord& c : Cloud) {
     if (c.y >= CLOUD_FREE_Y) continue;
-    put_quad(c.x - c.w, c.y - c.h, c.x + c.w, c.y + c.h, WHITE_ARGB, 0.004f, 0.524f, 0.246f,
-             0.746f);
+    put_quad(c.x - c.w, c.y - c.h, c.x + c.w, c.y + c.h, WHITE_ARGB, 0.004f, 0.524f, 0.246f, 0.746f);
     draw_quad();
   }
 }

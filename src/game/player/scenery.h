@@ -11,8 +11,8 @@ extern float ScrollSpeed;
 constexpr int PAGE_TABLE_SIZE = 22;
 constexpr int LAST_SCROLLED_PAGE = 20;
 // Picture surface shown at each page position.
-inline constexpr std::array<int, PAGE_TABLE_SIZE> PAGE_TABLE = {
-    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+inline constexpr std::array<int, PAGE_TABLE_SIZE> PAGE_TABLE = {0, 1, 1, 1, 1, 1, 1, 1, 1,  1,  1,
+                                                                2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // The page scroll; reset by every new game (the scrolled flag is cleared by the pre-boss scene).
 struct ScrollState {

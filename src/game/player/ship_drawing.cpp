@@ -23,10 +23,9 @@ struct Cell {
 
 // The hurt flash's eight animation frames on the first texture page.
 constexpr Cell HURT_FLASH_CELLS[8] = {
-    {0.25f, 0.625f, 0.375f, 0.75f},  {0.375f, 0.625f, 0.5f, 0.75f},
-    {0.5f, 0.625f, 0.625f, 0.75f},   {0.75f, 0.625f, 0.875f, 0.75f},
-    {0.875f, 0.625f, 1.0f, 0.75f},   {0.75f, 0.75f, 0.875f, 0.875f},
-    {0.875f, 0.75f, 1.0f, 0.875f},   {0.75f, 0.875f, 0.875f, 1.0f},
+    {0.25f, 0.625f, 0.375f, 0.75f}, {0.375f, 0.625f, 0.5f, 0.75f}, {0.5f, 0.625f, 0.625f, 0.75f},
+    {0.75f, 0.625f, 0.875f, 0.75f}, {0.875f, 0.625f, 1.0f, 0.75f}, {0.75f, 0.75f, 0.875f, 0.875f},
+    {0.875f, 0.75f, 1.0f, 0.875f},  {0.75f, 0.875f, 0.875f, 1.0f},
 };
 
 }  // namespace
@@ -68,8 +67,7 @@ void draw_player() {
     select_texture(TEX_SPRITE05);
     set_render_preset(PRESET_ADD_LINEAR);
     const float u0 = flame_phase == 0 ? 0.625f : 0.75f;
-    put_quad(p.x + jx - 16, p.y + jy + 6, p.x + jx + 16, p.y + jy + 96, WHITE_ARGB, u0, 0.75f,
-             u0 + 0.125f, 1.0f);
+    put_quad(p.x + jx - 16, p.y + jy + 6, p.x + jx + 16, p.y + jy + 96, WHITE_ARGB, u0, 0.75f, u0 + 0.125f, 1.0f);
     draw_quad();
   }
 
@@ -78,8 +76,8 @@ void draw_player() {
   if (p.hurt && rand_int(0, 1) == 0) preset = PRESET_ADD;  // the hurt ship flickers bright
   set_render_preset(preset);
   if (StageClock > 42300 && flame_phase == 0 && boss_fight_running()) jx += 1;
-  put_quad(p.x - 16 - p.zoom + jx, p.y - 16 - p.zoom + jy, p.x + 16 + p.zoom + jx,
-           p.y + 16 + p.zoom + jy, WHITE_ARGB, p.frame_u0, p.frame_v0, p.frame_u1, p.frame_v1);
+  put_quad(p.x - 16 - p.zoom + jx, p.y - 16 - p.zoom + jy, p.x + 16 + p.zoom + jx, p.y + 16 + p.zoom + jy, WHITE_ARGB,
+           p.frame_u0, p.frame_v0, p.frame_u1, p.frame_v1);
   draw_quad();
 }
 

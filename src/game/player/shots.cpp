@@ -32,8 +32,8 @@ constexpr Rect MUZZLE_SPARK_OLDEST = {128, 8, 136, 16};
 
 // The square of half-size `half` centred on (x, y), corners truncated.
 Rect centred(float x, float y, int half_w, int half_h) {
-  return Rect{static_cast<int>(x - half_w), static_cast<int>(y - half_h),
-              static_cast<int>(x + half_w), static_cast<int>(y + half_h)};
+  return Rect{static_cast<int>(x - half_w), static_cast<int>(y - half_h), static_cast<int>(x + half_w),
+              static_cast<int>(y + half_h)};
 }
 
 void remove(PlayerShotVolley& v, SubShot& s) {
@@ -81,15 +81,11 @@ void move_volley(PlayerShotVolley& v, int stick_y) {
 }
 
 void draw_volley(const PlayerShotVolley& v, int frame) {
-  if (v.left.on)
-    copy_sheet_sprite(centred(v.left.x, v.left.y, 8, 8), LEFT_SHOT[frame], TRIM_LEFT | TRIM_TOP,
-                      false);
+  if (v.left.on) copy_sheet_sprite(centred(v.left.x, v.left.y, 8, 8), LEFT_SHOT[frame], TRIM_LEFT | TRIM_TOP, false);
   if (v.right.on)
-    copy_sheet_sprite(centred(v.right.x, v.right.y, 8, 8), RIGHT_SHOT[frame],
-                      TRIM_RIGHT | TRIM_TOP, false);
+    copy_sheet_sprite(centred(v.right.x, v.right.y, 8, 8), RIGHT_SHOT[frame], TRIM_RIGHT | TRIM_TOP, false);
   if (v.centre.on)
-    copy_sheet_sprite(centred(v.centre.x, v.centre.y, 16, 16), CENTRE_SHOT[frame],
-                      TRIM_LEFT | TRIM_TOP, false);
+    copy_sheet_sprite(centred(v.centre.x, v.centre.y, 16, 16), CENTRE_SHOT[frame], TRIM_LEFT | TRIM_TOP, false);
 }
 
 const Rect& muzzle_spark_frame(int age) {
@@ -140,8 +136,8 @@ void update_player_shots() {
   if (c.fire) {
     const int phase = FrameCounters.cycle3;
     if (phase < 2) {
-      const Rect dst{static_cast<int>(Player.x - 8), static_cast<int>(Player.y - 46),
-                     static_cast<int>(Player.x + 8), static_cast<int>(Player.y - 14)};
+      const Rect dst{static_cast<int>(Player.x - 8), static_cast<int>(Player.y - 46), static_cast<int>(Player.x + 8),
+                     static_cast<int>(Player.y - 14)};
       copy_sheet_sprite(dst, MUZZLE_FLASH[phase], TRIM_ALL, false);
     }
     if (rand_int(0, 5) == 0) spawn_muzzle_spark();

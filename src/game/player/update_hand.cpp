@@ -17,8 +17,8 @@ namespace nova {
 
 namespace {
 
-constexpr double HAND_REACH = 30.0;   // the fist is drawn this far ahead of the hand's centre
-constexpr double REEL_SPEED = 2.4;    // px per frame toward the ship
+constexpr double HAND_REACH = 30.0;  // the fist is drawn this far ahead of the hand's centre
+constexpr double REEL_SPEED = 2.4;   // px per frame toward the ship
 constexpr int CATCH_DISTANCE = 3;
 constexpr int FIRST_CATCH_TIMER = 251;
 constexpr int DELIVERY_POINTS = 2000;
@@ -36,8 +36,7 @@ void record_trail() {
 }
 
 void deliver_cargo() {
-  if (Hand.cargo == 3 && Hand.cargo_slot >= 0 && Hand.cargo_slot < RARE_ITEM_COUNT)
-    RareItems[Hand.cargo_slot] = 1;
+  if (Hand.cargo == 3 && Hand.cargo_slot >= 0 && Hand.cargo_slot < RARE_ITEM_COUNT) RareItems[Hand.cargo_slot] = 1;
   // A full row keeps its 50 entries; the delivery still counts and pays.
   for (int& entry : DeliveredItems) {
     if (entry != 0) continue;
@@ -128,8 +127,7 @@ void fly_out() {
 // Straight toward the ship; note the argument order of atan2 (the x difference first), which
 // makes the step (sin, cos). Returns the direction used.
 double home_in() {
-  const double theta = std::atan2(static_cast<double>(Player.x - Hand.x),
-                                  static_cast<double>(Player.y - Hand.y));
+  const double theta = std::atan2(static_cast<double>(Player.x - Hand.x), static_cast<double>(Player.y - Hand.y));
   Hand.x += REEL_SPEED * std::sin(theta);
   Hand.y += REEL_SPEED * std::cos(theta);
   return theta;

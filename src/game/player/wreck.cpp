@@ -199,8 +199,8 @@ void draw_wreck() {
   set_render_preset(PRESET_OPAQUE);
   const int j = rand_int(-1, 1);
   if (RescueState != 1 && RescueState != 2) return;
-  put_quad(Player.x - 16 + j, Player.y - 16, Player.x + 16 + j, Player.y + 16, WHITE_ARGB,
-           WRECKED_SHIP.u0, WRECKED_SHIP.v0, WRECKED_SHIP.u1, WRECKED_SHIP.v1);
+  put_quad(Player.x - 16 + j, Player.y - 16, Player.x + 16 + j, Player.y + 16, WHITE_ARGB, WRECKED_SHIP.u0,
+           WRECKED_SHIP.v0, WRECKED_SHIP.u1, WRECKED_SHIP.v1);
   draw_quad();
   spawn_wreck_fire();
   spawn_wreck_smoke();

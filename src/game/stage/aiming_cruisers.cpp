@@ -23,9 +23,7 @@ bool aiming(int age) {
          in_window(age, 1750, 2000);
 }
 
-bool moving(int age) {
-  return in_window(age, 501, 749) || in_window(age, 1001, 1249) || in_window(age, 1501, 1749);
-}
+bool moving(int age) { return in_window(age, 501, 749) || in_window(age, 1001, 1249) || in_window(age, 1501, 1749); }
 
 // The ship's direction in game degrees, brought into 0..360.
 double target_heading(const Enemy& e) {

@@ -32,8 +32,7 @@ struct Gun {
   float dx;
   int heading;
 };
-constexpr Gun kFirstFan[7] = {{-12, 30}, {-8, 50}, {-4, 70}, {0, 90},
-                              {4, 110},  {8, 130}, {12, 150}};
+constexpr Gun kFirstFan[7] = {{-12, 30}, {-8, 50}, {-4, 70}, {0, 90}, {4, 110}, {8, 130}, {12, 150}};
 constexpr Gun kSecondFan[6] = {{-10, 40}, {-6, 60}, {-2, 80}, {2, 100}, {6, 120}, {10, 140}};
 
 // Two volleys 50 frames apart, repeated every 251 frames while it is young.
@@ -77,8 +76,7 @@ void draw_charge_glow(Enemy& e) {
   int c = static_cast<int>(350 - (e.age - 500) * 1.8);
   if (c < 0) c = 0;
   if (c > 255) c = 255;
-  set_enemy_quad_turned(e.x, e.y, e.aux, static_cast<float>(32 + e.aux),
-                        {0.0f, 0.5f, 0.25f, 0.75f}, grey4(c));
+  set_enemy_quad_turned(e.x, e.y, e.aux, static_cast<float>(32 + e.aux), {0.0f, 0.5f, 0.25f, 0.75f}, grey4(c));
   draw_quad();
 }
 

@@ -64,7 +64,7 @@ void update_draw_box_patrols() {
       fly_box(e);
       const double dx = e.x - Player.x, dy = e.y - Player.y;
       e.heading = static_cast<float>(360 - rad_to_deg(std::atan2(dx, dy)));  // it faces the ship
-      e.speed += 20;  // the rotor's spin angle
+      e.speed += 20;                                                         // the rotor's spin angle
       if (e.speed > 359) e.speed -= 360;
       e.aux += std::cos(e.age * 0.02) * 0.02;  // a slow breathing of its size
     }

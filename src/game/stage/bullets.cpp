@@ -22,8 +22,8 @@ namespace {
 
 // Direction and speed of one bullet of the family; the spread draw(s) come before the speed draw.
 template <typename Bullet>
-void aim_bullet(Bullet& b, int mode, float x, float y, float speed, int spread, int heading,
-                int random_speed_lo, int random_speed_hi) {
+void aim_bullet(Bullet& b, int mode, float x, float y, float speed, int spread, int heading, int random_speed_lo,
+                int random_speed_hi) {
   double a = 0;
   if (mode == FIRE_HEADING) {
     a = deg_to_rad(heading) + rand_int(-spread, spread) * 0.01;
@@ -59,8 +59,7 @@ auto* first_free(Pool& pool) {
 
 }  // namespace
 
-void fire_round_bullets(int mode, float x, float y, float speed, int spread, int count,
-                        int heading) {
+void fire_round_bullets(int mode, float x, float y, float speed, int spread, int count, int heading) {
   fire_family(RoundBullet, count, [&](RoundBulletRecord& b) {
     b.active = 1;
     b.x = x;
@@ -81,8 +80,7 @@ void fire_pod_bullets(int mode, float x, float y, float speed, int spread, int c
   });
 }
 
-void fire_kind_bullets(int mode, float x, float y, float speed, int spread, int count, int heading,
-                       int kind) {
+void fire_kind_bullets(int mode, float x, float y, float speed, int spread, int count, int heading, int kind) {
   fire_family(KindBullet, count, [&](KindBulletRecord& b) {
     b.active = 1;
     b.x = x;
@@ -94,8 +92,7 @@ void fire_kind_bullets(int mode, float x, float y, float speed, int spread, int 
   });
 }
 
-void fire_carrier_bombs(int mode, float x, float y, float speed, int spread, int count,
-                        int heading) {
+void fire_carrier_bombs(int mode, float x, float y, float speed, int spread, int count, int heading) {
   fire_family(CarrierBomb, count, [&](CarrierBombRecord& b) {
     b.active = 1;
     b.x = x;
@@ -172,8 +169,7 @@ void dump_pool(StateWriter& w, const char* name, const Pool& pool, Fields fields
 }  // namespace
 
 void dump_bullets_state(StateWriter& w) {
-  dump_pool(w, "RoundBullet", RoundBullet,
-            [&](const RoundBulletRecord& b) { w.field("frame", b.frame); });
+  dump_pool(w, "RoundBullet", RoundBullet, [&](const RoundBulletRecord& b) { w.field("frame", b.frame); });
   dump_pool(w, "PodBullet", PodBullet, [&](const PodBulletRecord& b) {
     w.field("frame", b.frame);
     w.field("age", b.age);
@@ -183,8 +179,7 @@ void dump_bullets_state(StateWriter& w) {
     w.field("hit_points", b.hit_points);
     w.field("kind", b.kind);
   });
-  dump_pool(w, "CarrierBomb", CarrierBomb,
-            [&](const CarrierBombRecord& b) { w.field("frame", b.frame); });
+  dump_pool(w, "CarrierBomb", CarrierBomb, [&](const CarrierBombRecord& b) { w.field("frame", b.frame); });
   dump_pool(w, "SpinningShot", SpinningShot, [&](const SpinningShotRecord& b) {
     w.field("frame", b.frame);
     w.field("frame_step", b.frame_step);

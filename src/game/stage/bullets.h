@@ -92,13 +92,10 @@ enum BulletAimMode {
 // The spawner family: `count` bullets into the lowest free slots (the rest dropped when the pool
 // runs out). Per bullet the draws are: frame (not for carrier bombs), the spread draw(s), then
 // the speed draw when speed is exactly 0.
-void fire_round_bullets(int mode, float x, float y, float speed, int spread, int count,
-                        int heading);
+void fire_round_bullets(int mode, float x, float y, float speed, int spread, int count, int heading);
 void fire_pod_bullets(int mode, float x, float y, float speed, int spread, int count, int heading);
-void fire_kind_bullets(int mode, float x, float y, float speed, int spread, int count, int heading,
-                       int kind);
-void fire_carrier_bombs(int mode, float x, float y, float speed, int spread, int count,
-                        int heading);
+void fire_kind_bullets(int mode, float x, float y, float speed, int spread, int count, int heading, int kind);
+void fire_carrier_bombs(int mode, float x, float y, float speed, int spread, int count, int heading);
 
 // Single shots: the first free slot, nothing when the pool is full.
 void fire_spinning_shot(float x, float y);

@@ -39,8 +39,7 @@ void update_draw_burst_pods() {
     e.age += 1;
     e.x += e.vx;
     e.y += e.vy;
-    if (!e.flash &&
-        (FrameCounters.cycle16 == 0 || (FrameCounters.cycle6 == 3 && e.hit_points < 20))) {
+    if (!e.flash && (FrameCounters.cycle16 == 0 || (FrameCounters.cycle6 == 3 && e.hit_points < 20))) {
       e.hit_points += 1;
     }
     e.vx *= 0.99;
@@ -73,8 +72,8 @@ void update_draw_burst_pods() {
     const float size = e.heading;
     const auto gb = static_cast<std::uint32_t>(std::clamp(v, 0, 255));
     const int frame = e.frame >= 0 && e.frame < 4 ? e.frame : 0;
-    set_enemy_quad_rect(e.x - 8 - size, e.y - 8 - size, e.x + 8 + size, e.y + 8 + size,
-                        kPodFrames[frame], 0xFFFF0000u | gb << 8 | gb);
+    set_enemy_quad_rect(e.x - 8 - size, e.y - 8 - size, e.x + 8 + size, e.y + 8 + size, kPodFrames[frame],
+                        0xFFFF0000u | gb << 8 | gb);
     shake_enemy_quad(e);
     draw_enemy_quad(e);
   }

@@ -43,8 +43,7 @@ void copy_enemy_picture(Enemy& e, Rect dst, Rect src) {
 }
 
 Rect centred(const Enemy& e, int w, int h) {
-  return {static_cast<int>(e.x - w), static_cast<int>(e.y - h), static_cast<int>(e.x + w),
-          static_cast<int>(e.y + h)};
+  return {static_cast<int>(e.x - w), static_cast<int>(e.y - h), static_cast<int>(e.x + w), static_cast<int>(e.y + h)};
 }
 
 bool outside_carrier_bounds(const Enemy& e) { return e.x < -48 || e.x > 368 || e.y > 528; }

@@ -77,9 +77,7 @@ void damage_burst_pods() {
 }
 
 void damage_fighters() { damage_with({ENEMY_FIGHTER, -8, -8, 8, 8, kNoGate, 30, 10, false}); }
-void damage_ground_guns() {
-  damage_with({ENEMY_GROUND_GUN, -12, -12, 12, 12, kNoGate, 40, 10, false});
-}
+void damage_ground_guns() { damage_with({ENEMY_GROUND_GUN, -12, -12, 12, 12, kNoGate, 40, 10, false}); }
 void damage_carriers() {
   if (Player.life <= 0) return;
   apply_shot_damage({ENEMY_CARRIER, -12, -24, 12, 24, kNoGate, 45, 20, true});
@@ -90,21 +88,13 @@ void damage_hunters() { damage_with({ENEMY_HUNTER, -8, -8, 8, 16, kNoGate, 45, 2
 void damage_pod_ships() { damage_with({ENEMY_POD_SHIP, -60, -30, 60, 30, kNoGate, 55, 20, true}); }
 void damage_drifters() { damage_with({ENEMY_DRIFTER, -8, -8, 8, 8, kNoGate, 40, 10, false}); }
 void damage_box_patrols() { damage_with({ENEMY_BOX_PATROL, -8, -8, 8, 8, kNoGate, 40, 10, false}); }
-void damage_missile_ships() {
-  damage_with({ENEMY_MISSILE_SHIP, -32, -32, 32, 32, kNoGate, 55, 20, false});
-}
+void damage_missile_ships() { damage_with({ENEMY_MISSILE_SHIP, -32, -32, 32, 32, kNoGate, 55, 20, false}); }
 void damage_loopers() { damage_with({ENEMY_LOOPER, -8, -8, 8, 8, kNoGate, 40, 10, false}); }
-void damage_spin_turrets() {
-  damage_with({ENEMY_SPIN_TURRET, -8, -8, 8, 8, kNoGate, 40, 10, false});
-}
+void damage_spin_turrets() { damage_with({ENEMY_SPIN_TURRET, -8, -8, 8, 8, kNoGate, 40, 10, false}); }
 void damage_gunships() { damage_with({ENEMY_GUNSHIP, -16, -8, 16, 8, kNoGate, 35, 10, false}); }
-void damage_battleships() {
-  damage_with({ENEMY_BATTLESHIP, -32, -16, 32, 16, kNoGate, 50, 20, false});
-}
+void damage_battleships() { damage_with({ENEMY_BATTLESHIP, -32, -16, 32, 16, kNoGate, 50, 20, false}); }
 void damage_weavers() { damage_with({ENEMY_WEAVER, -8, -8, 8, 8, kNoGate, 30, 10, false}); }
 void damage_faders() { damage_with({ENEMY_FADER, -8, -8, 8, 8, 250, 35, 10, false}); }
-void damage_aiming_cruisers() {
-  damage_with({ENEMY_AIMING_CRUISER, -16, -16, 16, 16, kNoGate, 45, 20, false});
-}
+void damage_aiming_cruisers() { damage_with({ENEMY_AIMING_CRUISER, -16, -16, 16, 16, kNoGate, 45, 20, false}); }
 
 }  // namespace nova

@@ -27,8 +27,7 @@ void update_draw_drifters() {
     select_texture(TEX_SPRITE02);
     set_enemy_preset(e, PRESET_OPAQUE);
     const float bob = FrameCounters.cycle26 < 12 ? 1.0f : 0.0f;  // it hovers up and down
-    const UvRect picture =
-        e.vx <= 0 ? UvRect{0.375f, 0.375f, 0.5f, 0.5f} : UvRect{0.5f, 0.375f, 0.625f, 0.5f};
+    const UvRect picture = e.vx <= 0 ? UvRect{0.375f, 0.375f, 0.5f, 0.5f} : UvRect{0.5f, 0.375f, 0.625f, 0.5f};
     set_enemy_quad_box(e.x, e.y - bob, 16, 16, picture);
     shake_enemy_quad(e);
     draw_enemy_quad(e);

@@ -114,16 +114,14 @@ static void set_corner(int k, double sx, double sy, float u, float v, std::uint3
   q.color = colour;
 }
 
-void set_enemy_quad_rect(float left, float top, float right, float bottom, const UvRect& uv,
-                         std::uint32_t colour) {
+void set_enemy_quad_rect(float left, float top, float right, float bottom, const UvRect& uv, std::uint32_t colour) {
   set_corner(0, left, top, uv.left, uv.top, colour);
   set_corner(1, right, top, uv.right, uv.top, colour);
   set_corner(2, right, bottom, uv.right, uv.bottom, colour);
   set_corner(3, left, bottom, uv.left, uv.bottom, colour);
 }
 
-void set_enemy_quad_turned(float x, float y, float heading, float radius, const UvRect& uv,
-                           std::uint32_t colour) {
+void set_enemy_quad_turned(float x, float y, float heading, float radius, const UvRect& uv, std::uint32_t colour) {
   static constexpr int offsets[4] = {315, 45, 135, 225};
   const float us[4] = {uv.left, uv.right, uv.right, uv.left};
   const float vs[4] = {uv.top, uv.top, uv.bottom, uv.bottom};
@@ -175,9 +173,7 @@ void draw_enemy_quad_one_copy(Enemy& e, bool clear_flash) {
   }
 }
 
-void set_enemy_preset(const Enemy& e, int normal_preset) {
-  set_render_preset(e.flash ? PRESET_ADD : normal_preset);
-}
+void set_enemy_preset(const Enemy& e, int normal_preset) { set_render_preset(e.flash ? PRESET_ADD : normal_preset); }
 
 Step move_along_heading(Enemy& e, float s) {
   const double r = deg_to_rad(static_cast<int>(e.heading));

@@ -33,8 +33,8 @@ FaderLook fade_and_dash(Enemy& e) {
     look.preset = PRESET_ALPHA;
     // The dash direction, in radians, kept in speed.
     if (e.age == 200) {
-      e.speed = static_cast<float>(std::atan2(static_cast<double>(Player.x - e.x),
-                                              static_cast<double>(Player.y - e.y)));
+      e.speed =
+          static_cast<float>(std::atan2(static_cast<double>(Player.x - e.x), static_cast<double>(Player.y - e.y)));
     }
   }
   if (e.age >= 251) {
@@ -54,8 +54,7 @@ void draw_fader(Enemy& e, const FaderLook& look) {
                       {0.625f, 0.875f, 0.75f, 1.0f}, colour);
   move_enemy_quad(jitter);
   draw_enemy_quad(e, false);
-  set_enemy_quad_turned(e.x, e.y, e.heading, static_cast<float>(25.627 + e.aux),
-                        {0.5f, 0.875f, 0.625f, 1.0f}, colour);
+  set_enemy_quad_turned(e.x, e.y, e.heading, static_cast<float>(25.627 + e.aux), {0.5f, 0.875f, 0.625f, 1.0f}, colour);
   move_enemy_quad(jitter);
   draw_enemy_quad(e);
 }

@@ -76,8 +76,7 @@ void draw_hunter(Enemy& e) {
   set_enemy_preset(e, PRESET_ALPHA);
   const int exhaust = static_cast<int>(e.aux);
   const int alpha = static_cast<int>(255 - FrameCounters.pulse * 0.5);
-  set_enemy_quad_rect(e.x - 32, e.y + 3, e.x + 32, e.y + 67,
-                      kExhaustFrames[exhaust >= 0 && exhaust < 6 ? exhaust : 0],
+  set_enemy_quad_rect(e.x - 32, e.y + 3, e.x + 32, e.y + 67, kExhaustFrames[exhaust >= 0 && exhaust < 6 ? exhaust : 0],
                       static_cast<std::uint32_t>(alpha & 0xFF) << 24 | 0x00FFFFFFu);
   draw_enemy_quad(e, false);
 
@@ -87,16 +86,15 @@ void draw_hunter(Enemy& e) {
   e.frame = facing_frame(a);
   const float u = (e.frame % 4) * 0.25f;
   const float v = (e.frame / 4) * 0.25f;
-  set_enemy_quad_rect(e.x - 32, e.y - 32 + bob, e.x + 32, e.y + 32 + bob,
-                      {u, v, u + 0.25f, v + 0.25f});
+  set_enemy_quad_rect(e.x - 32, e.y - 32 + bob, e.x + 32, e.y + 32 + bob, {u, v, u + 0.25f, v + 0.25f});
   shake_enemy_quad(e);
   draw_enemy_quad(e);
 
   if (charging) {
     set_render_preset(PRESET_ADD);
     const float p = static_cast<float>(e.param * 0.4);
-    set_enemy_quad_rect(e.x - 32 - p, e.y - 16 - p, e.x + 32 + p, e.y + 48 + p,
-                        {0.0f, 0.5f, 0.25f, 0.75f}, grey(255 - 2 * e.param));
+    set_enemy_quad_rect(e.x - 32 - p, e.y - 16 - p, e.x + 32 + p, e.y + 48 + p, {0.0f, 0.5f, 0.25f, 0.75f},
+                        grey(255 - 2 * e.param));
     draw_quad();
   }
 }

@@ -29,8 +29,8 @@ void draw_missile_ship(Enemy& e) {
   move_enemy_quad(jitter);
   draw_enemy_quad(e, false);
   const double w = std::sin(e.age * 0.02) * 8;
-  set_enemy_quad_rect(static_cast<float>(e.x - 36 - w), e.y - 32, static_cast<float>(e.x + 36 + w),
-                      e.y + 32, {0.75f, 0.25f, 1.0f, 0.5f}, wing_colour(w));
+  set_enemy_quad_rect(static_cast<float>(e.x - 36 - w), e.y - 32, static_cast<float>(e.x + 36 + w), e.y + 32,
+                      {0.75f, 0.25f, 1.0f, 0.5f}, wing_colour(w));
   move_enemy_quad(jitter);
   draw_enemy_quad(e);
 }

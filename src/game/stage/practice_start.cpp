@@ -28,8 +28,7 @@ void run_stage_clock_to_boss_entry() {
     advance_scroll();
   }
   TimelineCursor = 0;
-  while (TimelineCursor < STAGE_EVENT_COUNT &&
-         StageTimeline[TimelineCursor].time <= BOSS_PRACTICE_CLOCK)
+  while (TimelineCursor < STAGE_EVENT_COUNT && StageTimeline[TimelineCursor].time <= BOSS_PRACTICE_CLOCK)
     TimelineCursor += 1;
 }
 

@@ -19,7 +19,8 @@ namespace {
 std::string style_sheet(const LauncherPaths& paths) {
   return R"css(
 .launcher-button {
-  background-image: url(")css" + file_uri(paths.pictures + "/button.png") + R"css(");
+  background-image: url(")css" +
+         file_uri(paths.pictures + "/button.png") + R"css(");
   background-size: 100% 100%;
   background-color: transparent;
   border: none; box-shadow: none; padding: 0; min-height: 0;
@@ -145,7 +146,8 @@ void LauncherWindow::build() {
 
   const LauncherButton main_buttons[] = {LauncherButton::Start, LauncherButton::Manual, LauncherButton::Ranking,
                                          LauncherButton::Quit};
-  for (int i = 0; i < 4; ++i) place(fixed, make_button(main_buttons[i]), MAIN_BUTTON_X0 + i * MAIN_BUTTON_STEP, MAIN_BUTTON_Y);
+  for (int i = 0; i < 4; ++i)
+    place(fixed, make_button(main_buttons[i]), MAIN_BUTTON_X0 + i * MAIN_BUTTON_STEP, MAIN_BUTTON_Y);
 
   ranking_ = make_panel(400, 104);
   place(ranking_, panel_text(RANKING_TEXT, 380), 10, 12);

@@ -33,8 +33,8 @@ class ScriptedSession {
     w_.on_loaded = [this](const std::string& uri, const std::string&, bool ok) {
       ++titles_pending_;
       auto* report = new LoadReport{this, "loaded " + std::string(ok ? "ok" : "failed") + " " + uri};
-      webkit_web_view_evaluate_javascript(w_.web_view(), "document.title", -1, nullptr, nullptr, nullptr,
-                                          title_known, report);
+      webkit_web_view_evaluate_javascript(w_.web_view(), "document.title", -1, nullptr, nullptr, nullptr, title_known,
+                                          report);
     };
   }
 

@@ -170,9 +170,7 @@ TEST_F(BossFlow, ADeliveredBossItemSendsTheShipOffTheTop) {
 
 class ReleasedItems : public BossFlow {
  protected:
-  static void hold_release_buttons() {
-    ControlWord.hand_down = ControlWord.hand = ControlWord.bomb = 1;
-  }
+  static void hold_release_buttons() { ControlWord.hand_down = ControlWord.hand = ControlWord.bomb = 1; }
 };
 
 // Five items at life 1: a life unit after the third, five main sprites (kinds 4..5 for items of
@@ -211,8 +209,8 @@ TEST_F(ReleasedItems, NothingIsReleasedUnlessEveryConditionHolds) {
   struct Case {
     int life, bomb_active, boss_hp, hand_button, pass;
   };
-  const Case cases[] = {{2, 0, 4900, 1, 0}, {1, 1, 4900, 1, 0}, {1, 0, 0, 1, 0},
-                        {1, 0, 4900, 0, 0}, {1, 0, 4900, 1, 1}};
+  const Case cases[] = {
+      {2, 0, 4900, 1, 0}, {1, 1, 4900, 1, 0}, {1, 0, 0, 1, 0}, {1, 0, 4900, 0, 0}, {1, 0, 4900, 1, 1}};
   for (const Case& c : cases) {
     test::reset_boss_world();
     DeliveredItems[0] = 2;

@@ -113,10 +113,10 @@ TEST_F(BossHits, BodyAndArmBoxEdges) {
     float x, y;
     bool body, arm;
   } const cases[] = {
-      {"body, left edge", 93, 100, true, false},       {"body, left miss", 92.9f, 100, false, false},
-      {"body, right edge", 227.9f, 100, true, false},  {"body, right miss", 228, 100, false, false},
-      {"body, top edge", 160, 65, true, false},     {"body, bottom miss", 160, 136, false, false},
-      {"arm, right edge", 199.9f, 300, false, true},   {"arm, right miss", 200, 300, false, false},
+      {"body, left edge", 93, 100, true, false},      {"body, left miss", 92.9f, 100, false, false},
+      {"body, right edge", 227.9f, 100, true, false}, {"body, right miss", 228, 100, false, false},
+      {"body, top edge", 160, 65, true, false},       {"body, bottom miss", 160, 136, false, false},
+      {"arm, right edge", 199.9f, 300, false, true},  {"arm, right miss", 200, 300, false, false},
       {"arm, top edge", 164, 265, false, true},       {"arm, top miss", 164, 264.9f, false, false},
   };
   for (const Case& c : cases) {
@@ -136,9 +136,8 @@ TEST_F(BossHits, DestroyingTheBodyPaysAndTakesBothArms) {
   struct Weapon {
     const char* name;
     Check check;
-  } const weapons[] = {{"shots", shots_strike_boss},
-                       {"bomb", bomb_strike_boss_phase},
-                       {"hand", hand_strike_boss_phase}};
+  } const weapons[] = {
+      {"shots", shots_strike_boss}, {"bomb", bomb_strike_boss_phase}, {"hand", hand_strike_boss_phase}};
   for (const Weapon& w : weapons) {
     for (int life : {10, 4, 1}) {
       SetUp();
@@ -172,9 +171,8 @@ TEST_F(BossHits, DestroyingAnArmPays15000) {
     const char* name;
     Check check;
     int shake;
-  } const weapons[] = {{"shots", shots_strike_boss, 15},
-                       {"bomb", bomb_strike_boss_phase, 30},
-                       {"hand", hand_strike_boss_phase, 15}};
+  } const weapons[] = {
+      {"shots", shots_strike_boss, 15}, {"bomb", bomb_strike_boss_phase, 30}, {"hand", hand_strike_boss_phase, 15}};
   for (const Weapon& w : weapons) {
     SetUp();
     SCOPED_TRACE(w.name);
@@ -200,7 +198,7 @@ TEST_F(BossHits, HandDamageFallsWithTheFlight) {
   struct Case {
     int timer, cycle6;
     int damage;  // -1: no punch at all
-  } const cases[] = {{1, 0, 24},  {2, 1, 24},  {50, 0, 12}, {96, 0, 1},  {97, 0, 0},
+  } const cases[] = {{1, 0, 24},  {2, 1, 24},   {50, 0, 12}, {96, 0, 1}, {97, 0, 0},
                      {100, 1, 0}, {101, 0, -1}, {0, 0, -1},  {10, 2, -1}};
   for (const Case& c : cases) {
     SetUp();
@@ -302,8 +300,8 @@ TEST_F(BossHits, BombColumnInTheBossPhase) {
     EXPECT_EQ(Item[0].active + Item[1].active, c.in_reach ? 0 : 2);
     EXPECT_EQ(RescueState, c.in_reach ? 0 : 1);
     EXPECT_EQ(active_count(ItemBurst), c.in_reach ? 2 : 0);
-    EXPECT_EQ(RoundBullet[0].active + KindBullet[2].active + HomingMissile[3].active +
-                  BossBeam[0].active + Seeker[0].active + CrossBullet[9].active,
+    EXPECT_EQ(RoundBullet[0].active + KindBullet[2].active + HomingMissile[3].active + BossBeam[0].active +
+                  Seeker[0].active + CrossBullet[9].active,
               c.in_reach ? 0 : 6);
     EXPECT_EQ(BossBeam[1].active + RoundBullet[1].active, 2);
     EXPECT_EQ(Score, c.in_reach ? 6 : 0);  // items give nothing in the boss phase
@@ -384,8 +382,8 @@ TEST_F(BossItem, HandGrabsTheBossItem) {
     float dx;
     bool grabbed;
   } const cases[] = {
-      {"in reach", 500, 50, 0, 0, 27.9f, true},   {"box edge", 500, 50, 0, 0, 28, false},
-      {"too early", 499, 50, 0, 0, 0, false},     {"hand coming home", 500, 101, 0, 0, 0, false},
+      {"in reach", 500, 50, 0, 0, 27.9f, true},     {"box edge", 500, 50, 0, 0, 28, false},
+      {"too early", 499, 50, 0, 0, 0, false},       {"hand coming home", 500, 101, 0, 0, 0, false},
       {"already holding", 500, 50, 1, 0, 0, false}, {"carrying", 500, 50, 0, 2, 0, false},
   };
   for (const Case& c : cases) {
@@ -434,8 +432,8 @@ TEST_F(BossItem, EatingTheCarriedItemFailsTheRescue) {
     hand_grab_boss_item();
     EXPECT_EQ(Hand.cargo, 3);
     EXPECT_EQ(Display.back_buffer->at(152, 368), test::sheet_pixel(176, 32));  // the icon
-    EXPECT_EQ(QuadBatch[0].sx, 136);  // the label, Player.x - 24
-    EXPECT_EQ(QuadBatch[0].sy, 352);  // Player.y - 48
+    EXPECT_EQ(QuadBatch[0].sx, 136);                                           // the label, Player.x - 24
+    EXPECT_EQ(QuadBatch[0].sy, 352);                                           // Player.y - 48
     ControlWord.hand_down = 1;
     hand_grab_boss_item();
     EXPECT_EQ(Hand.cargo, 0);

@@ -190,7 +190,7 @@ TEST_F(BossProjectiles, CrossBulletsBendDownAndLeave) {
   run(update_draw_cross_bullets);  // cycle6 5
   EXPECT_NEAR(CrossBullet[0].vy, 0.5005, 1e-6);
   EXPECT_EQ(CrossBullet[3].frame, 0);
-  run(update_draw_cross_bullets);  // cycle6 0: the frames step
+  run(update_draw_cross_bullets);                // cycle6 0: the frames step
   EXPECT_NEAR(CrossBullet[0].vy, 0.5005, 1e-6);  // no longer below 0.5
   EXPECT_EQ(CrossBullet[1].frame, 0);
   EXPECT_EQ(CrossBullet[3].frame, 1);
@@ -246,7 +246,7 @@ TEST_F(BossProjectiles, SeekerHomesOnlyInsideItsWindow) {
     }
   }
   EXPECT_EQ(turning, 37);
-  EXPECT_EQ(s.heading, 106);  // the bearing reads 268 on the mirrored scale: within 15
+  EXPECT_EQ(s.heading, 106);   // the bearing reads 268 on the mirrored scale: within 15
   EXPECT_EQ(s.frame, 23 % 3);  // stepped when cycle11 was 5: 23 times in 250 frames
 }
 

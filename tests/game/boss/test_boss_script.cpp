@@ -32,12 +32,12 @@ TEST_F(BossScript, ArrivalClimbsPastThenSinksFromAbove) {
     int tint, alpha;
   };
   const Milestone milestones[] = {
-      {1250, 580, 0, 0},          // still invisible below the screen
-      {1300, 580, 128, 10},       // fading in dim
-      {2250, -200, 255, 200},     // back in from above
-      {2500, -200, 128, 250},     // dim again until 2525
-      {3000, -100, 255, 254},     // sinking 0.2 a frame
-      {4500, 0, 255, 255},        // full from 4500 on (y not checked)
+      {1250, 580, 0, 0},       // still invisible below the screen
+      {1300, 580, 128, 10},    // fading in dim
+      {2250, -200, 255, 200},  // back in from above
+      {2500, -200, 128, 250},  // dim again until 2525
+      {3000, -100, 255, 254},  // sinking 0.2 a frame
+      {4500, 0, 255, 255},     // full from 4500 on (y not checked)
   };
   for (const Milestone& m : milestones) {
     boss_run_to(m.t);
@@ -157,14 +157,14 @@ TEST_F(BossScript, WeaveOverlapsTheSwayAndEndsAt6700) {
 // Each scripted motion stops at its limit: one step past it at most, then no further.
 TEST_F(BossScript, ArmMotionsStopAtTheirLimits) {
   struct Case {
-    double t;  // first of the two frames
+    double t;        // first of the two frames
     float start[4];  // left bend, left angle, right bend, right angle
     float limit_after[4];
   };
   const Case cases[] = {
-      {4401, {269.9f, 190, 90.1f, 170}, {270.1f, NAN, 89.9f, NAN}},              // arms open
-      {7501, {329.9f, 358.9f, 30.1f, 1.1f}, {330.06f, 359.2f, 29.94f, 0.8f}},    // rear up
-      {8026, {180.5f, 91, 179.5f, 269}, {179.7f, 89.3f, 180.3f, 270.7f}},        // lunge
+      {4401, {269.9f, 190, 90.1f, 170}, {270.1f, NAN, 89.9f, NAN}},            // arms open
+      {7501, {329.9f, 358.9f, 30.1f, 1.1f}, {330.06f, 359.2f, 29.94f, 0.8f}},  // rear up
+      {8026, {180.5f, 91, 179.5f, 269}, {179.7f, 89.3f, 180.3f, 270.7f}},      // lunge
   };
   for (const Case& c : cases) {
     test::reset_boss_world();
@@ -271,7 +271,7 @@ TEST_F(BossScript, DestroyedBodySinksAndTheWreckBreaksAway) {
   }
   boss_step();
   EXPECT_EQ(EndingClock, 1);
-  EXPECT_EQ(Boss.x, x);  // the attack cycle has stopped
+  EXPECT_EQ(Boss.x, x);      // the attack cycle has stopped
   EXPECT_EQ(Boss.shake, 9);  // set to 10, counted down by the drawing
   while (EndingClock < 500) boss_step();
   EXPECT_EQ(BossWreck.scale, 500);

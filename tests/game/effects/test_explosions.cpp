@@ -149,8 +149,7 @@ TEST_F(Explosions, QuadShowsTheFramesCellFadedAndTurned) {
 TEST_F(Explosions, SoundPitchFollowsTheChainOfTheCurrentThrow) {
   struct Case {
     int kills, timer, frequency;
-  } const pitch[] = {{0, 0, 25000}, {1, 50, 25000}, {4, 0, 25000},
-                     {2, 1, 26000}, {4, 50, 27000}, {10, 400, 30000}};
+  } const pitch[] = {{0, 0, 25000}, {1, 50, 25000}, {4, 0, 25000}, {2, 1, 26000}, {4, 50, 27000}, {10, 400, 30000}};
   for (const Case& c : pitch) {
     Hand.kills = c.kills;
     Hand.timer = c.timer;

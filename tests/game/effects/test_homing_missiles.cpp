@@ -130,8 +130,8 @@ TEST_F(HomingMissiles, LeavingTheAreaAtAnyEdgeEndsIt) {
   struct Case {
     float x, y;
     bool stays;
-  } const cases[] = {{-60, 200, true},  {-60.5f, 200, false}, {380, 200, true},  {380.5f, 200, false},
-                     {160, -50, true},  {160, -50.5f, false}, {160, 530, true},  {160, 530.5f, false}};
+  } const cases[] = {{-60, 200, true}, {-60.5f, 200, false}, {380, 200, true}, {380.5f, 200, false},
+                     {160, -50, true}, {160, -50.5f, false}, {160, 530, true}, {160, 530.5f, false}};
   for (const Case& c : cases) {
     SetUp();
     spawn_homing_missile(c.x, c.y, 90, 0.8f, -1, 100, 900, 0);  // standing still

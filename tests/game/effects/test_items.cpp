@@ -47,8 +47,7 @@ class Items : public ::testing::Test {
   static void expect_copied(int dx, int dy, int sx, int sy, int w, int h) {
     const Surface& back = *Display.back_buffer;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        ASSERT_EQ(back.at(dx + x, dy + y), sheet_pixel(sx + x, sy + y)) << x << "," << y;
+      for (int x = 0; x < w; ++x) ASSERT_EQ(back.at(dx + x, dy + y), sheet_pixel(sx + x, sy + y)) << x << "," << y;
   }
 };
 
@@ -126,11 +125,8 @@ TEST_F(Items, TheItemShowsItsCellAndTheBobbingMarker) {
     float aux;
     int marker_top;  // -1: no marker drawn
   } cases[] = {
-      {"bobbing up", 0, 24, 1, 90 - 24 - 2},
-      {"bobbing down", 749, 25, 1, 90 - 24},
-      {"too old", 750, 0, 1, -1},
-      {"not yet placed", -1, 0, 1, -1},
-      {"no marker", 10, 0, 999, -1},
+      {"bobbing up", 0, 24, 1, 90 - 24 - 2}, {"bobbing down", 749, 25, 1, 90 - 24}, {"too old", 750, 0, 1, -1},
+      {"not yet placed", -1, 0, 1, -1},      {"no marker", 10, 0, 999, -1},
   };
   for (const Case& c : cases) {
     SetUp();

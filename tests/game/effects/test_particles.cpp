@@ -193,9 +193,8 @@ TEST_F(Particles, SmokeCellsFollowAgeAndTheBossTimerCapsItsAlpha) {
     double boss_timer;
     float u, v;
     unsigned alpha;
-  } const cases[] = {{0, 10, 0.25f, 0.75f, 253},    {24, 10, 0.375f, 0.75f, 205},
-                     {49, 10, 0.25f, 0.875f, 155},  {74, 10, 0.375f, 0.875f, 105},
-                     {0, 0, 0.25f, 0.75f, 128},     {70, -1, 0.25f, 0.875f, 113}};
+  } const cases[] = {{0, 10, 0.25f, 0.75f, 253},    {24, 10, 0.375f, 0.75f, 205}, {49, 10, 0.25f, 0.875f, 155},
+                     {74, 10, 0.375f, 0.875f, 105}, {0, 0, 0.25f, 0.75f, 128},    {70, -1, 0.25f, 0.875f, 113}};
   for (const Case& c : cases) {
     SetUp();
     BossTimer = c.boss_timer;
@@ -262,8 +261,8 @@ TEST_F(Particles, NewGameEmptiesTheParticlePoolsButNotTheSmoke) {
   spawn_boss_spark(1, 1, 1);
   spawn_smoke(1, 1, 1);
   start_new_game();
-  EXPECT_EQ(active_count(Spark) + active_count(Debris) + active_count(ShotSpark) +
-                active_count(ItemBurst) + active_count(BossSpark),
+  EXPECT_EQ(active_count(Spark) + active_count(Debris) + active_count(ShotSpark) + active_count(ItemBurst) +
+                active_count(BossSpark),
             0);
   EXPECT_EQ(active_count(Smoke), 1);
 }

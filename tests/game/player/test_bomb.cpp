@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/boss/boss_projectiles.h"
 #include "audio/sound.h"
 #include "core/random.h"
+#include "game/boss/boss_projectiles.h"
 #include "game/player/player_ops.h"
 #include "player_world.h"
 #include "render/draw.h"
@@ -57,9 +57,12 @@ TEST_F(BombSound, LaunchNeedsTheButtonTheControlsAndTwoLifeUnits) {
     int button, controls, life, running;
     int want_active, want_life, want_frame;
   } const cases[] = {
-      {"life 10", 1, 1, 10, 0, 1, 9, 1},      {"life 2 leaves 1", 1, 1, 2, 0, 1, 1, 1},
-      {"life 1 does nothing", 1, 1, 1, 0, 0, 1, 0}, {"controls off", 1, 0, 10, 0, 0, 10, 0},
-      {"button up", 0, 1, 10, 0, 0, 10, 0},   {"already running", 1, 1, 10, 1, 1, 10, 6},
+      {"life 10", 1, 1, 10, 0, 1, 9, 1},
+      {"life 2 leaves 1", 1, 1, 2, 0, 1, 1, 1},
+      {"life 1 does nothing", 1, 1, 1, 0, 0, 1, 0},
+      {"controls off", 1, 0, 10, 0, 0, 10, 0},
+      {"button up", 0, 1, 10, 0, 0, 10, 0},
+      {"already running", 1, 1, 10, 1, 1, 10, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,7 +302,7 @@ TEST_F(BombTest, EveryEnemyPoolIsStruckWithItsBox) {
       float x, y;
       bool hit;
     } const probes[] = {
-        {110.0f - p.right, 200, false}, {111.0f - p.right, 200, true},  {210.0f - p.left, 200, false},
+        {110.0f - p.right, 200, false}, {111.0f - p.right, 200, true},   {210.0f - p.left, 200, false},
         {209.0f - p.left, 200, true},   {160, 100.0f - p.bottom, false}, {160, 101.0f - p.bottom, true},
         {160, 300.0f - p.top, false},   {160, 299.0f - p.top, true},
     };
@@ -375,8 +378,8 @@ TEST_F(BombTest, StrikesOnlyOnTwoFramesOfSixWithLifeLeft) {
   struct Case {
     int cycle6, life, active;
     bool strikes;
-  } const cases[] = {{0, 10, 1, true}, {1, 1, 1, true}, {2, 10, 1, false}, {5, 10, 1, false},
-                     {0, 0, 1, false}, {0, 10, 0, false}};
+  } const cases[] = {{0, 10, 1, true},  {1, 1, 1, true},  {2, 10, 1, false},
+                     {5, 10, 1, false}, {0, 0, 1, false}, {0, 10, 0, false}};
   for (const Case& c : cases) {
     SetUp();
     column_bomb();
@@ -438,10 +441,10 @@ BulletPool bullet_pool(const char* name, int hw, int hh, Pool& pool) {
 
 TEST_F(BombTest, BulletsInTheColumnAreRemovedForOnePointEach) {
   const BulletPool pools[] = {
-      bullet_pool("RoundBullet", 4, 4, RoundBullet),       bullet_pool("KindBullet", 4, 4, KindBullet),
-      bullet_pool("CarrierBomb", 8, 8, CarrierBomb),       bullet_pool("SpinningShot", 8, 8, SpinningShot),
-      bullet_pool("Spinner", 8, 8, Spinner),               bullet_pool("RisingShot", 4, 4, RisingShot),
-      bullet_pool("PodBullet", 4, 4, PodBullet),           bullet_pool("HomingMissile", 3, 3, HomingMissile),
+      bullet_pool("RoundBullet", 4, 4, RoundBullet), bullet_pool("KindBullet", 4, 4, KindBullet),
+      bullet_pool("CarrierBomb", 8, 8, CarrierBomb), bullet_pool("SpinningShot", 8, 8, SpinningShot),
+      bullet_pool("Spinner", 8, 8, Spinner),         bullet_pool("RisingShot", 4, 4, RisingShot),
+      bullet_pool("PodBullet", 4, 4, PodBullet),     bullet_pool("HomingMissile", 3, 3, HomingMissile),
   };
   for (const BulletPool& p : pools) {
     SCOPED_TRACE(p.name);
@@ -449,9 +452,8 @@ TEST_F(BombTest, BulletsInTheColumnAreRemovedForOnePointEach) {
       float x, y;
       bool hit;
     } const probes[] = {
-        {110.0f - p.half_width, 200, false}, {111.0f - p.half_width, 200, true},
-        {210.0f + p.half_width, 200, false}, {209.0f + p.half_width, 200, true},
-        {160, 100.0f - p.half_height, false}, {160, 101.0f - p.half_height, true},
+        {110.0f - p.half_width, 200, false},  {111.0f - p.half_width, 200, true},   {210.0f + p.half_width, 200, false},
+        {209.0f + p.half_width, 200, true},   {160, 100.0f - p.half_height, false}, {160, 101.0f - p.half_height, true},
         {160, 300.0f + p.half_height, false}, {160, 299.0f + p.half_height, true},
     };
     for (const Probe& q : probes) {
@@ -471,9 +473,8 @@ TEST_F(BombTest, BeamsInTheColumnAreRemovedShortOfTheirEnds) {
   struct Case {
     float x, top, bottom;
     bool hit;
-  } const cases[] = {{160, 0, 500, true},  {212, 0, 500, true},  {213, 0, 500, false},
-                     {160, 294, 500, true}, {160, 295, 500, false}, {160, 0, 105, false},
-                     {160, 0, 106, true}};
+  } const cases[] = {{160, 0, 500, true},    {212, 0, 500, true},  {213, 0, 500, false}, {160, 294, 500, true},
+                     {160, 295, 500, false}, {160, 0, 105, false}, {160, 0, 106, true}};
   for (const Case& c : cases) {
     SetUp();
     column_bomb();

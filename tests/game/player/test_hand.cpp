@@ -9,8 +9,8 @@
 #include "core/random.h"
 #include "game/player/player_ops.h"
 #include "game/stage/stage_ops.h"
-#include "render/draw.h"
 #include "player_world.h"
+#include "render/draw.h"
 
 namespace nova {
 namespace {
@@ -357,19 +357,14 @@ TEST_F(HandTest, EachPoolIsStruckThroughItsBox) {
       int x, y;
       bool hit;
     } probes[] = {
-        {"left of the hand", 68 - p.right, 200, false},
-        {"left of the hand", 69 - p.right, 200, true},
-        {"right of the hand", 132 - p.left, 200, false},
-        {"right of the hand", 131 - p.left, 200, true},
-        {"above the hand", 100, 168 - p.bottom, false},
-        {"above the hand", 100, 169 - p.bottom, true},
-        {"below the hand", 100, 232 - p.top, false},
-        {"below the hand", 100, 231 - p.top, true},
+        {"left of the hand", 68 - p.right, 200, false},  {"left of the hand", 69 - p.right, 200, true},
+        {"right of the hand", 132 - p.left, 200, false}, {"right of the hand", 131 - p.left, 200, true},
+        {"above the hand", 100, 168 - p.bottom, false},  {"above the hand", 100, 169 - p.bottom, true},
+        {"below the hand", 100, 232 - p.top, false},     {"below the hand", 100, 231 - p.top, true},
     };
     for (const auto& probe : probes) {
       SetUp();
-      SCOPED_TRACE(std::string(ENEMY_POOL_NAME[p.pool]) + " " + probe.edge +
-                   (probe.hit ? " inside" : " touching"));
+      SCOPED_TRACE(std::string(ENEMY_POOL_NAME[p.pool]) + " " + probe.edge + (probe.hit ? " inside" : " touching"));
       flying(1, 100.5f, 200.5f);
       Enemy& e = place(p.pool, 1, probe.x + 0.9f, probe.y + 0.9f);
       hand_strike_enemies();
@@ -408,8 +403,8 @@ TEST_F(HandTest, AKillLeavesItsEffectsAndCountsForTheChain) {
 TEST_F(HandTest, ThePunchDependsOnTheTimerAndTheSixFrameCycle) {
   struct Case {
     int timer, cycle6, hit_points;
-  } cases[] = {{1, 0, 76},   {1, 1, 76},  {1, 2, 100}, {1, 5, 100}, {20, 0, 80},
-               {96, 0, 99},  {97, 1, 100}, {100, 0, 100}, {101, 0, 100}, {0, 0, 100}};
+  } cases[] = {{1, 0, 76},  {1, 1, 76},   {1, 2, 100},   {1, 5, 100},   {20, 0, 80},
+               {96, 0, 99}, {97, 1, 100}, {100, 0, 100}, {101, 0, 100}, {0, 0, 100}};
   for (const Case& c : cases) {
     SetUp();
     SCOPED_TRACE(std::to_string(c.timer) + " on cycle6 " + std::to_string(c.cycle6));
@@ -498,9 +493,8 @@ Enemy& place_item(int slot, float x, float y, int param, int score = 1000) {
 TEST_F(HandTest, AnItemsKindDecidesTheCargo) {
   struct Case {
     int param, cargo, slot;
-  } cases[] = {{0, 3, 0},  {1, 1, 9},  {2, 2, 9},  {6, 2, 9},  {7, 1, 9},   {8, 3, 1},
-               {9, 1, 9},  {10, 3, 2}, {11, 3, 3}, {12, 3, 4}, {13, 3, 5},  {14, 1, 9},
-               {15, 0, 9}, {99, 0, 9}, {-1, 0, 9}};
+  } cases[] = {{0, 3, 0},  {1, 1, 9},  {2, 2, 9},  {6, 2, 9},  {7, 1, 9},  {8, 3, 1},  {9, 1, 9}, {10, 3, 2},
+               {11, 3, 3}, {12, 3, 4}, {13, 3, 5}, {14, 1, 9}, {15, 0, 9}, {99, 0, 9}, {-1, 0, 9}};
   for (const Case& c : cases) {
     SetUp();
     SCOPED_TRACE(c.param);
@@ -593,7 +587,7 @@ TEST_F(HandTest, TheCarriedIconIsCutAtTheTopEdge) {
   test::make_play_surfaces();
   Player.y = 20.0f;  // icon rows -12..4: only its last four rows show
   flying(150, 120, 300);
-  Hand.cargo = 2;    // icon 160, 48 .. 176, 64
+  Hand.cargo = 2;  // icon 160, 48 .. 176, 64
   hand_grab_items();
   const Surface& back = *Display.back_buffer;
   for (int y = 0; y < 4; ++y)

@@ -72,12 +72,9 @@ TEST_F(ShipDamage, EveryBulletPoolUsesItsHalfSize) {
       float x, y;
       bool hit;
     } probes[] = {
-        {166.0f + pool.half_width, 400, false},
-        {165.0f + pool.half_width, 400, true},
-        {160, 408.0f + pool.half_height, false},
-        {160, 407.0f + pool.half_height, true},
-        {154.0f - pool.half_width, 400, false},
-        {155.0f - pool.half_width, 400, true},
+        {166.0f + pool.half_width, 400, false},  {165.0f + pool.half_width, 400, true},
+        {160, 408.0f + pool.half_height, false}, {160, 407.0f + pool.half_height, true},
+        {154.0f - pool.half_width, 400, false},  {155.0f - pool.half_width, 400, true},
     };
     for (const Probe& p : probes) {
       test::reset_loss_world();
@@ -132,8 +129,8 @@ TEST_F(ShipDamage, EveryOverlappingBulletCostsThree) {
     int life, bullets;
     int want_life, want_hurt, want_debris;
   } cases[] = {
-      {10, 1, 7, 1, 0},   {10, 2, 4, 1, 0},  {10, 3, 1, 1, 0},
-      {3, 1, 0, 0, 20},   {4, 2, -2, 1, 20},  // the first hit already set the flag
+      {10, 1, 7, 1, 0}, {10, 2, 4, 1, 0},  {10, 3, 1, 1, 0},
+      {3, 1, 0, 0, 20}, {4, 2, -2, 1, 20},  // the first hit already set the flag
       {9, 3, 0, 1, 20},
   };
   for (const Case& c : cases) {
@@ -160,8 +157,7 @@ TEST_F(ShipDamage, NoHitWhileHurtBombingOrLost) {
   struct Case {
     const char* name;
     int hurt, bomb, life;
-  } cases[] = {
-      {"hurt", 1, 0, 10}, {"bomb", 0, 1, 10}, {"lost", 0, 0, 0}, {"hurt and bomb", 1, 1, 4}};
+  } cases[] = {{"hurt", 1, 0, 10}, {"bomb", 0, 1, 10}, {"lost", 0, 0, 0}, {"hurt and bomb", 1, 1, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::reset_loss_world();
@@ -242,12 +238,9 @@ TEST_F(ShipDamage, EveryRammablePoolUsesItsHalfSizeAndAgeGate) {
       int age;
       bool rams;
     } probes[] = {
-        {164.0f + pool.half_width, 400, 1000, false},
-        {163.0f + pool.half_width, 400, 1000, true},
-        {160, 406.0f + pool.half_height, 1000, false},
-        {160, 405.0f + pool.half_height, 1000, true},
-        {160, 400, pool.min_age, pool.min_age == 0},
-        {160, 400, pool.min_age + 1, true},
+        {164.0f + pool.half_width, 400, 1000, false},  {163.0f + pool.half_width, 400, 1000, true},
+        {160, 406.0f + pool.half_height, 1000, false}, {160, 405.0f + pool.half_height, 1000, true},
+        {160, 400, pool.min_age, pool.min_age == 0},   {160, 400, pool.min_age + 1, true},
     };
     for (const Probe& p : probes) {
       test::reset_loss_world();
@@ -262,8 +255,7 @@ TEST_F(ShipDamage, EveryRammablePoolUsesItsHalfSizeAndAgeGate) {
 }
 
 TEST_F(ShipDamage, PoolsThatCannotRamPassThrough) {
-  for (EnemyType type :
-       {ENEMY_GROUND_GUN, ENEMY_POD_SHIP, ENEMY_DRIFTER, ENEMY_SPIN_TURRET, ENEMY_BURST_POD}) {
+  for (EnemyType type : {ENEMY_GROUND_GUN, ENEMY_POD_SHIP, ENEMY_DRIFTER, ENEMY_SPIN_TURRET, ENEMY_BURST_POD}) {
     const Enemy& e = place_enemy(type, 0, 160, 400, 1000);
     player_hit_by_enemies();
     EXPECT_EQ(e.active, 1) << ENEMY_POOL_NAME[type];

@@ -13,8 +13,8 @@
 #include "audio/music_synth.h"
 #include "core/practice.h"
 #include "game/player/player_ops.h"
-#include "render/draw.h"
 #include "player_world.h"
+#include "render/draw.h"
 #include "support/temp_folder.h"
 
 namespace nova {
@@ -66,10 +66,8 @@ TEST_F(Loss, RandomDrawsOfOneStep) {
     int timer_before;
     int want_draws;
   } cases[] = {
-      {"wreck, pools full", 1, 0, 1 + 40},
-      {"wreck, debris burst", 1, 29, 1 + 40 + 40},
-      {"rescue running on", 2, 0, 1 + 40},
-      {"boss item delivered", 3, 29, 1},
+      {"wreck, pools full", 1, 0, 1 + 40}, {"wreck, debris burst", 1, 29, 1 + 40 + 40},
+      {"rescue running on", 2, 0, 1 + 40}, {"boss item delivered", 3, 29, 1},
       {"boss item lost", 0, 0, 1},
   };
   for (const Case& c : cases) {
@@ -171,9 +169,8 @@ TEST_F(Loss, BannerFadesInAndShrinksIntoPlace) {
     int timer, rescue_state, frozen;
     GameOverBanner want;
   } cases[] = {
-      {300, 1, 0, {0, 0, 0, 0, 0}},     {301, 1, 0, {1, 1, 3, 79, 0}},
-      {320, 0, 0, {1, 1, 64, 60, 0}},   {379, 1, 0, {1, 1, 252, 1, 0}},
-      {380, 1, 1, {1, 1, 255, 0, 1}},   {380, 3, 1, {1, 5, 255, 0, 1}},
+      {300, 1, 0, {0, 0, 0, 0, 0}},   {301, 1, 0, {1, 1, 3, 79, 0}},  {320, 0, 0, {1, 1, 64, 60, 0}},
+      {379, 1, 0, {1, 1, 252, 1, 0}}, {380, 1, 1, {1, 1, 255, 0, 1}}, {380, 3, 1, {1, 5, 255, 0, 1}},
   };
   for (const Case& c : cases) {
     LossTimer = c.timer;

@@ -172,9 +172,8 @@ TEST_F(PrebossCutsceneTest, FigureIsCopiedFromItsCell) {
     int dst_left, dst_top;  // -1: not drawn
   };
   const Case cases[] = {
-      {0, 250, 0, 0, 123, 250},        {33, 250, 128, 2048, 123, 250},
-      {34, 250, 0, 2304, 90, 217},     {36, 250, 0, 2816, 90, 217},
-      {37, 250, 0, 3072, 90, 153},     {39, 250, 0, 3584, 90, 153},
+      {0, 250, 0, 0, 123, 250},    {33, 250, 128, 2048, 123, 250}, {34, 250, 0, 2304, 90, 217},
+      {36, 250, 0, 2816, 90, 217}, {37, 250, 0, 3072, 90, 153},    {39, 250, 0, 3584, 90, 153},
       {0, 219.5f, 0, 0, -1, -1},
   };
   for (const Case& c : cases) {
@@ -186,7 +185,7 @@ TEST_F(PrebossCutsceneTest, FigureIsCopiedFromItsCell) {
     for (int y = 0; y < anim.height; ++y)
       for (int x = 0; x < anim.width; ++x) anim.at(x, y) = static_cast<std::uint16_t>(x + 256 * y + 1);
     anim.at(c.src_left + 1, c.src_top + 1) = 0;  // black is copied too
-    set_clock(40130);  // nothing else draws near the figure
+    set_clock(40130);                            // nothing else draws near the figure
     PrebossCutscene.figure_x = 123;
     PrebossCutscene.figure_y = c.y;
     PrebossCutscene.figure_frame = c.frame;

@@ -127,11 +127,9 @@ TEST_F(Scenery, FarObjectSinksWithTheScrollAndDriftsOnceInView) {
     float y;
     float want_x, want_y;
   } cases[] = {
-      {-5295, 0, -5293.2f},
-      {-157, 0, -155.2f},            // still short of -155
-      {-156.5f, -0.02f, -154.69f},  // passes -155 in this frame: drifts at once
-      {499, -0.02f, 500.81f},
-      {500, -0.02f, 500.01f},  // no longer sinking, still drifting
+      {-5295, 0, -5293.2f},        {-157, 0, -155.2f},      // still short of -155
+      {-156.5f, -0.02f, -154.69f},                          // passes -155 in this frame: drifts at once
+      {499, -0.02f, 500.81f},      {500, -0.02f, 500.01f},  // no longer sinking, still drifting
   };
   for (const Case& c : cases) {
     FarObject = FarObjectState{0, c.y};
@@ -189,10 +187,8 @@ TEST_F(Scenery, CloudsSpawnBeforeFrame1000AndDriveDownTheScreen) {
     std::uint32_t seed;
     int draws;
   } cases[] = {
-      {"no cloud this frame", 500, 10, miss, 1},
-      {"a cloud: the chance, x, w and h", 500, 10, hit, 4},
-      {"every cloud in use", 500, 0, hit, 1},
-      {"from 1000 no new clouds", 1000, 10, hit, 0},
+      {"no cloud this frame", 500, 10, miss, 1},       {"a cloud: the chance, x, w and h", 500, 10, hit, 4},
+      {"every cloud in use", 500, 0, hit, 1},          {"from 1000 no new clouds", 1000, 10, hit, 0},
       {"after 1500 nothing at all", 1501, 10, hit, 0},
   };
   for (const Case& c : cases) {

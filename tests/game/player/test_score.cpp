@@ -76,9 +76,8 @@ TEST(LifeGauge, EachIconStandsForThreeUnits) {
     int life;
     int icon[3];
   } cases[] = {
-      {10, {P, P, P}}, {9, {P, P, 172}}, {8, {P, P, 86}}, {7, {P, P, -1}}, {6, {P, 172, -1}},
-      {5, {P, 86, -1}}, {4, {P, -1, -1}}, {3, {172, -1, -1}}, {2, {86, -1, -1}},
-      {1, {-1, -1, -1}}, {0, {-1, -1, -1}}, {-2, {-1, -1, -1}},
+      {10, {P, P, P}},  {9, {P, P, 172}},   {8, {P, P, 86}},   {7, {P, P, -1}},   {6, {P, 172, -1}}, {5, {P, 86, -1}},
+      {4, {P, -1, -1}}, {3, {172, -1, -1}}, {2, {86, -1, -1}}, {1, {-1, -1, -1}}, {0, {-1, -1, -1}}, {-2, {-1, -1, -1}},
   };
   for (const Case& c : cases)
     for (int l = 1; l <= 3; ++l)
@@ -177,7 +176,9 @@ TEST_F(Panel, EatFlashFillsTwoFramesOfThreeInTheOptionsColour) {
     std::uint16_t previous, want_fill;
     bool filled;
   } cases[] = {
-      {0, 0, 0, 0xF800, true},     {1, 1, 0, 0x00F0, true},   {1, 2, 0, 0x00F0, false},
+      {0, 0, 0, 0xF800, true},
+      {1, 1, 0, 0x00F0, true},
+      {1, 2, 0, 0x00F0, false},
       {7, 0, 0xF800, 0xF800, true},  // another option value keeps the previous colour
   };
   for (const Case& c : cases) {

@@ -42,8 +42,7 @@ TEST_F(Ship, ControlsChangeOnlyOnTheExactFrames) {
     double clock;
     int before, after;
   } cases[] = {
-      {624, 0, 0}, {625, 0, 1}, {626, 0, 0}, {36249, 1, 1}, {36250, 1, 0}, {36251, 1, 1},
-      {41152, 0, 0},
+      {624, 0, 0}, {625, 0, 1}, {626, 0, 0}, {36249, 1, 1}, {36250, 1, 0}, {36251, 1, 1}, {41152, 0, 0},
   };
   for (const Case& c : cases) {
     Player.controls_enabled = c.before;
@@ -159,8 +158,8 @@ TEST_F(Ship, DrawingDrawsThreeNumbersOnlyWhileHurt) {
     double clock;
     int draws;
   } cases[] = {
-      {0, 10, 700, 0}, {1, 10, 700, 3}, {1, 0, 700, 0}, {1, 10, 37001, 0}, {1, 10, 37000, 3},
-      {1, 10, 41151, 3}, {0, 10, 42500, 0},
+      {0, 10, 700, 0},   {1, 10, 700, 3},   {1, 0, 700, 0},    {1, 10, 37001, 0},
+      {1, 10, 37000, 3}, {1, 10, 41151, 3}, {0, 10, 42500, 0},
   };
   for (const Case& c : cases) {
     Player.hurt = c.hurt;

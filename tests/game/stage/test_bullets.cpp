@@ -37,7 +37,6 @@ class Bullets : public ::testing::Test {
   }
 };
 
-
 struct FamilyCase {
   const char* name;
   std::function<void()> fire;
@@ -50,20 +49,19 @@ struct FamilyCase {
 // (also with a spread of 0), and a speed draw only when the speed is exactly 0.
 TEST_F(Bullets, FamilyModesPlaceBulletsAndDrawInOrder) {
   const FamilyCase cases[] = {
-      {"round heading", [] { fire_round_bullets(0, 100, 100, 2, 5, 3, 90); },
-       [] { return active_count(RoundBullet); }, 3, 2},
+      {"round heading", [] { fire_round_bullets(0, 100, 100, 2, 5, 3, 90); }, [] { return active_count(RoundBullet); },
+       3, 2},
       {"round aimed spread 0", [] { fire_round_bullets(1, 100, 100, 2, 0, 2, 0); },
        [] { return active_count(RoundBullet); }, 2, 3},
       {"round random speed", [] { fire_round_bullets(0, 100, 100, 0, 0, 4, 90); },
        [] { return active_count(RoundBullet); }, 4, 3},
       {"round aimed random speed", [] { fire_round_bullets(1, 100, 100, 0, 3, 1, 0); },
        [] { return active_count(RoundBullet); }, 1, 4},
-      {"round none", [] { fire_round_bullets(1, 100, 100, 0, 3, 0, 0); },
-       [] { return active_count(RoundBullet); }, 0, 0},
-      {"pod aimed", [] { fire_pod_bullets(1, 100, 100, 1.5f, 4, 5, 0); },
-       [] { return active_count(PodBullet); }, 5, 3},
-      {"kind heading", [] { fire_kind_bullets(0, 100, 100, 1, 10, 2, 45, 2); },
-       [] { return active_count(KindBullet); }, 2, 2},
+      {"round none", [] { fire_round_bullets(1, 100, 100, 0, 3, 0, 0); }, [] { return active_count(RoundBullet); }, 0,
+       0},
+      {"pod aimed", [] { fire_pod_bullets(1, 100, 100, 1.5f, 4, 5, 0); }, [] { return active_count(PodBullet); }, 5, 3},
+      {"kind heading", [] { fire_kind_bullets(0, 100, 100, 1, 10, 2, 45, 2); }, [] { return active_count(KindBullet); },
+       2, 2},
       {"carrier heading", [] { fire_carrier_bombs(0, 100, 100, 1, 0, 3, 90); },
        [] { return active_count(CarrierBomb); }, 3, 1},
       {"carrier aimed random speed", [] { fire_carrier_bombs(1, 100, 100, 0, 0, 2, 0); },
@@ -201,9 +199,9 @@ TEST_F(Bullets, BulletsLeaveAtTheirPoolsBounds) {
     float x, y;
     bool kept;
   };
-  const Case round[] = {{"left", -16, 100, true},  {"past left", -16.5f, 100, false},
-                        {"right", 336, 100, true}, {"past right", 336.5f, 100, false},
-                        {"top", 100, -16, true},   {"past top", 100, -16.5f, false},
+  const Case round[] = {{"left", -16, 100, true},   {"past left", -16.5f, 100, false},
+                        {"right", 336, 100, true},  {"past right", 336.5f, 100, false},
+                        {"top", 100, -16, true},    {"past top", 100, -16.5f, false},
                         {"bottom", 100, 496, true}, {"past bottom", 100, 496.5f, false}};
   for (const Case& c : round) {
     SetUp();
@@ -214,8 +212,8 @@ TEST_F(Bullets, BulletsLeaveAtTheirPoolsBounds) {
     EXPECT_EQ(RoundBullet[0].active == 1, c.kept) << "round " << c.name;
     EXPECT_EQ(KindBullet[0].active == 1, c.kept) << "kind " << c.name;
   }
-  const Case large[] = {{"left", -32, 100, true},  {"past left", -32.5f, 100, false},
-                        {"right", 356, 100, true}, {"past right", 356.5f, 100, false},
+  const Case large[] = {{"left", -32, 100, true},   {"past left", -32.5f, 100, false},
+                        {"right", 356, 100, true},  {"past right", 356.5f, 100, false},
                         {"bottom", 100, 512, true}, {"past bottom", 100, 512.5f, false}};
   for (const Case& c : large) {
     SetUp();
@@ -223,9 +221,9 @@ TEST_F(Bullets, BulletsLeaveAtTheirPoolsBounds) {
     update_draw_carrier_bombs();
     EXPECT_EQ(CarrierBomb[0].active == 1, c.kept) << "carrier " << c.name;
   }
-  const Case rising[] = {{"left", -8, 100, true},   {"past left", -8.5f, 100, false},
-                         {"right", 328, 100, true}, {"past right", 328.5f, 100, false},
-                         {"top", 100, -96, true},   {"past top", 100, -96.5f, false},
+  const Case rising[] = {{"left", -8, 100, true},    {"past left", -8.5f, 100, false},
+                         {"right", 328, 100, true},  {"past right", 328.5f, 100, false},
+                         {"top", 100, -96, true},    {"past top", 100, -96.5f, false},
                          {"bottom", 100, 488, true}, {"past bottom", 100, 488.5f, false}};
   for (const Case& c : rising) {
     SetUp();
@@ -235,8 +233,10 @@ TEST_F(Bullets, BulletsLeaveAtTheirPoolsBounds) {
     update_draw_rising_shots();
     EXPECT_EQ(RisingShot[0].active == 1, c.kept) << "rising " << c.name;
   }
-  const Case turned[] = {{"right", 352, 100, true}, {"past right", 352.5f, 100, false},
-                         {"top", 100, -32, true},   {"past top", 100, -32.5f, false}};
+  const Case turned[] = {{"right", 352, 100, true},
+                         {"past right", 352.5f, 100, false},
+                         {"top", 100, -32, true},
+                         {"past top", 100, -32.5f, false}};
   for (const Case& c : turned) {
     SetUp();
     SpinningShot[0] = {1, 0, 0, c.x, c.y, 0, 1, 100};
@@ -420,9 +420,9 @@ TEST_F(Bullets, NewGameEmptiesEveryBulletPool) {
   drop_homing_bomb(1, 1);
   launch_rising_shot(1, 1);
   start_new_game();
-  EXPECT_EQ(active_count(RoundBullet) + active_count(PodBullet) + active_count(KindBullet) +
-                active_count(CarrierBomb) + active_count(SpinningShot) + active_count(Spinner) +
-                active_count(HomingBomb) + active_count(RisingShot),
+  EXPECT_EQ(active_count(RoundBullet) + active_count(PodBullet) + active_count(KindBullet) + active_count(CarrierBomb) +
+                active_count(SpinningShot) + active_count(Spinner) + active_count(HomingBomb) +
+                active_count(RisingShot),
             0);
 }
 

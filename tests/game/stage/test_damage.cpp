@@ -148,11 +148,10 @@ TEST_F(Damage, DestroyedEnemiesLeaveTheirEffects) {
 // that order takes a shot that several enemies overlap, and within a pool the lowest slot.
 TEST_F(Damage, CheckOrderDecidesWhichEnemyIsHit) {
   const Check frame_order[] = {
-      damage_homing_bombs, damage_kind_bullets, damage_burst_pods,      damage_fighters,
-      damage_ground_guns,  damage_carriers,     damage_low_fliers,      damage_hunters,
-      damage_pod_ships,    damage_drifters,     damage_box_patrols,     damage_missile_ships,
-      damage_loopers,      damage_spin_turrets, damage_gunships,        damage_battleships,
-      damage_weavers,      damage_faders,       damage_aiming_cruisers,
+      damage_homing_bombs, damage_kind_bullets,  damage_burst_pods, damage_fighters,        damage_ground_guns,
+      damage_carriers,     damage_low_fliers,    damage_hunters,    damage_pod_ships,       damage_drifters,
+      damage_box_patrols,  damage_missile_ships, damage_loopers,    damage_spin_turrets,    damage_gunships,
+      damage_battleships,  damage_weavers,       damage_faders,     damage_aiming_cruisers,
   };
   auto run_frame = [&] {
     for (Check c : frame_order) c();

@@ -31,8 +31,7 @@ struct Volley {
 };
 
 std::ostream& operator<<(std::ostream& os, const Volley& v) {
-  return os << "{age " << v.age << ": kind " << v.kind << ", round " << v.round << ", bombs "
-            << v.bombs << "}";
+  return os << "{age " << v.age << ": kind " << v.kind << ", round " << v.round << ", bombs " << v.bombs << "}";
 }
 
 // Steps the enemy until it is gone or `frames` have passed; the bullet pools are emptied after
@@ -41,8 +40,7 @@ std::vector<Volley> volleys_over_life(Enemy& e, void (*op)(), int frames) {
   std::vector<Volley> out;
   for (int f = 0; f < frames && e.active; ++f) {
     step(op);
-    const Volley v{e.age, active_count(KindBullet), active_count(RoundBullet),
-                   active_count(HomingBomb)};
+    const Volley v{e.age, active_count(KindBullet), active_count(RoundBullet), active_count(HomingBomb)};
     if (v.kind || v.round || v.bombs) out.push_back(v);
     KindBullet = {};
     RoundBullet = {};
@@ -63,26 +61,59 @@ TEST_F(LaterEnemyTypes, EachTypeFiresAtItsFireClockOverItsLife) {
   };
   const std::vector<Case> cases = {
       // Three aimed bullets every 601 frames; it drifts off the right edge at age 955.
-      {"drifter", ENEMY_DRIFTER, OP_DRIFTER, -30, 100, update_draw_drifters, 2000,
-       {{250, 3}, {851, 3}}},
+      {"drifter", ENEMY_DRIFTER, OP_DRIFTER, -30, 100, update_draw_drifters, 2000, {{250, 3}, {851, 3}}},
       // Once in its life.
-      {"box patrol", ENEMY_BOX_PATROL, OP_BOX_PATROL, -16, 100, update_draw_box_patrols, 2000,
-       {{250, 0, 1}}},
+      {"box patrol", ENEMY_BOX_PATROL, OP_BOX_PATROL, -16, 100, update_draw_box_patrols, 2000, {{250, 0, 1}}},
       // Every 451 frames until it goes at age 3251.
-      {"looper", ENEMY_LOOPER, OP_LOOPER, 160, 200, update_draw_loopers, 4000,
-       {{250, 0, 1}, {701, 0, 1}, {1152, 0, 1}, {1603, 0, 1}, {2054, 0, 1}, {2505, 0, 1},
-        {2956, 0, 1}}},
+      {"looper",
+       ENEMY_LOOPER,
+       OP_LOOPER,
+       160,
+       200,
+       update_draw_loopers,
+       4000,
+       {{250, 0, 1}, {701, 0, 1}, {1152, 0, 1}, {1603, 0, 1}, {2054, 0, 1}, {2505, 0, 1}, {2956, 0, 1}}},
       // Riding a scroll of 0.5 it passes the bottom edge at age 825.
-      {"spin turret", ENEMY_SPIN_TURRET, OP_SPIN_TURRET, 160, 100, update_draw_spin_turrets, 900,
+      {"spin turret",
+       ENEMY_SPIN_TURRET,
+       OP_SPIN_TURRET,
+       160,
+       100,
+       update_draw_spin_turrets,
+       900,
        {{250, 0, 1}, {526, 0, 1}, {802, 0, 1}}},
       // Its two streams on every 101st frame, and one homing bomb.
-      {"gunship", ENEMY_GUNSHIP, OP_GUNSHIP, -32, 0, update_draw_gunships, 700,
+      {"gunship",
+       ENEMY_GUNSHIP,
+       OP_GUNSHIP,
+       -32,
+       0,
+       update_draw_gunships,
+       700,
        {{101, 2}, {202, 2}, {260, 0, 0, 1}, {303, 2}, {404, 2}, {505, 2}, {606, 2}}},
       {"fader", ENEMY_FADER, OP_FADER, 20, 60, update_draw_faders, 900, {{400, 0, 1}}},
       // Two volleys every 251 frames while younger than 2250; it then leaves upward.
-      {"battleship", ENEMY_BATTLESHIP, OP_BATTLESHIP, 0, 320, update_draw_battleships, 5000,
-       {{600, 7, 1}, {650, 6},  {851, 7, 1},  {901, 6},  {1102, 7, 1}, {1152, 6}, {1353, 7, 1},
-        {1403, 6},  {1604, 7, 1}, {1654, 6}, {1855, 7, 1}, {1905, 6}, {2106, 7, 1}, {2156, 6}}},
+      {"battleship",
+       ENEMY_BATTLESHIP,
+       OP_BATTLESHIP,
+       0,
+       320,
+       update_draw_battleships,
+       5000,
+       {{600, 7, 1},
+        {650, 6},
+        {851, 7, 1},
+        {901, 6},
+        {1102, 7, 1},
+        {1152, 6},
+        {1353, 7, 1},
+        {1403, 6},
+        {1604, 7, 1},
+        {1654, 6},
+        {1855, 7, 1},
+        {1905, 6},
+        {2106, 7, 1},
+        {2156, 6}}},
       {"weaver", ENEMY_WEAVER, OP_WEAVER, 160, -32, update_draw_weavers, 2000, {}},
   };
   for (const Case& c : cases) {
@@ -130,8 +161,7 @@ TEST_F(LaterEnemyTypes, ShakeDrawsOnePairPerSharedPicture) {
       {"battleship", ENEMY_BATTLESHIP, OP_BATTLESHIP, update_draw_battleships, 0, 2},
       {"weaver", ENEMY_WEAVER, OP_WEAVER, update_draw_weavers, 0, 1},
       {"fader", ENEMY_FADER, OP_FADER, update_draw_faders, 0, 1},
-      {"aiming cruiser", ENEMY_AIMING_CRUISER, OP_AIMING_CRUISER, update_draw_aiming_cruisers, 1,
-       1},
+      {"aiming cruiser", ENEMY_AIMING_CRUISER, OP_AIMING_CRUISER, update_draw_aiming_cruisers, 1, 1},
   };
   for (const Case& c : cases) {
     for (int shake : {0, 1, 5}) {
@@ -153,8 +183,7 @@ TEST_F(LaterEnemyTypes, BoxPatrolFliesItsBoxAndFacesTheShip) {
     int age;
     float dx, dy;  // from the start, param 0
   };
-  const Corner corners[] = {{249, 298.8f, 0}, {499, 298.8f, 300}, {699, 58.8f, 300},
-                            {949, 58.8f, 0},   {1000, 120, 0}};
+  const Corner corners[] = {{249, 298.8f, 0}, {499, 298.8f, 300}, {699, 58.8f, 300}, {949, 58.8f, 0}, {1000, 120, 0}};
   for (int param : {0, 1}) {
     SCOPED_TRACE(param);
     test::reset_stage_world();
@@ -186,8 +215,7 @@ TEST_F(LaterEnemyTypes, GunshipIsRemovedForLeavingOnlyInTheLowerHalf) {
     float x, y;
     int active_after_one_frame;
   };
-  const Case cases[] = {{-100, 0, 1}, {-100, 240, 1}, {-100, 241, 0}, {400, 241, 0},
-                        {160, 513, 0}};
+  const Case cases[] = {{-100, 0, 1}, {-100, 240, 1}, {-100, 241, 0}, {400, 241, 0}, {160, 513, 0}};
   for (const Case& c : cases) {
     test::reset_stage_world();
     Enemy& e = spawn(ENEMY_GUNSHIP, OP_GUNSHIP, c.x, c.y, 0);
@@ -204,7 +232,7 @@ TEST_F(LaterEnemyTypes, WeaverWeavesByAge) {
     int age;
     float heading[2];  // param 0 (turn +1), param 1 (turn -1)
   };
-  const Mark marks[] = {{200, {180, 180}},       {312, {359.2f, 0.8f}},     {313, {0, 0}},
+  const Mark marks[] = {{200, {180, 180}},        {312, {359.2f, 0.8f}},    {313, {0, 0}},
                         {562, {179.2f, -179.2f}}, {787, {-180.8f, 180.8f}}, {1012, {179.2f, -179.2f}},
                         {1013, {180, 180}}};
   for (int param : {0, 1}) {
@@ -275,7 +303,7 @@ TEST_F(LaterEnemyTypes, AimingCruiserTurnsTowardTheShipSprayingAsItTurns) {
 
 TEST_F(LaterEnemyTypes, AimingCruiserStaysInsideTheBoxButStillDrawsItsTurn) {
   Enemy& e = spawn(ENEMY_AIMING_CRUISER, OP_AIMING_CRUISER, 10.5f, 240, 0);
-  e.age = 500;  // the next 40 frames are in a moving window, with spinners
+  e.age = 500;      // the next 40 frames are in a moving window, with spinners
   e.heading = 270;  // left, out of the box
   const std::uint32_t start = random_state();
   int spinners = 0;

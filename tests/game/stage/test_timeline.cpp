@@ -26,11 +26,10 @@ class Timeline : public ::testing::Test {
 TEST(StageTable, HoldsTheStageEventsInTimeOrder) {
   const auto events = stage_events();
   const std::map<int, int> expected = {
-      {OP_FIGHTER, 129},    {OP_GROUND_GUN, 11}, {OP_CARRIER, 3},      {OP_LOW_FLIER, 36},
-      {OP_HUNTER, 3},       {OP_POD_SHIP, 4},    {OP_DRIFTER, 10},     {OP_BOX_PATROL, 40},
-      {OP_MISSILE_SHIP, 3}, {OP_LOOPER, 20},     {OP_SPIN_TURRET, 11}, {OP_GUNSHIP, 16},
-      {OP_BATTLESHIP, 1},   {OP_WEAVER, 20},     {OP_FADER, 20},       {OP_AIMING_CRUISER, 3},
-      {OP_ITEM, 23},
+      {OP_FIGHTER, 129},      {OP_GROUND_GUN, 11}, {OP_CARRIER, 3},     {OP_LOW_FLIER, 36},   {OP_HUNTER, 3},
+      {OP_POD_SHIP, 4},       {OP_DRIFTER, 10},    {OP_BOX_PATROL, 40}, {OP_MISSILE_SHIP, 3}, {OP_LOOPER, 20},
+      {OP_SPIN_TURRET, 11},   {OP_GUNSHIP, 16},    {OP_BATTLESHIP, 1},  {OP_WEAVER, 20},      {OP_FADER, 20},
+      {OP_AIMING_CRUISER, 3}, {OP_ITEM, 23},
   };
   std::map<int, int> counts;
   for (const TimelineEvent& e : events) counts[e.opcode] += 1;
@@ -277,10 +276,9 @@ TEST_F(Timeline, ItemsDrawTheirMarkerAndAgeInOrder) {
     bool marker;
   };
   const Case cases[] = {
-      {1, 0.32f, -0.16f, 3, true}, {2, 0, 0, 4, true},        {3, 0, 0, 4, true},
-      {4, -0.24f, 0, 4, true},     {5, 0.2f, -0.1f, 4, true}, {6, -0.2f, -0.064f, 4, true},
-      {7, 0.24f, 0, 4, true},      {8, 0, 0, 0, false},       {9, 0, 0, 0, false},
-      {10, 0.1f, 0.1f, 0, false},  {11, -0.16f, 0, 0, false}, {12, 0.14f, 0, 0, false},
+      {1, 0.32f, -0.16f, 3, true}, {2, 0, 0, 4, true},           {3, 0, 0, 4, true},        {4, -0.24f, 0, 4, true},
+      {5, 0.2f, -0.1f, 4, true},   {6, -0.2f, -0.064f, 4, true}, {7, 0.24f, 0, 4, true},    {8, 0, 0, 0, false},
+      {9, 0, 0, 0, false},         {10, 0.1f, 0.1f, 0, false},   {11, -0.16f, 0, 0, false}, {12, 0.14f, 0, 0, false},
       {13, -0.1f, 0.1f, 0, false}, {14, -0.1f, 0, 4, true},
   };
   for (std::uint32_t seed : {1u, 2u, 77u, 4096u}) {

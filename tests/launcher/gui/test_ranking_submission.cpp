@@ -21,11 +21,13 @@ std::vector<std::pair<std::string, std::string>> form_fields(const std::string& 
   auto decode = [](const std::string& s) {
     std::string r;
     for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '+') r += ' ';
+      if (s[i] == '+')
+        r += ' ';
       else if (s[i] == '%' && i + 2 < s.size()) {
         r += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
         i += 2;
-      } else r += s[i];
+      } else
+        r += s[i];
     }
     return r;
   };
@@ -43,7 +45,8 @@ std::vector<std::pair<std::string, std::string>> form_fields(const std::string& 
 
 std::string unhex(const std::string& text) {
   std::string bytes;
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
   return bytes;
 }
 
@@ -58,7 +61,8 @@ TEST_P(RankingSubmission, TheLaunchersViewPostsTheFormToTheRankingHost) {
   nova::test::write_bytes(folder.paths().score_file, test::score_file_text(876543, 21));
   const std::string replay = test::replay_file_bytes(true, 777);
   nova::test::write_bytes(folder.paths().replay_file, replay);
-  nova::test::write_bytes(folder.root() / "NOVAexec.conf", "ranking_host=127.0.0.1:" + std::to_string(recorder.port()) + "\n");
+  nova::test::write_bytes(folder.root() / "NOVAexec.conf",
+                          "ranking_host=127.0.0.1:" + std::to_string(recorder.port()) + "\n");
   const fs::path script = folder.root() / "fill.js";
   nova::test::write_bytes(script,
                           "var f = document.forms[0];\n"
@@ -67,9 +71,9 @@ TEST_P(RankingSubmission, TheLaunchersViewPostsTheFormToTheRankingHost) {
                           "f.elements['comment'].value = 'テスト & 100%';\n"
                           "f.submit();\n");
   ::unsetenv("NOVA_RANKING_HOST");
-  const test::LauncherRun run = run_launcher(
-      folder, {"--script", script.string(), "--press", "ranking", "--press", "regist", "--press", upload ? "yes" : "no",
-               "--press", "script", "--press", "quit"});
+  const test::LauncherRun run =
+      run_launcher(folder, {"--script", script.string(), "--press", "ranking", "--press", "regist", "--press",
+                            upload ? "yes" : "no", "--press", "script", "--press", "quit"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.log.find("loaded ok " + file_uri(folder.paths().page) + " title="), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("loaded ok http://127.0.0.1:" + std::to_string(recorder.port()) +
@@ -81,8 +85,9 @@ TEST_P(RankingSubmission, TheLaunchersViewPostsTheFormToTheRankingHost) {
   const auto fields = form_fields(posts[0]);
   std::vector<std::string> names;
   for (const auto& f : fields) names.push_back(f.first);
-  const std::vector<std::string> expected_names = upload ? std::vector<std::string>{"name", "mail", "comment", "score", "device", "replay"}
-                                                         : std::vector<std::string>{"name", "mail", "comment", "score", "device"};
+  const std::vector<std::string> expected_names =
+      upload ? std::vector<std::string>{"name", "mail", "comment", "score", "device", "replay"}
+             : std::vector<std::string>{"name", "mail", "comment", "score", "device"};
   ASSERT_EQ(names, expected_names);
   EXPECT_EQ(fields[0].second, "\x8E\x52\x93\x63\x81\x60\x87\x40\xFB\xFC");  // 山田～①髙 in CP932
   EXPECT_EQ(fields[1].second, "yamada@example.org");

@@ -19,8 +19,9 @@ class RunningService {
  public:
   // Extra arguments after --host, --port, --db and --scratch; env: "NAME=value" settings added.
   explicit RunningService(std::vector<std::string> extra, std::vector<std::string> env = {}) {
-    std::vector<std::string> args = {NOVA_RANKING_BINARY, "--host", "127.0.0.1", "--port", "0",
-                                     "--db", db().string(), "--scratch", folder_.path().string()};
+    std::vector<std::string> args = {
+        NOVA_RANKING_BINARY,    "--host", "127.0.0.1", "--port", "0", "--db", db().string(), "--scratch",
+        folder_.path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return;

@@ -43,8 +43,8 @@ const SavedGame& saved_game() {
     SavedGame g;
     nova::test::GameFolder folder{"nova-ranking-game"};
     nova::test::write_text(folder / "keys.txt", "2 c\n3900 -\n4300 s\n4301 -\n");
-    const auto run = nova::test::run_game_shell(
-        folder.path(), "--headless --play --seed 24680 --inputs keys.txt --frames 4400");
+    const auto run =
+        nova::test::run_game_shell(folder.path(), "--headless --play --seed 24680 --inputs keys.txt --frames 4400");
     EXPECT_EQ(run.status, 0) << run.out;
     g.numbers = launcher::read_score_numbers((folder / "gamedata.dat").string()).value_or(launcher::ScoreNumbers{});
     g.replay = launcher::read_replay((folder / "rd2.dat").string()).value_or(std::vector<std::uint8_t>{});
@@ -54,7 +54,8 @@ const SavedGame& saved_game() {
 }
 
 // What the launcher's page posts for the saved game, the texts as typed into the form.
-Fields form(const std::string& name = "山田～①髙", const std::string& comment = "テスト & 100%", bool with_replay = true) {
+Fields form(const std::string& name = "山田～①髙", const std::string& comment = "テスト & 100%",
+            bool with_replay = true) {
   const SavedGame& g = saved_game();
   Fields f = {{"name", launcher::to_cp932(name).value_or("")},
               {"mail", "yamada@example.org"},
@@ -70,7 +71,8 @@ struct Reply {
   std::string page;
 };
 
-Reply post(const RunningService& s, const std::string& body, const std::string& type = "application/x-www-form-urlencoded") {
+Reply post(const RunningService& s, const std::string& body,
+           const std::string& type = "application/x-www-form-urlencoded") {
   httplib::Client client("127.0.0.1", s.port());
   client.set_read_timeout(std::chrono::seconds(300));
   const auto r = client.Post(SUBMIT, body, type.c_str());
@@ -103,12 +105,17 @@ std::vector<Row> rows(const RunningService& s) {
     return out;
   }
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT id, name, mail, score, verified, replay IS NOT NULL, replay_score FROM entries ORDER BY id",
-                     -1, &st, nullptr);
+  sqlite3_prepare_v2(
+      db, "SELECT id, name, mail, score, verified, replay IS NOT NULL, replay_score FROM entries ORDER BY id", -1, &st,
+      nullptr);
   while (st && sqlite3_step(st) == SQLITE_ROW) {
-    Row r{sqlite3_column_int64(st, 0), reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-          reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), sqlite3_column_int(st, 3),
-          sqlite3_column_int(st, 4), sqlite3_column_int(st, 5) != 0, std::nullopt};
+    Row r{sqlite3_column_int64(st, 0),
+          reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+          reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+          sqlite3_column_int(st, 3),
+          sqlite3_column_int(st, 4),
+          sqlite3_column_int(st, 5) != 0,
+          std::nullopt};
     if (sqlite3_column_type(st, 6) != SQLITE_NULL) r.replay_score = sqlite3_column_int(st, 6);
     out.push_back(r);
   }
@@ -122,7 +129,8 @@ std::string integrity(const RunningService& s) {
   sqlite3_open_v2(s.db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-  std::string result = st && sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+  std::string result =
+      st && sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
   sqlite3_finalize(st);
   sqlite3_close(db);
   return result;
@@ -198,12 +206,42 @@ TEST(RankingService, BadInputIsRefusedWithAPageAndStoresNothing) {
     std::string type = "application/x-www-form-urlencoded";
     int status = 400;
   } cases[] = {
-      {"truncated replay", [&] { Fields f = form(); f[5].second = hex.substr(0, hex.size() / 2); return body_of(f); }()},
-      {"damaged replay", [&] { Fields f = form(); f[5].second = test::crlf(launcher::hex_encode_replay(bad_code)); return body_of(f); }()},
-      {"replay not hex", [&] { Fields f = form(); f[5].second = hex + "<script>"; return body_of(f); }()},
-      {"name not CP932", [&] { Fields f = form(); f[0].second = "\x82"; return body_of(f); }()},
-      {"fields out of order", [&] { Fields f = form(); std::swap(f[3], f[4]); return body_of(f); }()},
-      {"no score", [&] { Fields f = form(); f.erase(f.begin() + 3); return body_of(f); }()},
+      {"truncated replay",
+       [&] {
+         Fields f = form();
+         f[5].second = hex.substr(0, hex.size() / 2);
+         return body_of(f);
+       }()},
+      {"damaged replay",
+       [&] {
+         Fields f = form();
+         f[5].second = test::crlf(launcher::hex_encode_replay(bad_code));
+         return body_of(f);
+       }()},
+      {"replay not hex",
+       [&] {
+         Fields f = form();
+         f[5].second = hex + "<script>";
+         return body_of(f);
+       }()},
+      {"name not CP932",
+       [&] {
+         Fields f = form();
+         f[0].second = "\x82";
+         return body_of(f);
+       }()},
+      {"fields out of order",
+       [&] {
+         Fields f = form();
+         std::swap(f[3], f[4]);
+         return body_of(f);
+       }()},
+      {"no score",
+       [&] {
+         Fields f = form();
+         f.erase(f.begin() + 3);
+         return body_of(f);
+       }()},
       {"not a form", body_of(form()), "multipart/form-data; boundary=x"},
       {"a huge body", body_of(form()) + std::string(300 * 1024, 'A'), "application/x-www-form-urlencoded", 413},
   };
@@ -270,12 +308,13 @@ TEST(RankingService, NamesWithMarkupAreShownEscaped) {
 // says it started, waits for the test's release (or for ever), and answers like the game for a
 // score of 1600.
 void write_stand_in(const fs::path& file) {
-  nova::test::write_bytes(file,
-                          "#!/bin/sh\n"
-                          "sleep 300 &\n"
-                          "echo $$ > \"$NOVA_STAND_IN/started.tmp\" && mv \"$NOVA_STAND_IN/started.tmp\" \"$NOVA_STAND_IN/started\"\n"
-                          "while [ ! -e \"$NOVA_STAND_IN/release\" ]; do sleep 0.05; done\n"
-                          "echo 'verified score=1600 frames=4241 game_over=1 log_ran_out=0 hash=ff5532712c694a54'\n");
+  nova::test::write_bytes(
+      file,
+      "#!/bin/sh\n"
+      "sleep 300 &\n"
+      "echo $$ > \"$NOVA_STAND_IN/started.tmp\" && mv \"$NOVA_STAND_IN/started.tmp\" \"$NOVA_STAND_IN/started\"\n"
+      "while [ ! -e \"$NOVA_STAND_IN/release\" ]; do sleep 0.05; done\n"
+      "echo 'verified score=1600 frames=4241 game_over=1 log_ran_out=0 hash=ff5532712c694a54'\n");
   fs::permissions(file, fs::perms::owner_all);
 }
 
@@ -344,7 +383,8 @@ TEST(RankingService, AVerificationPastItsTimeLimitIsStoppedAndStoresNothing) {
   EXPECT_NE(s.log().find("no answer within 1 s"), std::string::npos) << s.log();
   // Its folder is gone too.
   int left = 0;
-  for (const auto& e : fs::directory_iterator(s.folder())) left += e.path().filename().string().rfind("nova-verify-", 0) == 0;
+  for (const auto& e : fs::directory_iterator(s.folder()))
+    left += e.path().filename().string().rfind("nova-verify-", 0) == 0;
   EXPECT_EQ(left, 0);
 }
 
