@@ -35,6 +35,7 @@
 #include "render/display.h"
 #include "render/draw_log.h"
 #include "render/gfx.h"
+#include "render/pixel_work.h"
 #include "render/png.h"
 
 namespace nova {
@@ -271,6 +272,7 @@ int win_main(const Options& o) {
     }
     set_sound_call_observer(write_sound_call);
   }
+  set_pixel_work(!o.no_pixels);
   PracticeRequest.immune = o.practice_immune ? 1 : 0;
   PracticeRequest.boss = o.practice_boss ? 1 : 0;
   // 1. The window (or its headless stand-in).

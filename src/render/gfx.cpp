@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "render/display.h"
 #include "render/gfx_decode.h"
+#include "render/pixel_work.h"
 
 namespace nova {
 
@@ -24,7 +25,7 @@ bool copy_staging_to(int slot) {
   Surface* page = texture_surface(slot);
   if (!staging || !page || page == staging || page->width != staging->width || page->height != staging->height)
     return false;
-  page->pixels = staging->pixels;
+  if (pixel_work()) page->pixels = staging->pixels;
   return true;
 }
 
@@ -39,6 +40,13 @@ int load_gfx_file(Surface* surface, const char* name) {
   if (std::fread(header_bytes, 1, sizeof header_bytes, file.get()) != sizeof header_bytes) return 0;
   GfxHeader header;
   if (!parse_gfx_header(header_bytes, *surface, header)) return 0;
+  // Without pixel work the answer is still the one a decode would give: the pixels are there.
+  if (!pixel_work()) {
+    const long start = std::ftell(file.get());
+    if (start < 0 || std::fseek(file.get(), 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(file.get());
+    return end >= start && static_cast<std::size_t>(end - start) >= header.pixel_bytes() ? 1 : 0;
+  }
   // The pixels are read whole before anything is drawn, so a short file changes nothing.
   std::vector<std::uint8_t> pixels(header.pixel_bytes());
   if (std::fread(pixels.data(), 1, pixels.size(), file.get()) != pixels.size()) return 0;

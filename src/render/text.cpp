@@ -1,6 +1,8 @@
 // The built-in 5 x 7 font.
 #include "render/text.h"
 
+#include "render/pixel_work.h"
+
 namespace nova {
 
 namespace {
@@ -46,6 +48,7 @@ void plot(Surface& s, int x, int y, std::uint16_t colour) {
 }  // namespace
 
 void draw_text(Surface& surface, int x, int y, const char* text, std::uint16_t colour) {
+  if (!pixel_work()) return;
   for (; *text; ++text, x += TEXT_CELL_WIDTH) {
     const Glyph* g = find_glyph(*text);
     if (!g) continue;
