@@ -242,6 +242,14 @@ int win_main(const Options& o) {
   if (!o.verify.empty()) {
     if (const int status = begin_verification(o.verify)) return status;
   }
+  // A demo file from outside is played only if a game could have written it.
+  if (!o.demo.empty() && o.verify.empty()) {
+    const ReplayCheck check = check_replay_file(o.demo.c_str(), false);
+    if (check.fault != ReplayFault::NONE && check.fault != ReplayFault::UNREADABLE) {
+      std::fprintf(stderr, "nova: the replay '%s' %s: it is not played\n", o.demo.c_str(), check.text().c_str());
+      return 2;
+    }
+  }
   // One game per data folder: two would each save the score file over the other's.
   // Verifying writes nothing, so it neither takes the lock nor tidies the folder.
   if (o.verify.empty() && platform::lock_folder() == platform::FolderLock::InUse) {

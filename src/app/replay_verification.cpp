@@ -13,9 +13,9 @@
 namespace nova {
 
 int begin_verification(const std::string& file) {
-  const ReplayFault fault = check_replay_file(file.c_str());
-  if (fault != ReplayFault::NONE) {
-    std::fprintf(stderr, "nova: '%s' %s: it cannot be verified\n", file.c_str(), replay_fault_text(fault));
+  const ReplayCheck check = check_replay_file(file.c_str());
+  if (check.fault != ReplayFault::NONE) {
+    std::fprintf(stderr, "nova: '%s' %s: it cannot be verified\n", file.c_str(), check.text().c_str());
     return 2;
   }
   replay_verification = 1;
