@@ -1,6 +1,7 @@
 // The enemy pools, the item pool, the burst pod's spawn and the quad building shared by every
 // enemy type.
 #include "game/stage/enemy.h"
+#include "core/pools.h"
 #include "core/record_list.h"
 
 #include <cmath>
@@ -84,12 +85,7 @@ std::span<Enemy> enemy_pool(EnemyType type) {
   return {};
 }
 
-Enemy* first_free_slot(std::span<Enemy> pool) {
-  for (Enemy& e : pool) {
-    if (e.active == 0) return &e;
-  }
-  return nullptr;
-}
+Enemy* first_free_slot(std::span<Enemy> pool) { return first_free(pool); }
 
 void spawn_burst_pod(float x, float y, float) {
   Enemy* e = first_free_slot(EnemyPools.burst_pod);
