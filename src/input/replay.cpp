@@ -297,8 +297,7 @@ ReplayCheck check_records(const std::array<ReplayRecord, REPLAY_CAPACITY>& recor
 // The first byte at which data differs from what the game writes for what was read; -1 for
 // none. Of the records, the first `end` are compared.
 long first_foreign_byte(const std::uint8_t* data, std::size_t size, const ReplayFile& read, int end, int& record) {
-  std::array<ReplayRecord, REPLAY_CAPACITY> records{};
-  std::copy(read.records.begin(), read.records.begin() + end, records.begin());
+  const std::array<ReplayRecord, REPLAY_CAPACITY>& records = read.records;
   char text[64];
   std::string written =
       std::string(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%ld,%ld,%9d", read.DeviceMarkA,
