@@ -120,12 +120,16 @@ def main():
                     if best_now["life"] >= now["life"] or value(goal, now, best_now) < 0 or ended(now):
                         break
                 lost = (best_now["life"] < now["life"] and best_value >= 0 and goal != "short") or best_value <= -10**9
+                # One hit in the stage is taken rather than searched around: the life it leaves
+                # still carries the ship through the boss phase.
+                if lost and best_value > -10**9 and not best_now["boss_phase"] and best_now["life"] >= 7:
+                    lost = False
                 if lost and history and backtracks.get(at, 0) < 4:
                     backtracks[at] = backtracks.get(at, 0) + 1
                     keys, now, at = history.pop()
                     continue
                 # Still no way through: go back further, a limited number of times.
-                if lost and len(history) > 3 and deep[0] < 40:
+                if lost and len(history) > 3 and deep[0] < 15:
                     deep[0] += 1
                     backtracks[at] = 0
                     for _ in range(3):
