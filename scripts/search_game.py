@@ -5,7 +5,9 @@ pixel work, so a try of a whole game costs a fraction of a second), keeping the 
 suits the goal. Real games are what replays hold, and a random player seldom lives through
 the stage, so this is how games that reach the boss are made for the pinned recordings.
 
-usage: search_game.py NOVA SEED GOAL OUT.dat [OUT.keys]
+usage: search_game.py NOVA SEED GOAL OUT.dat [OUT.keys [FROM.keys FRAME]]
+With FROM.keys and FRAME the search goes on from that frame of an earlier search's game (its
+keys before FRAME kept), for another ending of the same game.
 GOAL: short (a random player, no search), stage-loss (lose the ship halfway through the stage), boss-loss (lose it in the boss
 phase), timeout (live through the boss phase's countdown), win (destroy the boss, then try to
 bring its item home)."""
@@ -85,7 +87,7 @@ def stretch_keys(rng, start, goal, in_boss, over):
             buttons.append("c")
         if goal == "win" and in_boss and rng.random() < 0.3:
             buttons.append(rng.choice(["x", "s"]))
-        if rng.random() < 0.03:
+        if rng.random() < (0.15 if goal == "win" and in_boss else 0.03):
             buttons.append("z")
         keys.append((at, ",".join(k for k in [move] + buttons if k)))
         at += rng.choice([20, 40, 60, 100])
@@ -101,6 +103,10 @@ def main():
     if True:
         keys = [(2, "c")]
         at = 2
+        if len(sys.argv) > 7:
+            at = int(sys.argv[7])
+            with open(sys.argv[6]) as f:
+                keys = [(int(fr), "" if k == "-" else k) for fr, k in (line.split() for line in f) if int(fr) < at]
         now = summary(run(nova, folder, keys, at + 1, []))
         # A stretch in which every try loses life is tried again from the stretch before it.
         history = []
@@ -121,8 +127,10 @@ def main():
                         break
                 lost = (best_now["life"] < now["life"] and best_value >= 0 and goal != "short") or best_value <= -10**9
                 # One hit in the stage is taken rather than searched around: the life it leaves
-                # still carries the ship through the boss phase.
-                if lost and best_value > -10**9 and not best_now["boss_phase"] and best_now["life"] >= 7:
+                # still carries the ship through the boss phase; there, a hit that leaves life
+                # for one more is taken too.
+                spare = 2 if best_now["boss_phase"] else 7
+                if lost and best_value > -10**9 and best_now["life"] >= spare:
                     lost = False
                 if lost and history and backtracks.get(at, 0) < 4:
                     backtracks[at] = backtracks.get(at, 0) + 1
