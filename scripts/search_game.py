@@ -81,7 +81,8 @@ def stretch_keys(rng, start, goal, in_boss, over):
     keys = []
     at = start
     while at < start + STRETCH:
-        move = rng.choice(MOVES)
+        # Keeping still is what a player does most while the boss fires.
+        move = "" if in_boss and rng.random() < 0.4 else rng.choice(MOVES)
         buttons = []
         if not (goal == "timeout" and in_boss) and rng.random() < 0.85:
             buttons.append("c")

@@ -249,8 +249,8 @@ namespace {
 // its attack cycle starts again from 4385 whenever it reaches 9000. Those are the only steps
 // back a log's times can take, and the counter never passes 45000.
 constexpr std::int32_t LAST_TIME = 45000;
-constexpr std::int32_t STAGE_TIME_LAST = 42900;
-constexpr std::int32_t BOSS_TIME_FIRST = 42901 - 41151;
+constexpr std::int32_t STAGE_TIME_LAST = static_cast<std::int32_t>(REPLAY_STAGE_TIME_LAST);
+constexpr std::int32_t BOSS_TIME_FIRST = static_cast<std::int32_t>(REPLAY_STAGE_TIME_LAST + 1 - BOSS_SWITCH_CLOCK);
 constexpr std::int32_t CYCLE_RESTART = 4385;
 constexpr std::int32_t CYCLE_END = 9000;
 
