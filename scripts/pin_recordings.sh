@@ -18,7 +18,8 @@ for dat in "$pinned"/*.dat; do
   status=0
   (cd "$tmp" && "$nova" --verify "$dat" --hash-every hashes.txt > line.txt) || status=$?
   { cat "$tmp/line.txt"; awk '$1 % 100 == 0' "$tmp/hashes.txt"; } > "$tmp/$name.expected"
-  [ "$status" -eq 0 ] || echo "$name: not verified (status $status): $(cat "$tmp/line.txt")"
+  # Status 1 is a game not verified (its log ran out): pinned as such. Anything else is a fault.
+  [ "$status" -le 1 ] || { echo "$name: status $status: $(cat "$tmp/line.txt")"; exit 1; }
   if [ ! -e "$expected" ]; then
     echo "$name: new: $(head -1 "$tmp/$name.expected")"
     changed=1

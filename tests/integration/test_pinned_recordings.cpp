@@ -49,7 +49,8 @@ TEST(PinnedRecordings, EachPlaysAsPinned) {
     ASSERT_FALSE(expected.empty()) << name;
 
     const GameRun v = run_game_shell(folder.path(), "--verify '" + dat.string() + "' --hash-every hashes.txt");
-    EXPECT_EQ(v.status, 0) << name << "\n" << v.out;
+    // A game whose log ran out is pinned as not verified (status 1).
+    EXPECT_EQ(v.status, expected[0].rfind("verified", 0) == 0 ? 0 : 1) << name << "\n" << v.out;
     std::istringstream printed(v.out);
     const std::vector<std::string> out = lines(printed);
     EXPECT_EQ(out.empty() ? "" : out.back(), expected[0]) << name;
