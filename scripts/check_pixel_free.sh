@@ -49,7 +49,9 @@ export -f compare keys; export nova tmp
   done
   for file in "$root"/tests/integration/pinned/*.dat; do
     [ -e "$file" ] || continue
-    echo "pinned_$(basename "$file" .dat) --demo $file --frames 70000"
+    # The demo of the game, to its end and a few title frames after it.
+    frames=$(sed -n '1s/.* frames=\([0-9]*\) .*/\1/p' "${file%.dat}.expected")
+    echo "pinned_$(basename "$file" .dat) --demo $file --frames $((frames + 300))"
   done
   for seed in 301 302 303 304 305 306; do
     echo "recorded_$seed RECORD:$seed"
