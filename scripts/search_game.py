@@ -19,8 +19,9 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-STRETCH = 300
-TRIES = 4
+# Frames per stretch and tries per round (the settings NOVA_SEARCH_STRETCH, NOVA_SEARCH_TRIES).
+STRETCH = int(os.environ.get("NOVA_SEARCH_STRETCH", "300"))
+TRIES = int(os.environ.get("NOVA_SEARCH_TRIES", "4"))
 MOVES = ["", "left", "right", "up", "down", "left,up", "right,up", "left,down", "right,down"]
 
 
