@@ -100,7 +100,8 @@ def main():
     global SEED
     nova, SEED, goal, out = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
     data = os.path.dirname(nova)
-    rng = random.Random("%d %s" % (SEED, goal))
+    # NOVA_SEARCH_SALT gives another search of the same goal.
+    rng = random.Random("%d %s %s" % (SEED, goal, os.environ.get("NOVA_SEARCH_SALT", "")))
     folder = data
     if True:
         keys = [(2, "c")]
