@@ -6,7 +6,8 @@
 #   render, input, audio         themselves, core, platform
 #   core                         itself, platform
 #   platform                     itself
-# and the launcher only itself plus the few game headers it shares; the ranking service only itself
+# and the launcher only itself plus the few game headers it shares (the file replacement and
+# the reader of outside files among them); the ranking service only itself
 # plus the headers it shares with the game and the launcher. Third-party headers: SDL only in
 # src/platform, FluidSynth only in src/audio, GTK and WebKit only in src/launcher, cpp-httplib and
 # SQLite only in src/ranking.
@@ -42,6 +43,6 @@ layer input 'input/|core/|platform/'
 layer audio 'audio/|core/|platform/'
 layer frontend 'frontend/|game/|render/|input/|audio/|core/|platform/'
 layer game 'game/|frontend/|render/|input/|audio/|core/|platform/'
-layer launcher 'launcher/|frontend/score_check\.h"|input/device_marks\.h"|input/text_scan\.h"|platform/replace_file\.h"'
+layer launcher 'launcher/|frontend/score_check\.h"|input/device_marks\.h"|input/text_scan\.h"|platform/replace_file\.h"|platform/read_file\.h"'
 layer ranking 'ranking/|frontend/score_check\.h"|input/text_scan\.h"|launcher/cp932\.h"|launcher/submission_inputs\.h"'
 exit $fail

@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/app.h"
 #include "app/replay_verification.h"
+#include "platform/read_file.h"
 
 namespace nova {
 
 namespace {
+
+// Room for a line of every key in each of 120 000 frames; kept small enough that its parsed
+// lines stay within a few tens of MB.
+constexpr std::size_t INPUT_SCRIPT_LIMIT = 8u << 20;
 
 const char kUsage[] =
     "usage: nova [options]\n"
@@ -204,19 +207,12 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
     return PARSE_ERROR;
   }
   if (!o.inputs.empty()) {
-    std::ifstream in(o.inputs, std::ios::binary);
-    std::error_code ignored;
-    if (std::filesystem::is_directory(o.inputs, ignored)) {
-      message = "the --inputs file '" + o.inputs + "' is a folder";
+    const platform::FileRead in = platform::read_regular_file(o.inputs, INPUT_SCRIPT_LIMIT);
+    if (!in.ok) {
+      message = "cannot read --inputs file '" + o.inputs + "': " + in.reason;
       return PARSE_ERROR;
     }
-    if (!in) {
-      message = "cannot read --inputs file '" + o.inputs + "'";
-      return PARSE_ERROR;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parse_input_script(text.str(), o.script, message)) return PARSE_ERROR;
+    if (!parse_input_script(in.bytes, o.script, message)) return PARSE_ERROR;
   }
   return PARSE_RUN;
 }

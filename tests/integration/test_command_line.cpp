@@ -76,7 +76,7 @@ TEST(CommandLine, RefusalsAndTheirStatus) {
   } unwritable[] = {{"--headless --save-replay no-such-folder/r.dat", "no-such-folder"},
                     {"--headless --state 5:no-such-folder/s.json", "no-such-folder"},
                     {"--headless --hash-every .", "is a folder"},
-                    {"--headless --inputs .", "is a folder"}};
+                    {"--headless --inputs .", "a folder, not a file"}};
   for (const auto& c : unwritable) {
     const GameRun r = run_game(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
