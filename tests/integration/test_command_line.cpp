@@ -117,11 +117,28 @@ TEST(CommandLine, FilesAskedForAreWrittenWholeOrTheRunFails) {
   EXPECT_EQ(run_game("--headless --frames 5 --hash > /dev/full").status, 1);
 }
 
-TEST(CommandLine, MissingDataFolderStillRuns) {
-  const GameRun r = run_game("--headless --play --data /nonexistent/nova --frames 50 --hash");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("cannot change to data folder"), std::string::npos);
-  EXPECT_NE(r.out.find("stage_clock=49"), std::string::npos);
+// Without its pictures the game would play blank: it says where it looked and does not start.
+// Verifying draws nothing and needs none.
+TEST(CommandLine, AMissingDataFolderOrMissingPicturesEndTheStart) {
+  const fs::path empty = scratch() / "empty";
+  fs::create_directories(empty);
+  const fs::path replay = scratch() / "r.dat";
+  ASSERT_EQ(run_game("--headless --play --seed 5 --frames 300 --save-replay r.dat").status, 0);
+  struct Case {
+    std::string args;
+    int status;
+    std::string named;
+  } cases[] = {
+      {"--headless --play --data /nonexistent/nova --frames 50", 2, "'/nonexistent/nova' (--data)"},
+      {"--headless --play --data empty --frames 50", 2, "no pictures in " + empty.string() + "/graph"},
+      {"--headless --play --data empty --frames 50", 2, "--data DIR"},
+      {"--data empty --verify " + replay.string() + " --frames 2000", 1, "unverified score="},
+  };
+  for (const Case& c : cases) {
+    const GameRun r = run_game(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.named), std::string::npos) << c.args << "\n" << r.out;
+  }
 }
 
 }  // namespace
