@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -109,14 +110,19 @@ void switch_display() {
 }
 
 // A file the command line asked for that could not be written ends the run at once, and the
-// process exits with status 1 (error is the errno of the failure, 0 when there is none).
+// process exits with status 1 (error is the errno of the failure, 0 when there is none). Every
+// file that failed is named, once.
 int output_status = 0;
+std::vector<std::string> failed_outputs;
 
 void output_failed(const char* what, const std::string& file, int error) {
-  std::fprintf(stderr, "nova: cannot write %s '%s'%s%s\n", what, file.c_str(), error ? ": " : "",
-               error ? std::strerror(error) : "");
   output_status = 1;
   running = 0;
+  const std::string key = std::string(what) + '\n' + file;
+  if (std::find(failed_outputs.begin(), failed_outputs.end(), key) != failed_outputs.end()) return;
+  failed_outputs.push_back(key);
+  std::fprintf(stderr, "nova: cannot write %s '%s'%s%s\n", what, file.c_str(), error ? ": " : "",
+               error ? std::strerror(error) : "");
 }
 
 // --draw-log: the drawing calls of the frames asked for.
@@ -160,6 +166,8 @@ void report_unreached_outputs(const Options& o, long last_frame) {
     if (at > last_frame) output_failed("state file", file, 0);
   for (const auto& [at, file] : o.screenshots)
     if (at > last_frame) output_failed("screenshot", file, 0);
+  for (const auto& [at, file] : o.draw_logs)
+    if (at > last_frame) output_failed("draw log", file, 0);
   if (output_status && last_frame > 0) std::fprintf(stderr, "nova: the run ended after frame %ld\n", last_frame);
 }
 
@@ -236,6 +244,8 @@ void window_proc(const platform::Event& event) {
 }
 
 int win_main(const Options& o) {
+  output_status = 0;
+  failed_outputs.clear();
   platform::install_stop_signals();
   // A replay to verify is checked whole before anything starts.
   if (!o.verify.empty()) {
@@ -265,7 +275,7 @@ int win_main(const Options& o) {
   if (!o.sound_log.empty()) {
     sound_log = std::fopen(o.sound_log.c_str(), "w");
     if (!sound_log) {
-      std::fprintf(stderr, "nova: cannot write sound log '%s'\n", o.sound_log.c_str());
+      output_failed("sound log", o.sound_log, errno);
       if (hash_every) std::fclose(hash_every);
       return 1;
     }
@@ -389,8 +399,9 @@ int win_main(const Options& o) {
   if (!b.headless()) frame_report_close();
 
   // The last lines of a full disk only fail when the file is closed.
-  if (hash_every && std::fclose(hash_every) != 0 && !output_status) output_failed("hash file", o.hash_every, errno);
-  if (!output_status) report_unreached_outputs(o, frame);
+  if (hash_every && std::fclose(hash_every) != 0) output_failed("hash file", o.hash_every, errno);
+  if (sound_log && std::fflush(sound_log) != 0) output_failed("sound log", o.sound_log, errno);
+  report_unreached_outputs(o, frame);
   const int verify_status = o.verify.empty() ? 0 : end_verification(frame);
   if (o.hash && !output_status) {
     std::printf("frame=%ld stage_clock=%.0f score=%d hash=%016" PRIx64 "\n", frame, StageClock, Score, state_hash());
@@ -398,8 +409,9 @@ int win_main(const Options& o) {
   }
   // After the hash: saving draws the random offset of the device marks (a practice run never
   // gets here with a file to save: the command line refuses the two together).
-  if (!o.save_replay.empty() && !output_status && !save_replay_to(o.save_replay.c_str()))
-    output_failed("replay", o.save_replay, errno);
+  // A run cut short by a failed file saves no replay of the part it played: that file is named too.
+  if (!o.save_replay.empty() && (output_status || !save_replay_to(o.save_replay.c_str())))
+    output_failed("replay", o.save_replay, output_status ? 0 : errno);
 
   // 18. Teardown, in the reverse order of start-up.
   release_display_objects();
@@ -409,7 +421,7 @@ int win_main(const Options& o) {
   Display.direct_draw = false;
   platform::set_backend(nullptr);
   set_sound_call_observer(nullptr);
-  if (sound_log && std::fclose(sound_log) != 0 && !output_status) output_failed("sound log", o.sound_log, errno);
+  if (sound_log && std::fclose(sound_log) != 0) output_failed("sound log", o.sound_log, errno);
   sound_log = nullptr;
   return output_status ? output_status : verify_status;
 }

@@ -179,6 +179,10 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
     } else if (arg == "--data" || arg == "--inputs" || arg == "--save-replay" || arg == "--demo" ||
                arg == "--hash-every" || arg == "--sound-log" || arg == "--verify") {
       if (!value(v)) return PARSE_ERROR;
+      if (v.empty()) {
+        message = "an empty file name for " + arg;
+        return PARSE_ERROR;
+      }
       if (arg == "--data") o.data_dir = v;
       if (arg == "--inputs") o.inputs = v;
       if (arg == "--save-replay") o.save_replay = v;
@@ -236,7 +240,10 @@ bool check_output_paths(const Options& o, std::string& message) {
     if (!check("--state", entry.second)) return false;
   for (const auto& entry : o.screenshots)
     if (!check("--screenshot", entry.second)) return false;
+  for (const auto& entry : o.draw_logs)
+    if (!check("--draw-log", entry.second)) return false;
   return (o.hash_every.empty() || check("--hash-every", o.hash_every)) &&
+         (o.sound_log.empty() || check("--sound-log", o.sound_log)) &&
          (o.save_replay.empty() || check("--save-replay", o.save_replay));
 }
 
