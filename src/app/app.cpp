@@ -253,11 +253,20 @@ int win_main(const Options& o) {
   }
   // One game per data folder: two would each save the score file over the other's.
   // Verifying writes nothing, so it neither takes the lock nor tidies the folder.
-  if (o.verify.empty() && platform::lock_folder() == platform::FolderLock::InUse) {
+  if (o.verify.empty()) {
+    const platform::FolderLock lock = platform::lock_folder();
     char folder[4096];
-    std::fprintf(stderr, "nova: another game is already running in %s (one game per data folder)\n",
-                 ::getcwd(folder, sizeof folder) ? folder : "this folder");
-    return 3;
+    const char* here = ::getcwd(folder, sizeof folder) ? folder : "this folder";
+    if (lock == platform::FolderLock::InUse) {
+      std::fprintf(stderr, "nova: another game is already running in %s (one game per data folder)\n", here);
+      return 3;
+    }
+    if (lock == platform::FolderLock::Unlocked) {
+      // Without the lock a second game could not be turned away, so none starts.
+      std::fprintf(stderr, "nova: cannot lock the data folder %s (one game per data folder); the game does not start\n",
+                   here);
+      return 3;
+    }
   }
   if (o.verify.empty()) {
     platform::remove_stale_temporaries("gamedata.dat");
