@@ -103,8 +103,9 @@ void switch_display() {
   if (to_fullscreen) {
     clear_pending = 1;
   } else {
+    // The platform layer puts the window back where it was before full screen: a move to the
+    // corner of the desktop would hide its title bar under a window manager.
     if (GameMode == MODE_PLAY) clear_screen();
-    platform::backend().move_window(0, 0);
   }
   apply_display_to_window();
 }
