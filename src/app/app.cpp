@@ -14,6 +14,7 @@
 #include "app/frame_order.h"
 #include "app/frame_report.h"
 #include "app/replay_verification.h"
+#include "app/startup_notice.h"
 #include "app/world_dump.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -22,6 +23,7 @@
 #include "core/pacing.h"
 #include "core/practice.h"
 #include "core/random.h"
+#include "core/startup_warnings.h"
 #include "frontend/game_data.h"
 #include "frontend/title.h"
 #include "game/panel/score.h"
@@ -182,9 +184,9 @@ void show_frame() {
   platform::Backend& b = platform::backend();
   if (b.headless() || !Display.primary) return;
   if (DisplayMode == DISPLAY_FULLSCREEN) {
-    b.show(primary_surface()->pixels.data(), 640);
+    b.show(with_startup_notice(primary_surface()->pixels.data(), 640, true, b.counter()), 640);
   } else if (const std::uint16_t* pixels = window_picture(visible_width())) {
-    b.show(pixels, visible_width());
+    b.show(with_startup_notice(pixels, visible_width(), false, b.counter()), visible_width());
   }
 }
 
@@ -356,7 +358,13 @@ int win_main(const Options& o) {
   if (o.play) title_autostart = 1;
   if (!o.demo.empty() && replay_available) title_counter = 6500 - 1;
   if (!o.demo.empty() && !replay_available)
-    std::fprintf(stderr, "nova: '%s' is not a replay that can be played\n", o.demo.c_str());
+    startup_warning("nova: '" + o.demo + "' is not a replay that can be played");
+  // A player who started the game from the launcher has no terminal: the warnings also go over
+  // the picture for a few seconds and into a log beside the score file.
+  if (!b.headless()) {
+    write_startup_log(startup_warnings());
+    begin_startup_notice(startup_warnings(), b.counter(), b.frequency());
+  }
 
   // 17. One pending message per pass; otherwise one frame.
   PlatformClock clock;

@@ -3,6 +3,8 @@
 #include "frontend/game_data.h"
 #include "core/record_list.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -25,6 +27,8 @@ std::int32_t ScoreCheck = 0;
 namespace {
 
 const char kGameDataFile[] = "gamedata.dat";
+// In the folder of kGameDataFile: whatever finds the one finds the other.
+const char* const kStartupLogFile = STARTUP_LOG_FILE;
 // The game writes a few hundred bytes; a larger file is not one of its score files.
 constexpr std::size_t kGameDataLimit = 64 * 1024;
 
@@ -151,6 +155,16 @@ void list_game_data_records(RecordList& list) {
   list.add("HighScore", HighScore);
   list.add("ScoreSalt", ScoreSalt);
   list.add("ScoreCheck", ScoreCheck);
+}
+
+void write_startup_log(const std::vector<std::string>& warnings) {
+  if (warnings.empty()) {
+    ::unlink(kStartupLogFile);
+    return;
+  }
+  std::string text;
+  for (const std::string& w : warnings) text += w + "\n";
+  platform::replace_file(kStartupLogFile, text.data(), text.size());
 }
 
 }  // namespace nova
