@@ -80,6 +80,7 @@ TEST(SpecialFiles, EveryReaderOfTheGameRefusesThemAtOnce) {
   if (!fs::exists(fs::path(NOVA_DATA_DIR) / "graph")) GTEST_SKIP() << "no generated data folder";
   const std::string game = "'" NOVA_GAME_BINARY "'";
   const std::string window = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + game + " --window --frames 5";
+  const std::string window_music = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + game + " --window --frames 60";
   struct Reader {
     const char* file;     // what is replaced, in the data folder
     std::string command;  // the run
@@ -94,9 +95,11 @@ TEST(SpecialFiles, EveryReaderOfTheGameRefusesThemAtOnce) {
       {"special", game + " --headless --frames 5 --demo special", 0, "nova: cannot read the replay 'special': "},
       {"special", game + " --headless --frames 5 --inputs special", 2, "nova: cannot read --inputs file 'special': "},
       {"special", game + " --verify special", 2, "nova: 'special' cannot be read ("},
-      // A damaged picture or sound is drawn or played as far as it goes, without a word.
+      // A damaged picture or sound is drawn or played as far as it goes (music is left out).
       {"graph/title.gfx", game + " --headless --frames 5", 0, ""},
       {"graph/sprite01.gfx", game + " --headless --play --frames 5", 0, ""},
+      // Music loads in a window once the first frame is shown, on a thread of its own.
+      {"SOUND/title.mid", window_music, 0, ""},
       {"SOUND/shot.wav", game + " --headless --play --frames 30 --inputs k.txt --sound-log s.txt", 0, ""},
   };
   long largest_rss_kb = 0;
