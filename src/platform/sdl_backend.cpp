@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/key_latch.h"
 #include "platform/lost_display.h"
 #include "platform/platform.h"
+#include "platform/read_file.h"
 #include "platform/sdl_pad.h"
 #include "platform/stop_signals.h"
 
@@ -41,6 +43,7 @@ class SdlBackend final : public Backend {
   }
 
   bool open_window(const WindowConfig& config) override {
+    drop_unusable_pad_mappings();
     if (SDL_InitSubSystem(kSubsystems) != 0) {
       error_ = std::string("nova: no display (") + SDL_GetError() + "); use --headless";
       return false;
@@ -257,6 +260,18 @@ class SdlBackend final : public Backend {
 #if defined(__linux__)
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
+  }
+
+  // SDL reads the pad mappings file named by the setting itself, waiting on whatever it opens:
+  // a name of anything but a regular file of a sensible size is dropped with a word.
+  static void drop_unusable_pad_mappings() {
+    const char* const setting = "SDL_GAMECONTROLLERCONFIG_FILE";
+    const char* file = SDL_getenv(setting);
+    if (!file || !*file) return;
+    const FileRead r = read_regular_file(file, 4u << 20);
+    if (r.ok || r.missing) return;
+    std::fprintf(stderr, "nova: %s '%s' is not used: %s\n", setting, file, r.reason.c_str());
+    ::unsetenv(setting);
   }
 
   // The largest integer scale at which the widest window (640 x 480) still fits the desktop.

@@ -88,6 +88,8 @@ TEST(SpecialFiles, EveryReaderOfTheGameRefusesThemAtOnce) {
     const char* message;  // the start of what it says, before the reason ("" for nothing)
   } readers[] = {
       {"keys.cfg", window, 0, "nova: cannot read keys.cfg ("},
+      {"special", "env SDL_GAMECONTROLLERCONFIG_FILE=special " + window, 0,
+       "nova: SDL_GAMECONTROLLERCONFIG_FILE 'special' is not used: "},
       {"gamedata.dat", game + " --headless --frames 5", 0, "nova: gamedata.dat is "},
       {"rd2.dat", game + " --headless --frames 5", 0, "nova: cannot read the replay 'rd2.dat': "},
       {"nrd.dat", "sh -c 'printf \"3 f6\\n4 -\\n\" >k.txt; exec " + game + " --headless --frames 8 --inputs k.txt'", 0,
