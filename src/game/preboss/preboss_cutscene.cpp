@@ -476,4 +476,12 @@ void list_preboss_records(RecordList& list) {
   list.add("CutsceneDrifter", CutsceneDrifter);
 }
 
+void reset_preboss_cutscene() {
+  TextLineShown.fill(0);
+  TextLineFill.fill(0);
+  empty_pool(CutsceneSpark);
+  empty_pool(CutsceneDrifter);
+  PrebossCutscene = PrebossCutsceneState{};
+}
+
 }  // namespace nova
