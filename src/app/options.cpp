@@ -13,9 +13,9 @@ namespace nova {
 
 namespace {
 
-// Room for a line of every key in each of 120 000 frames; kept small enough that its parsed
-// lines stay within a few tens of MB.
-constexpr std::size_t INPUT_SCRIPT_LIMIT = 8u << 20;
+// Room for a change of keys in every one of 120 000 frames ("119999 left,up,c,x\n"), kept
+// small enough that the parsed lines of the shortest ones stay within a few tens of MB.
+constexpr std::size_t INPUT_SCRIPT_LIMIT = 3u << 20;
 
 const char kUsage[] =
     "usage: nova [options]\n"
