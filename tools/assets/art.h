@@ -61,5 +61,11 @@ namespace nova::assets {
 // For sprites copied with the colour key: clear glow pixels darker than threshold (0..1) so a
 // faint halo does not show as a dark fringe, and mark the rest opaque.
 void key_glow(Image& img, Rect r, float threshold);
+// Enemy shots: every shown pixel on the border of the shown shape takes the bright colour rim, so
+// the shot's outer edge stands off the dark ground and the hulls it passes over.
+void rim_keyed(Image& img, Rect r, Rgb rim);
+// Items: every hidden pixel beside a shown one takes the dark colour (kept visibly non-black), a
+// 1-pixel outline that no shot has.
+void outline_keyed(Image& img, Rect r, Rgb dark);
 
 }  // namespace nova::assets

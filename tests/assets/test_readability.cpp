@@ -1,0 +1,133 @@
+// What a player must tell apart at a glance: enemy shots against the ground they fly over and
+// against the fleet that fires them, and items against shots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "cells.h"
+#include "painted.h"
+
+namespace nova::assets {
+namespace {
+
+const char* const kShots[] = {"round bullet",  "pod bullet",  "kind 1 bullet",
+                              "kind 2 bullet", "rising shot", "cross bullet"};
+
+double linear(std::uint8_t v) {
+  const double c = v / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// Relative luminance of an sRGB pixel, as the usual contrast ratio (L1 + 0.05) / (L2 + 0.05) uses it.
+double luminance(const RgbPicture& p, int x, int y) {
+  const std::uint8_t* px = &p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3];
+  return 0.2126 * linear(px[0]) + 0.7152 * linear(px[1]) + 0.0722 * linear(px[2]);
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+bool is_shot(const Cell& c) {
+  return std::any_of(std::begin(kShots), std::end(kShots), [&](const char* s) { return c.use == s; });
+}
+
+// Shown pixels of a cell that touch a hidden pixel or the cell's border: what meets the ground.
+template <class Fn>
+void for_each_edge_pixel(const Cell& c, Fn&& fn) {
+  const RgbPicture& pic = painted(c.page);
+  auto on = [&](int x, int y) {
+    return x >= c.rect.left && y >= c.rect.top && x < c.rect.right && y < c.rect.bottom && shows(pic, x, y);
+  };
+  for (int y = c.rect.top; y < c.rect.bottom; ++y)
+    for (int x = c.rect.left; x < c.rect.right; ++x)
+      if (on(x, y) && (!on(x - 1, y) || !on(x + 1, y) || !on(x, y - 1) || !on(x, y + 1))) fn(pic, x, y);
+}
+
+// Contrast ratios (1..21) counted in steps of 0.01: the pairs run into the tens of millions.
+struct RatioHistogram {
+  std::vector<long> bins = std::vector<long>(2101, 0);
+  long total = 0;
+  void add(double r) { ++bins[std::min<std::size_t>(2100, static_cast<std::size_t>((r - 1) * 100))], ++total; }
+  double percentile(double q) const {
+    long seen = 0;
+    for (std::size_t i = 0; i < bins.size(); ++i)
+      if ((seen += bins[i]) > q * total) return 1 + i / 100.0;
+    return 21;
+  }
+};
+
+TEST(Readability, ShotRimsStandOffTheGround) {
+  // Method: every edge pixel of every frame of every enemy-shot cell (the rim, the part of a shot
+  // that meets what lies under it) is paired with a grid of pixels (every 9th column and row) of
+  // each of the thirteen ground pages; the contrast ratio of each pair goes into one distribution.
+  std::vector<double> ground;
+  for (int page = 1; page <= 13; ++page) {
+    char name[8];
+    std::snprintf(name, sizeof name, "b%02d", page);
+    const RgbPicture& g = painted(name);
+    for (int y = 4; y < g.height; y += 9)
+      for (int x = 4; x < g.width; x += 9) ground.push_back(luminance(g, x, y));
+  }
+  RatioHistogram ratios;
+  for (const Cell& c : cell_table()) {
+    if (!is_shot(c)) continue;
+    for_each_edge_pixel(c, [&](const RgbPicture& pic, int x, int y) {
+      const double l = luminance(pic, x, y);
+      for (double b : ground) ratios.add(contrast(l, b));
+    });
+  }
+  ASSERT_GT(ratios.total, 0);
+  const double median = ratios.percentile(0.5), p10 = ratios.percentile(0.1);
+  EXPECT_GE(median, 4.5);
+  EXPECT_GE(p10, 3.0);
+  RecordProperty("rim_contrast_median", std::to_string(median));
+  RecordProperty("rim_contrast_p10", std::to_string(p10));
+  std::printf("shot rim contrast over the ground: median %.2f, 10th percentile %.2f\n", median, p10);
+}
+
+TEST(Readability, ShotsKeepOutOfTheFleetsOrange) {
+  // The fleet's hulls and lamps are orange (hues 10-50 degrees); a shot painted in them hides on
+  // the hull that fires it. Of each shot's clearly coloured pixels at most a tenth may be orange.
+  for (const char* name : kShots) {
+    int coloured = 0, orange = 0;
+    for (const Cell& c : cell_table()) {
+      if (c.use != name) continue;
+      const RgbPicture& pic = painted(c.page);
+      for (int y = c.rect.top; y < c.rect.bottom; ++y)
+        for (int x = c.rect.left; x < c.rect.right; ++x) {
+          const std::uint8_t* px = &pic.rgb[(static_cast<std::size_t>(y) * pic.width + x) * 3];
+          const int hi = std::max({px[0], px[1], px[2]}), lo = std::min({px[0], px[1], px[2]});
+          if (hi < 80 || hi - lo < hi * 0.35) continue;
+          ++coloured;
+          double h = 0;
+          if (hi == px[0]) h = std::fmod(60.0 * (px[1] - px[2]) / (hi - lo) + 360, 360);
+          orange += h >= 10 && h <= 50 && hi == px[0];
+        }
+    }
+    ASSERT_GT(coloured, 0) << name;
+    EXPECT_LE(orange, coloured / 10) << name << ": " << orange << " of " << coloured << " coloured pixels orange";
+  }
+}
+
+TEST(Readability, ItemsWearADarkOutlineAndShotsALightRim) {
+  // The dark edge alone tells an item from a shot of the same size and colour.
+  struct Bounds {
+    double min_luma, max_luma;  // on the mean relative luminance of the edge pixels
+  };
+  for (const Cell& c : cell_table()) {
+    const bool is_item = c.use.rfind("item ", 0) == 0 && c.use.size() <= 7;
+    if (!is_item && !is_shot(c)) continue;
+    const Bounds k = is_shot(c) ? Bounds{0.25, 1.0} : Bounds{0.0, 0.02};
+    double sum = 0;
+    int n = 0;
+    for_each_edge_pixel(c, [&](const RgbPicture& pic, int x, int y) { sum += luminance(pic, x, y), ++n; });
+    ASSERT_GT(n, 0) << c.name;
+    EXPECT_GE(sum / n, k.min_luma) << c.name;
+    EXPECT_LE(sum / n, k.max_luma) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace nova::assets
