@@ -342,12 +342,42 @@ float soft_limit(float x) {
 
 }  // namespace
 
+// The music as it joins the mix: raised to sit level with the effects in play, and rid of the
+// offset a soundfont's samples can carry (the title's pads put +0.014 on the mix, which uses up
+// headroom and thumps when a piece starts or stops) by a one-pole highpass at about 5 Hz per
+// side. Silence from the synthesizer (no piece, or a stopped one) clears the filter, so nothing
+// rings on after the music.
+class MusicStage {
+ public:
+  void process(float* buffer, int frames) {
+    bool silent = true;
+    for (int i = 0; i < 2 * frames && silent; ++i) silent = buffer[i] == 0.0f;
+    if (silent) {
+      last_in_[0] = last_in_[1] = last_out_[0] = last_out_[1] = 0.0f;
+      return;
+    }
+    constexpr float kPole = 1.0f - 2.0f * 3.14159265f * 5.0f / MIX_RATE;
+    for (int i = 0; i < frames; ++i)
+      for (int side = 0; side < 2; ++side) {
+        const float x = buffer[2 * i + side];
+        last_out_[side] = x - last_in_[side] + kPole * last_out_[side];
+        last_in_[side] = x;
+        buffer[2 * i + side] = last_out_[side] * MUSIC_GAIN;
+      }
+  }
+
+ private:
+  float last_in_[2] = {}, last_out_[2] = {};
+};
+
 void mix_output(std::int16_t* out, int frames) {
   constexpr int kChunk = 1024;
   static float scratch[2 * kChunk];  // the audio thread's alone
+  static MusicStage music;
   while (frames > 0) {
     const int n = std::min(frames, kChunk);
     music_synth().render(scratch, n);
+    music.process(scratch, n);
     sound_mixer().mix(scratch, n, EFFECTS_GAIN);
     for (int i = 0; i < 2 * n; ++i) out[i] = static_cast<std::int16_t>(std::lrint(soft_limit(scratch[i]) * 32767.0f));
     out += 2 * n;
