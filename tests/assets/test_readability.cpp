@@ -129,5 +129,38 @@ TEST(Readability, ItemsWearADarkOutlineAndShotsALightRim) {
   }
 }
 
+TEST(Readability, GameOverPromptReadsAtItsFaintest) {
+  // The game blends the prompt over the white-out with an alpha that pulses from 160 to 254
+  // (game_over.cpp); the 16-bit blend works on the stored values. At every step, the faintest
+  // tenth of the letters against the lightest tenth of the plate's face must keep 4.5:1.
+  const Cell* prompt = nullptr;
+  for (const Cell& c : cell_table())
+    if (c.name == "continue prompt") prompt = &c;
+  ASSERT_NE(prompt, nullptr);
+  const RgbPicture& pic = painted(prompt->page);
+  for (int alpha = 160; alpha <= 254; alpha += 2) {
+    std::vector<double> letters, face;
+    for (int y = prompt->rect.top; y < prompt->rect.bottom; ++y)
+      for (int x = prompt->rect.left; x < prompt->rect.right; ++x) {
+        if (!shows(pic, x, y)) continue;
+        const double own = luminance(pic, x, y);
+        RgbPicture one{1, 1, std::vector<std::uint8_t>(3)};
+        for (int k = 0; k < 3; ++k) {
+          const int v = pic.rgb[(static_cast<std::size_t>(y) * pic.width + x) * 3 + k];
+          one.rgb[k] = static_cast<std::uint8_t>((v * alpha + 255 * (255 - alpha)) / 255);
+        }
+        const double seen = luminance(one, 0, 0);
+        if (own > 0.5) letters.push_back(seen);
+        if (own < 0.02) face.push_back(seen);
+      }
+    ASSERT_FALSE(letters.empty());
+    ASSERT_FALSE(face.empty());
+    std::sort(letters.begin(), letters.end());
+    std::sort(face.begin(), face.end());
+    const double faint = letters[letters.size() / 10], light = face[face.size() * 9 / 10];
+    EXPECT_GE(contrast(faint, light), 4.5) << "alpha " << alpha;
+  }
+}
+
 }  // namespace
 }  // namespace nova::assets
