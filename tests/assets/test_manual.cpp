@@ -193,18 +193,18 @@ TEST_F(ManualPages, ManualShowsTheGamesPictures) {
 }
 
 TEST_F(ManualPages, TheFirstScreenOfTheLaunchersViewReachesTheSections) {
-  // The launcher shows the manual in about 600 x 290 pixels: the masthead is one short line and
-  // the list of sections follows it at once, kept at the top while the page scrolls.
+  // The launcher shows the manual in about 600 x 300 pixels: the masthead is one short line, the
+  // list of sections follows it at once, and a link fixed in the corner leads back to it.
   ASSERT_TRUE(written_);
   const std::string html = page("manual.html");
-  const std::size_t header = html.find("<header>"), nav = html.find("<nav>"), first = html.find("<section");
+  const std::size_t header = html.find("<header"), nav = html.find("<nav>"), first = html.find("<section");
   ASSERT_LT(header, nav);
   EXPECT_LT(nav, first);
   int lines = 0;  // paragraphs under the title
   for (std::size_t p = html.find("<p", header); p < nav; p = html.find("<p", p + 1)) ++lines;
   EXPECT_LE(lines, 1);
-  for (const char* rule : {"position: sticky", "white-space: nowrap", "font: bold 30px"})
-    EXPECT_NE(html.find(rule), std::string::npos) << rule;
+  EXPECT_NE(html.find("<a class=\"to-contents\" href=\"#top\">"), std::string::npos);
+  for (const char* rule : {"position: fixed", "font: bold 30px"}) EXPECT_NE(html.find(rule), std::string::npos) << rule;
 }
 
 TEST_F(ManualPages, RankingPageExplainsTheLaunchersSteps) {

@@ -36,8 +36,8 @@ body {
   background-attachment: fixed;
 }
 main { max-width: 860px; margin: 0 auto; padding: 6px 14px 40px; }
-/* The launcher's view is about 600 x 290: the masthead takes one short line and the section list
-   stays at the top of the view as one row that scrolls sideways. */
+/* The launcher's view is about 600 x 300: the masthead takes one short line, the list of
+   sections follows it at once, and a small link in the corner leads back to it from anywhere. */
 header { display: flex; align-items: baseline; justify-content: center; gap: 14px; padding: 4px 0 2px; }
 .kicker { color: #7f93b3; letter-spacing: 0.3em; text-transform: uppercase; font-size: 11px; margin-right: 8px; }
 h1 {
@@ -57,20 +57,24 @@ h1 {
 }
 .subtitle { margin: 0; color: #9fb2cf; letter-spacing: 0.08em; font-size: 13px; }
 nav {
-  position: sticky;
-  top: 0;
-  z-index: 1;
   margin: 4px 0 4px;
-  padding: 4px 0;
-  overflow-x: auto;
-  white-space: nowrap;
+  text-align: center;
   font-size: 12px;
-  letter-spacing: 0.04em;
-  background: rgba(3, 5, 12, 0.94);
-  border-bottom: 1px solid #23304a;
+  line-height: 1.9;
+  letter-spacing: 0.03em;
 }
-nav a { display: inline-block; margin: 0 2px; padding: 1px 8px; border: 1px solid #34445f; border-radius: 10px; }
-section { scroll-margin-top: 34px; }
+.to-contents {
+  position: fixed;
+  right: 10px;
+  bottom: 8px;
+  z-index: 1;
+  padding: 1px 9px;
+  border: 1px solid #4a5f86;
+  border-radius: 10px;
+  background: rgba(3, 5, 12, 0.9);
+  font-size: 12px;
+}
+nav a { display: inline-block; margin: 0 1px; padding: 0 7px; border: 1px solid #34445f; border-radius: 10px; }
 pre {
   margin: 6px 0;
   padding: 6px 10px;

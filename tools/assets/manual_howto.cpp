@@ -6,10 +6,11 @@ namespace nova::assets {
 namespace {
 
 constexpr const char* HEADER = R"html(<main>
-<header>
+<header id="top">
 <h1>NOVA</h1>
-<p class="subtitle"><span class="kicker">Flight manual</span> KORVA-LUMEN NOVA &mdash; a vertically scrolling shooter</p>
+<p class="subtitle"><span class="kicker">Flight manual</span> KORVA-LUMEN NOVA</p>
 </header>
+<a class="to-contents" href="#top">&uarr; contents</a>
 <nav>
 <a href="#story">Story</a>
 <a href="#start">Starting</a>
