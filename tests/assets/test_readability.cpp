@@ -87,6 +87,43 @@ TEST(Readability, ShotRimsStandOffTheGround) {
   std::printf("shot rim contrast over the ground: median %.2f, 10th percentile %.2f\n", median, p10);
 }
 
+TEST(Readability, EnemiesStandOffTheCity) {
+  // Method: an enemy reads as a whole, so each frame's mean luminance (its shown pixels) is set
+  // against the mean luminance of 32 x 32 patches of the city pages (b03-b12, every 16 pixels);
+  // the 10th percentile of those ratios, per class, must reach 3:1.
+  std::vector<double> patches;
+  for (int page = 3; page <= 12; ++page) {
+    char name[8];
+    std::snprintf(name, sizeof name, "b%02d", page);
+    const RgbPicture& g = painted(name);
+    for (int y0 = 0; y0 + 32 <= g.height; y0 += 16)
+      for (int x0 = 0; x0 + 32 <= g.width; x0 += 16) {
+        double sum = 0;
+        for (int y = y0; y < y0 + 32; y += 2)
+          for (int x = x0; x < x0 + 32; x += 2) sum += luminance(g, x, y);
+        patches.push_back(sum / 256);
+      }
+  }
+  const char* const classes[] = {"fighter",   "low flier", "ground gun", "drifter",     "hunter",        "pod ship",
+                                 "burst pod", "gunship",   "weaver",     "looper body", "carrier rider", "spinner"};
+  for (const char* cls : classes) {
+    RatioHistogram ratios;
+    for (const Cell& c : cell_table()) {
+      if (c.use != cls) continue;
+      const RgbPicture& pic = painted(c.page);
+      double sum = 0;
+      int n = 0;
+      for (int y = c.rect.top; y < c.rect.bottom; ++y)
+        for (int x = c.rect.left; x < c.rect.right; ++x)
+          if (shows(pic, x, y)) sum += luminance(pic, x, y), ++n;
+      if (n == 0) continue;
+      for (double b : patches) ratios.add(contrast(sum / n, b));
+    }
+    ASSERT_GT(ratios.total, 0) << cls;
+    EXPECT_GE(ratios.percentile(0.1), 3.0) << cls << " (median " << ratios.percentile(0.5) << ")";
+  }
+}
+
 TEST(Readability, ShotsKeepOutOfTheFleetsOrange) {
   // The fleet's hulls and lamps are orange (hues 10-50 degrees); a shot painted in them hides on
   // the hull that fires it. Of each shot's clearly coloured pixels at most a tenth may be orange.

@@ -125,4 +125,24 @@ void outline_keyed(Image& img, Rect r, Rgb dark) {
       }
 }
 
+void class_accent(Image& img, const Cell& c, float gain, Rgb accent) {
+  const Rect r = intersect(c.rect, img.bounds());
+  std::vector<float> levels;
+  auto level = [](Rgb v) { return 0.2126f * v.r + 0.7152f * v.g + 0.0722f * v.b; };
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (shown(img, x, y)) levels.push_back(level(img.get(x, y)));
+  if (levels.empty()) return;
+  std::sort(levels.begin(), levels.end());
+  const float bright = levels[levels.size() * 9 / 10];
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      if (!shown(img, x, y)) continue;
+      Rgb v = img.get(x, y);
+      if (level(v) >= bright) v = mix(v, accent, 0.45f);
+      v = v * gain;
+      img.set(x, y, {std::min(v.r, 1.0f), std::min(v.g, 1.0f), std::min(v.b, 1.0f)});
+    }
+}
+
 }  // namespace nova::assets

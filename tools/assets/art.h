@@ -67,5 +67,9 @@ void rim_keyed(Image& img, Rect r, Rgb rim);
 // Items: every hidden pixel beside a shown one takes the dark colour (kept visibly non-black), a
 // 1-pixel outline that no shot has.
 void outline_keyed(Image& img, Rect r, Rgb dark);
+// Enemies over the dark city: the shown pixels of the cell lifted by gain (each enemy class as
+// a whole must stand 3:1 off the ground under it), and its brightest tenth turned toward the
+// class's accent colour, so that classes of one orange fleet tell apart at a glance.
+void class_accent(Image& img, const Cell& c, float gain, Rgb accent);
 
 }  // namespace nova::assets
