@@ -145,4 +145,19 @@ void class_accent(Image& img, const Cell& c, float gain, Rgb accent) {
     }
 }
 
+void flat_pixel_art(Image& img, Rect r, int steps, Rgb outline) {
+  r = intersect(r, img.bounds());
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      if (!shown(img, x, y)) continue;
+      const Rgb v = img.get(x, y);
+      const float hi = std::max({v.r, v.g, v.b});
+      if (hi <= 0) continue;
+      // The brightest channel sets the tone; snapping it keeps the pixel's hue and saturation.
+      const float snapped = std::max(1.0f, std::round(hi * steps)) / steps;
+      img.set(x, y, v * (snapped / hi));
+    }
+  rim_keyed(img, r, outline);
+}
+
 }  // namespace nova::assets

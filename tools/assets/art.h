@@ -71,5 +71,9 @@ void outline_keyed(Image& img, Rect r, Rgb dark);
 // a whole must stand 3:1 off the ground under it), and its brightest tenth turned toward the
 // class's accent colour, so that classes of one orange fleet tell apart at a glance.
 void class_accent(Image& img, const Cell& c, float gain, Rgb accent);
+// Cells the game draws magnified many times (nearest sampling): every shown pixel's lightness
+// snapped to one of `steps` flat tones (its hue kept), so smooth shading does not turn into a
+// mosaic of near-equal blocks, and the shape closed by a 1-pixel dark outline.
+void flat_pixel_art(Image& img, Rect r, int steps, Rgb outline);
 
 }  // namespace nova::assets
