@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "cells.h"
@@ -196,6 +197,35 @@ TEST(Readability, GameOverPromptReadsAtItsFaintest) {
     std::sort(face.begin(), face.end());
     const double faint = letters[letters.size() / 10], light = face[face.size() * 9 / 10];
     EXPECT_GE(contrast(faint, light), 4.5) << "alpha " << alpha;
+  }
+}
+
+TEST(Readability, MagnifiedCellsAreFlatPixelArtWithADarkOutline) {
+  // The arrival's ship (drawn up to eight times its size) and the burst pods (16 texels drawn
+  // up to 96 pixels) show every texel as a block: few flat tones, no smooth ramps of near-equal
+  // blocks, and the shape closed by a dark outline.
+  for (const char* use : {"ship", "burst pod"}) {
+    for (const Cell& c : cell_table()) {
+      if (c.use != use) continue;
+      SCOPED_TRACE(c.name);
+      const RgbPicture& pic = painted(c.page);
+      std::set<int> tones;
+      int shown = 0;
+      for (int y = c.rect.top; y < c.rect.bottom; ++y)
+        for (int x = c.rect.left; x < c.rect.right; ++x) {
+          if (!shows(pic, x, y)) continue;
+          ++shown;
+          const std::uint8_t* px = &pic.rgb[(static_cast<std::size_t>(y) * pic.width + x) * 3];
+          tones.insert(to_rgb565(px[0], px[1], px[2]));
+        }
+      // Smoothly shaded, the ship's cell held 138-153 tones in about 330 pixels.
+      EXPECT_LE(tones.size(), 64u) << "of " << shown << " pixels";
+      double edge = 0;
+      int n = 0;
+      for_each_edge_pixel(c, [&](const RgbPicture& p, int x, int y) { edge += luminance(p, x, y), ++n; });
+      ASSERT_GT(n, 0);
+      EXPECT_LE(edge / n, 0.02) << "the outline is not dark";
+    }
   }
 }
 
