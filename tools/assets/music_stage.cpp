@@ -35,8 +35,8 @@ const char* const SOLO =
 const char* const CODA_LEAD = "e6:16 | f#6:16 | g6:16 | e6:16 | e6:16 | f#6:16 | d#6:16 | b5:8 f#5:8 |";
 
 struct Band {
-  MidiTrack bass{"Synth bass"}, guitar{"Distortion guitar"}, lead{"Saw lead"}, strings{"Synth strings"},
-      arp{"Square arpeggio"}, brass{"Synth brass"}, solo{"Overdriven guitar"}, drums{"Power kit"};
+  MidiTrack bass{"Synth bass 2"}, guitar{"Distortion guitar"}, lead{"Resonant saw lead"}, strings{"Synth strings 2"},
+      arp{"Filtered square arpeggio"}, brass{"Synth brass 2"}, solo{"Overdriven guitar"}, drums{"Power kit"};
   Voice bass_v{&bass, 0, 96}, guitar_v{&guitar, 1, 78}, lead_v{&lead, 2, 92}, strings_v{&strings, 3, 64},
       arp_v{&arp, 4, 58}, brass_v{&brass, 5, 82}, solo_v{&solo, 6, 96};
 };
@@ -242,12 +242,16 @@ std::string compose_stage() {
   conductor.time_signature(0, 4, 4);
   Band band;
   // Release tails shortened where they pile up: the kit's long cymbal and hat rings, the pads.
-  setup_channel(band.bass, 0, 38, 104, 64, 30, 0.35);
+  // Beyond the plain General MIDI set: the second synth bass, strings and brass, and the saw lead
+  // and the square arpeggio through resonant filters.
+  setup_channel(band.bass, 0, 39, 86, 64, 30, 0.35);
   setup_channel(band.guitar, 1, 30, 84, 40, 40, 0.25);
   setup_channel(band.lead, 2, 81, 92, 70, 70, 0.5);
-  setup_channel(band.strings, 3, 50, 80, 90, 90, 0.3);
+  shape_filter(band.lead, 2, -900, 60);
+  setup_channel(band.strings, 3, 51, 70, 90, 90, 0.3);
   setup_channel(band.arp, 4, 80, 62, 30, 80, 0.35);
-  setup_channel(band.brass, 5, 62, 82, 84, 60, 0.35);
+  shape_filter(band.arp, 4, -1500, 50);
+  setup_channel(band.brass, 5, 63, 70, 84, 60, 0.35);
   setup_channel(band.solo, 6, 29, 92, 54, 60, 0.5);
   setup_channel(band.drums, MIDI_DRUMS, 16, 110, 64, 40, 0.25);
 

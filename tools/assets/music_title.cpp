@@ -25,7 +25,7 @@ const char* const MELODY_B =
 const char* const STRINGS_B = "f4:16 e4:16 d4:16 e4:16 d4:16 c4:16 d4:8 f4:8 e4:16";
 
 struct Band {
-  MidiTrack pad{"Warm pad"}, celesta{"Celesta"}, bass{"Fretless bass"}, flute{"Flute"}, strings{"Slow strings"},
+  MidiTrack pad{"Bowed pad"}, celesta{"Celesta"}, bass{"Fretless bass"}, flute{"Pan flute"}, strings{"Slow strings"},
       drums{"Brushes"};
   Voice pad_v{&pad, 0, 84}, celesta_v{&celesta, 1, 80}, bass_v{&bass, 2, 92}, flute_v{&flute, 3, 98},
       strings_v{&strings, 4, 80};
@@ -65,10 +65,11 @@ std::string compose_title() {
   conductor.tempo(0, TEMPO);
   conductor.time_signature(0, 4, 4);
   Band band;
-  setup_channel(band.pad, 0, 89, 112, 64, 100, 0.2);
+  // A bowed-glass pad and a pan flute rather than the plainest pad and flute.
+  setup_channel(band.pad, 0, 92, 112, 64, 100, 0.2);
   setup_channel(band.celesta, 1, 8, 106, 86, 110, 0.5);
   setup_channel(band.bass, 2, 35, 116, 60, 60);
-  setup_channel(band.flute, 3, 73, 118, 50, 90);
+  setup_channel(band.flute, 3, 75, 118, 50, 90);
   setup_channel(band.strings, 4, 49, 108, 78, 100, 0.4);
   setup_channel(band.drums, MIDI_DRUMS, 40, 100, 64, 70);
 
