@@ -14,8 +14,8 @@
 namespace nova::assets {
 namespace {
 
-const char* const kShots[] = {"round bullet",  "pod bullet",  "kind 1 bullet",
-                              "kind 2 bullet", "rising shot", "cross bullet"};
+const char* const kShots[] = {"round bullet", "pod bullet",   "kind 1 bullet", "kind 2 bullet",
+                              "rising shot",  "cross bullet", "spinning shot"};
 
 double linear(std::uint8_t v) {
   const double c = v / 255.0;

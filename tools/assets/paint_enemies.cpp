@@ -406,9 +406,10 @@ void paint_spinning_shot(Image& img, const Cell& c) {
   };
   fill(cv, sdf, [](const Frag& f) {
     const float r = length(f.p - Vec2{16, 16}) / 14;
-    return Paint{mix(CORE_HOT, hex(0xD04018), clamp01(r * 1.3f))};
+    return Paint{mix(hex(0xFFE8FF), hex(0xC030C0), clamp01(r * 1.3f))};
   });
   lamp(cv, {16, 16}, 3, WHITE, 0);
+  rim_keyed(img, c.rect, hex(0xFFB4F4));  // a shot: magenta with a light rim, off the fleet's orange
 }
 
 }  // namespace nova::assets
