@@ -9,11 +9,11 @@
 #include <climits>
 #include <cstring>
 
+#include "common/text_scan.h"
 #include "core/random.h"
 #include "core/startup_warnings.h"
 #include "core/state_dump.h"
 #include "frontend/score_check.h"
-#include "input/text_scan.h"
 #include "platform/read_file.h"
 #include "platform/replace_file.h"
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/text_scan.h"
 #include "core/startup_warnings.h"
-#include "input/text_scan.h"
 #include "platform/key_bindings.h"
 #include "platform/read_file.h"
 #include "platform/replace_file.h"

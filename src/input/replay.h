@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/limits.h"
 #include "input/controls.h"
 
 namespace nova {
@@ -21,7 +22,6 @@ struct ReplayRecord {
   std::int8_t ButtonBits = 0;     // 8 fire, 4 hand, 2 bomb, 1 hand_down
 };
 
-constexpr int REPLAY_CAPACITY = 4000;
 // Above every replay the game writes (a 13-character record at most, and the header): a
 // larger file is refused unread.
 constexpr std::size_t REPLAY_FILE_LIMIT = 64 * 1024;
