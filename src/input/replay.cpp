@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "core/state_dump.h"
 #include "input/device_marks.h"
+#include "platform/read_file.h"
 #include "platform/replace_file.h"
 
 namespace nova {
@@ -137,14 +138,19 @@ bool recordable(const ReplayRecord& r) {
 // whether the demo may play it.
 void load_replay_file(std::FILE* file, const char* path, int source) {
   static ReplayFile loaded;  // 48 KB: kept off the stack
+  std::string bytes;
+  char buffer[8192];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   // A file from outside that no game wrote is not played: it could only play as some other game.
-  const ReplayCheck check = check_replay_file(path, false);
+  const ReplayCheck check = check_replay(data, bytes.size(), false);
   if (check.fault != ReplayFault::NONE) {
     std::fprintf(stderr, "nova: the replay '%s' %s: it is not played\n", path, check.text().c_str());
     replay_available = 0;
     return;
   }
-  parse_replay(file, loaded);
+  parse_replay(data, bytes.size(), loaded);
   ReplaySeed = loaded.seed;
   ReplayLog.records = loaded.records;
   const ReplayDevice device =
@@ -223,8 +229,10 @@ void set_demo_replay_path(const char* path) { demo_replay_path = path ? path : "
 
 void load_replay() {
   const char* path = demo_replay_path.empty() ? "rd2.dat" : demo_replay_path.c_str();
-  std::FILE* file = std::fopen(path, "rb");
+  std::string why;
+  std::FILE* file = platform::open_regular_file(path, REPLAY_FILE_LIMIT, &why);
   if (!file) {
+    if (errno != ENOENT) std::fprintf(stderr, "nova: cannot read the replay '%s': %s\n", path, why.c_str());
     replay_available = 0;
     return;
   }
@@ -233,8 +241,10 @@ void load_replay() {
 }
 
 void load_demo_replay() {
-  std::FILE* file = std::fopen("nrd.dat", "rb");
+  std::string why;
+  std::FILE* file = platform::open_regular_file("nrd.dat", REPLAY_FILE_LIMIT, &why);
   if (!file) {
+    if (errno != ENOENT) std::fprintf(stderr, "nova: cannot read the replay 'nrd.dat': %s\n", why.c_str());
     replay_source = 0;  // replay_available stays as it was
     return;
   }
@@ -350,14 +360,14 @@ ReplayCheck check_replay(const std::uint8_t* data, std::size_t size, bool whole)
 }
 
 ReplayCheck check_replay_file(const char* path, bool whole) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return ReplayCheck{ReplayFault::UNREADABLE};
-  // A whole replay is about 52 KB; a file longer than this holds more than one ever does.
-  constexpr std::size_t LIMIT = 1 << 20;
+  std::string why;
+  std::FILE* file = platform::open_regular_file(path, REPLAY_FILE_LIMIT, &why);
+  if (!file) return ReplayCheck{ReplayFault::UNREADABLE, -1, why};
+  // Within the limit: every replay the game writes, and a little more.
   std::string bytes;
   char buffer[8192];
   std::size_t n;
-  while (bytes.size() <= LIMIT && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return ReplayCheck{ReplayFault::UNREADABLE};
@@ -370,7 +380,7 @@ std::string ReplayCheck::text() const {
     case ReplayFault::NONE:
       return "is a whole replay";
     case ReplayFault::UNREADABLE:
-      return "cannot be read";
+      return reason.empty() ? "cannot be read" : "cannot be read (" + reason + ")";
     case ReplayFault::HEADER:
       return "has no header of two device marks and a seed";
     case ReplayFault::DEVICE:

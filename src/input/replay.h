@@ -22,6 +22,9 @@ struct ReplayRecord {
   std::int8_t ButtonBits = 0;     // 8 fire, 4 hand, 2 bomb, 1 hand_down
 };
 
+// Above every replay the game writes (a 13-character record at most, and the header): a
+// larger file is refused unread.
+constexpr std::size_t REPLAY_FILE_LIMIT = 64 * 1024;
 // The time of a slot the recorded game has not written: no clock is ever negative, so playback
 // never applies it, and the file keeps its layout ("%ld" writes and reads it like any time).
 constexpr std::int32_t REPLAY_UNWRITTEN_TIME = -1;
@@ -98,7 +101,8 @@ enum class ReplayFault {
 };
 struct ReplayCheck {
   ReplayFault fault = ReplayFault::NONE;
-  int record = -1;  // the slot at fault (-1: the header or the file as a whole)
+  int record = -1;     // the slot at fault (-1: the header or the file as a whole)
+  std::string reason;  // UNREADABLE: why, in words
   // "a whole replay", or why not, naming the slot ("record 12 ...").
   std::string text() const;
 };

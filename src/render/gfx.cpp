@@ -7,6 +7,7 @@
 
 #include "core/modes.h"
 #include "platform/files.h"
+#include "platform/read_file.h"
 #include "render/display.h"
 #include "render/gfx_decode.h"
 #include "render/pixel_work.h"
@@ -15,9 +16,8 @@ namespace nova {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The largest picture (640 x 480, three bytes a pixel) is under 1 MB.
+constexpr std::size_t GFX_FILE_LIMIT = 4u << 20;
 
 // IDirect3DTexture2::Load: the whole staging page onto the slot's page.
 bool copy_staging_to(int slot) {
@@ -34,23 +34,15 @@ bool copy_staging_to(int slot) {
 int load_gfx_file(Surface* surface, const char* name) {
   if (!surface || !name) return 0;
   const std::string path = platform::resolve_game_path(name);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return 0;
-  std::uint8_t header_bytes[GFX_HEADER_SIZE];
-  if (std::fread(header_bytes, 1, sizeof header_bytes, file.get()) != sizeof header_bytes) return 0;
+  const platform::FileRead file = platform::read_regular_file(path, GFX_FILE_LIMIT);
+  if (!file.ok || file.bytes.size() < GFX_HEADER_SIZE) return 0;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
   GfxHeader header;
-  if (!parse_gfx_header(header_bytes, *surface, header)) return 0;
-  // Without pixel work the answer is still the one a decode would give: the pixels are there.
-  if (!pixel_work()) {
-    const long start = std::ftell(file.get());
-    if (start < 0 || std::fseek(file.get(), 0, SEEK_END) != 0) return 0;
-    const long end = std::ftell(file.get());
-    return end >= start && static_cast<std::size_t>(end - start) >= header.pixel_bytes() ? 1 : 0;
-  }
+  if (!parse_gfx_header(bytes, *surface, header)) return 0;
   // The pixels are read whole before anything is drawn, so a short file changes nothing.
-  std::vector<std::uint8_t> pixels(header.pixel_bytes());
-  if (std::fread(pixels.data(), 1, pixels.size(), file.get()) != pixels.size()) return 0;
-  convert_gfx_pixels(pixels.data(), header, *surface);
+  if (file.bytes.size() - GFX_HEADER_SIZE < header.pixel_bytes()) return 0;
+  // Without pixel work the answer is the one a decode would give, and nothing is decoded.
+  if (pixel_work()) convert_gfx_pixels(bytes + GFX_HEADER_SIZE, header, *surface);
   return 1;
 }
 
