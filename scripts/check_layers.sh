@@ -42,6 +42,6 @@ layer input 'input/|core/|platform/'
 layer audio 'audio/|core/|platform/'
 layer frontend 'frontend/|game/|render/|input/|audio/|core/|platform/'
 layer game 'game/|frontend/|render/|input/|audio/|core/|platform/'
-layer launcher 'launcher/|frontend/score_check\.h"|input/device_marks\.h"|input/text_scan\.h"|platform/replace_file\.h"'
-layer ranking 'ranking/|frontend/score_check\.h"|input/text_scan\.h"|launcher/cp932\.h"|launcher/submission_inputs\.h"'
+layer launcher 'launcher/|frontend/score_check\.h"|input/device_marks\.h"|input/text_scan\.h"|platform/replace_file\.h"|platform/user_folder\.h"'
+layer ranking 'ranking/|frontend/score_check\.h"|input/text_scan\.h"|launcher/cp932\.h"|launcher/submission_inputs\.h"|platform/user_folder\.h"'
 exit $fail

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/game_folders.h"
 
 int main(int argc, char** argv) {
   nova::Options options;
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nova: cannot change to data folder '%s': %s\n", options.data_dir.c_str(),
                  std::strerror(errno));
   }
+  if (const int status = nova::settle_game_folders(options)) return status;
   if (!nova::check_output_paths(options, message)) {
     std::fprintf(stderr, "nova: %s\n", message.c_str());
     return 2;
