@@ -52,3 +52,5 @@ install(FILES ${PROJECT_SOURCE_DIR}/desktop/${NOVA_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/nova.6 ${PROJECT_SOURCE_DIR}/doc/NOVAexec.6
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+
+add_test(NAME install_files COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check_install_files.sh)
