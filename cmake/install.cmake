@@ -4,11 +4,16 @@ include(GNUInstallDirs)
 
 set(NOVA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/nova CACHE STRING
     "Where the game's data folder is installed (below the prefix)")
+set(NOVA_INSTALL_RANKINGDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Where the ranking service is installed (below the prefix)")
 
 # An installed game finds its data from its own place, so the tree can be moved or staged in a
-# DESTDIR: the path from the programs' folder to the data folder.
+# DESTDIR: the path from the programs' folder to the data folder, and from the ranking service
+# to the game.
 file(RELATIVE_PATH nova_installed_data ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${NOVA_INSTALL_DATADIR})
+file(RELATIVE_PATH nova_installed_game ${CMAKE_INSTALL_PREFIX}/${NOVA_INSTALL_RANKINGDIR}
+     ${CMAKE_INSTALL_FULL_BINDIR}/nova)
 target_sources(nova_launcher_core PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/user_folder.cpp)
 foreach(target nova_platform nova_launcher_core)
   target_compile_definitions(${target} PRIVATE NOVA_INSTALLED_DATA="${nova_installed_data}")
@@ -16,6 +21,7 @@ endforeach()
 if(TARGET nova_ranking_core)
   target_sources(nova_ranking_core PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/user_folder.cpp)
   target_compile_definitions(nova_ranking_core PRIVATE NOVA_INSTALLED_DATA="${nova_installed_data}")
+  target_compile_definitions(nova-ranking PRIVATE NOVA_INSTALLED_GAME="${nova_installed_game}")
 endif()
 
 # The icons, painted by the generator into build/dist/icons (never into the launcher folder).
@@ -33,7 +39,7 @@ add_custom_target(nova_icons ALL DEPENDS ${nova_icons_stamp})
 # The programs. The ranking service is a component of its own: a server, not part of the game.
 install(TARGETS nova NOVAexec RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 if(TARGET nova-ranking)
-  install(TARGETS nova-ranking RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ranking)
+  install(TARGETS nova-ranking RUNTIME DESTINATION ${NOVA_INSTALL_RANKINGDIR} COMPONENT ranking)
   install(FILES ${PROJECT_SOURCE_DIR}/doc/nova-ranking.8 DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT ranking)
 endif()
 
