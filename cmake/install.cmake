@@ -52,11 +52,17 @@ install(DIRECTORY ${NOVA_DATA_DIR}/graph ${NOVA_DATA_DIR}/SOUND ${NOVA_DATA_DIR}
   PATTERN "*.gfz" EXCLUDE PATTERN "temp.*" EXCLUDE PATTERN "*.tmp*" EXCLUDE)
 
 install(DIRECTORY ${NOVA_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
-install(FILES ${PROJECT_SOURCE_DIR}/desktop/${NOVA_APP_ID}.desktop ${PROJECT_SOURCE_DIR}/desktop/${NOVA_APP_ID}.window.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+# The menu entries name the programs by their installed path: a desktop session's PATH need not
+# hold the folder (/usr/games is not on every one).
+set(NOVA_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
+foreach(entry ${NOVA_APP_ID} ${NOVA_APP_ID}.window)
+  configure_file(${PROJECT_SOURCE_DIR}/desktop/${entry}.desktop.in ${NOVA_DIST_DIR}/desktop/${entry}.desktop @ONLY)
+  install(FILES ${NOVA_DIST_DIR}/desktop/${entry}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+    COMPONENT game)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/${NOVA_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/nova.6 ${PROJECT_SOURCE_DIR}/doc/NOVAexec.6
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 
-add_test(NAME install_files COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check_install_files.sh)
+add_test(NAME install_files COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check_install_files.sh ${NOVA_DIST_DIR}/desktop)
