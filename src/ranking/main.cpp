@@ -51,7 +51,9 @@ bool number(const char* text, long lo, long hi, long& out) {
 int parse(int argc, char** argv, Options& o) {
   // An installed service uses the game installed with it, a built one the game of its build.
   const std::string installed = nova::platform::program_folder() + "/" NOVA_INSTALLED_GAME;
-  o.service.verifier.game = ::access(installed.c_str(), X_OK) == 0 ? installed : NOVA_GAME_BINARY;
+  char real[PATH_MAX];
+  o.service.verifier.game =
+      ::access(installed.c_str(), X_OK) == 0 && ::realpath(installed.c_str(), real) ? real : NOVA_GAME_BINARY;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") {
