@@ -53,11 +53,19 @@ install(DIRECTORY ${NOVA_DATA_DIR}/graph ${NOVA_DATA_DIR}/SOUND ${NOVA_DATA_DIR}
 
 install(DIRECTORY ${NOVA_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
 # The menu entries name the programs by their installed path: a desktop session's PATH need not
-# hold the folder (/usr/games is not on every one).
+# hold the folder (/usr/games is not on every one). The build writes them for the configured
+# prefix (the checks read those); the install writes them again for the prefix it installs to.
 set(NOVA_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
 foreach(entry ${NOVA_APP_ID} ${NOVA_APP_ID}.window)
   configure_file(${PROJECT_SOURCE_DIR}/desktop/${entry}.desktop.in ${NOVA_DIST_DIR}/desktop/${entry}.desktop @ONLY)
-  install(FILES ${NOVA_DIST_DIR}/desktop/${entry}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+  install(CODE "
+    set(NOVA_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    if(NOT IS_ABSOLUTE \"\${NOVA_BINDIR}\")
+      set(NOVA_BINDIR \"\${CMAKE_INSTALL_PREFIX}/\${NOVA_BINDIR}\")
+    endif()
+    configure_file(\"${PROJECT_SOURCE_DIR}/desktop/${entry}.desktop.in\"
+                   \"${CMAKE_BINARY_DIR}/install-desktop/${entry}.desktop\" @ONLY)" COMPONENT game)
+  install(FILES ${CMAKE_BINARY_DIR}/install-desktop/${entry}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
     COMPONENT game)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/${NOVA_APP_ID}.metainfo.xml
