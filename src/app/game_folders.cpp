@@ -41,7 +41,7 @@ int settle_game_folders(Options& o) {
   std::string message;
   const std::string user = platform::user_data_folder(message);
   if (user.empty()) {
-    std::fprintf(stderr, "nova: %s\n", message.c_str());
+    std::fprintf(stderr, "nova: %s (or name a portable data folder with --data DIR)\n", message.c_str());
     return 1;
   }
   for (auto& entry : o.states) make_absolute(entry.second);

@@ -81,9 +81,7 @@ std::string user_data_folder(std::string& message) {
   if (base.empty()) {
     const std::string home = absolute_setting("HOME");
     if (home.empty()) {
-      message =
-          "no folder for the saves: HOME is not set to an absolute folder (nor XDG_DATA_HOME); set one, or "
-          "name a data folder with --data DIR";
+      message = "no folder for the saves: HOME is not set to an absolute folder (nor XDG_DATA_HOME)";
       return {};
     }
     base = home + (home.back() == '/' ? "" : "/") + ".local/share";

@@ -143,9 +143,9 @@ class ScriptedSession {
 bool exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
 
 // A launcher folder with data/nova is played as it stands; a launcher installed beside the game
-// and its data folder keeps what it writes in the per-user folder. False (after saying why in a
-// dialog and on standard error) when that folder cannot be used.
-bool choose_paths(const std::string& folder, std::optional<LauncherPaths>& paths) {
+// and its data folder keeps what it writes in the per-user folder. False (after saying why on
+// standard error and, for a player, in a dialog) when that folder cannot be used.
+bool choose_paths(const std::string& folder, bool scripted, std::optional<LauncherPaths>& paths) {
   const std::string data = nova::platform::installed_data_folder(folder);
   if (exists(folder + "/data/nova") || data.empty() || !exists(folder + "/nova")) {
     paths.emplace(folder);
@@ -155,6 +155,7 @@ bool choose_paths(const std::string& folder, std::optional<LauncherPaths>& paths
   const std::string user = nova::platform::user_data_folder(message);
   if (user.empty()) {
     std::fprintf(stderr, "NOVAexec: %s\n", message.c_str());
+    if (scripted) return false;
     GtkWidget* dialog =
         gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), "NOVAexec");
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::optional<LauncherPaths> paths;
-  if (!choose_paths(folder, paths)) return 1;
+  if (!choose_paths(folder, !steps.empty(), paths)) return 1;
   {
     LauncherWindow window{*paths};
     ScriptedSession session(window, steps, script, log);

@@ -79,6 +79,20 @@ TEST(InstalledLauncher, StartRunsTheInstalledGameInTheUserFolder) {
   EXPECT_EQ(nova::test::listing(tree.root()), tree_before);
 }
 
+// Without a per-user folder the launcher says why and ends before it shows a window.
+TEST(InstalledLauncher, WithoutAUserFolderItSaysWhyAndEnds) {
+  nova::test::InstalledTree tree;
+  ASSERT_TRUE(tree.installed());
+  nova::test::TempFolder scratch{"nova-installed-nohome"};
+  const std::string command = "cd '" + scratch.path().string() + "' && env -u HOME -u XDG_DATA_HOME '" +
+                              tree.program("NOVAexec").string() + "' --press quit > out.txt 2>&1";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+  EXPECT_NE(nova::test::read_bytes(scratch / "out.txt").find("NOVAexec: no folder for the saves: HOME is not set"),
+            std::string::npos)
+      << nova::test::read_bytes(scratch / "out.txt");
+}
+
 // REGIST reads the score and the replay in the per-user folder and writes the page there, posting
 // to the ranking host of the NOVAexec.conf beside them.
 TEST(InstalledLauncher, RegistBuildsThePageInTheUserFolder) {
