@@ -31,7 +31,7 @@ auto* first_free(Pool& pool) {
 
 // Every slot free; nothing else in a slot is touched.
 template <typename Pool>
-void empty_pool(Pool& pool) {
+void empty_pool(Pool&& pool) {
   for (auto& r : pool) {
     if constexpr (requires { r.active; }) {
       r.active = 0;

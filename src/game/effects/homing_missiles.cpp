@@ -173,7 +173,8 @@ void dump_homing_missile_state(StateWriter& w) {
 
 void list_homing_missile_records(RecordList& list) {
   list.add("HomingMissile", HomingMissile);
-  list.add("HomingMissileTrail", HomingMissileTrail);
+  list.add_not_dumped("HomingMissileTrail", HomingMissileTrail,
+                      "only drawn, from the positions each missile flew through");
 }
 
 }  // namespace nova

@@ -2,6 +2,7 @@
 #include "game/player/bomb.h"
 #include "core/pools.h"
 #include "core/record_list.h"
+#include "game/player/blast_rings.h"
 
 #include <cmath>
 
@@ -197,6 +198,19 @@ void dump_bomb_state(StateWriter& w) {
 void list_bomb_records(RecordList& list) {
   list.add("Bomb", Bomb);
   list.add("BombSmoke", BombSmoke);
+}
+
+void disarm_bomb() {
+  empty_pool(BlastRing);
+  empty_pool(BombSmoke);
+  Bomb.active = 0;
+  Bomb.frame = 0;
+  Bomb.body_on = 0;
+  // The rest of the bomb is set at every launch; what the last game's bomb left goes too, so two
+  // games in one run look alike frame for frame.
+  Bomb.top_speed = Bomb.bottom_speed = 0;
+  Bomb.corner = {};
+  Bomb.flip = 0;
 }
 
 }  // namespace nova

@@ -201,4 +201,15 @@ void list_bullet_records(RecordList& list) {
   list.add("RisingShot", RisingShot);
 }
 
+void empty_enemy_bullets() {
+  empty_pool(RoundBullet);
+  empty_pool(PodBullet);
+  empty_pool(KindBullet);
+  empty_pool(CarrierBomb);
+  empty_pool(SpinningShot);
+  empty_pool(Spinner);
+  empty_pool(HomingBomb);
+  empty_pool(RisingShot);
+}
+
 }  // namespace nova

@@ -227,4 +227,15 @@ void list_enemy_records(RecordList& list) {
   list.add("Item", Item);
 }
 
+void empty_enemy_pools() {
+  for (int type = 0; type < ENEMY_TYPE_COUNT; ++type) empty_pool(enemy_pool(static_cast<EnemyType>(type)));
+}
+
+void empty_items() {
+  for (Enemy& item : Item) {
+    item.active = 0;
+    item.param = 0;
+  }
+}
+
 }  // namespace nova
