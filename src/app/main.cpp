@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nova: cannot change to data folder '%s': %s\n", options.data_dir.c_str(),
                  std::strerror(errno));
   }
+  // Portable or installed: decided before anything looks for a picture or names a file.
   if (const int status = nova::settle_game_folders(options)) return status;
   if (!nova::check_output_paths(options, message)) {
     std::fprintf(stderr, "nova: %s\n", message.c_str());
