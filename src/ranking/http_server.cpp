@@ -152,16 +152,15 @@ struct Handlers {
       const char* length = MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
       if (length && std::strtoull(length, nullptr, 10) > MAX_BODY_BYTES) {
         mark_read(s, c);
-        return respond(c, refusal(413, TOO_LARGE));
+        return respond(c, refusal(r->client, 413, TOO_LARGE));
       }
       if (s->draining_) {
         mark_read(s, c);
-        return respond(c, refusal(503, STOPPING, 30));
+        return respond(c, refusal(r->client, 503, STOPPING, 30));
       }
       if (const int wait = s->rate_.take(r->client)) {
         mark_read(s, c);
-        std::fprintf(stderr, "nova-ranking: %s: too many posts\n", r->client.c_str());
-        return respond(c, refusal(429, TOO_MANY, wait));
+        return respond(c, refusal(r->client, 429, TOO_MANY, wait));
       }
       return MHD_YES;
     }
@@ -180,10 +179,9 @@ struct Handlers {
       if (r->answered) return respond(c, r->answer);
       if (r->suspended) return MHD_YES;
     }
-    if (r->too_large) return respond(c, refusal(413, TOO_LARGE));
+    if (r->too_large) return respond(c, refusal(r->client, 413, TOO_LARGE));
     const char* type = MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
-    RankingService::Checked checked = s->service_.check(type ? type : "", r->body);
-    std::fprintf(stderr, "nova-ranking: %s: post of %zu bytes\n", r->client.c_str(), r->body.size());
+    RankingService::Checked checked = s->service_.check(type ? type : "", r->body, r->client);
     if (checked.answer) return respond(c, *checked.answer);
     // Suspended before the pool has it, so that its answer can never come first.
     r->suspended = true;
@@ -202,7 +200,8 @@ struct Handlers {
     if (queued != VerificationPool::Queued::YES) {
       {
         const std::lock_guard<std::mutex> lock(r->mutex);
-        r->answer = queued == VerificationPool::Queued::STOPPING ? refusal(503, STOPPING, 30) : refusal(503, BUSY, 10);
+        r->answer = queued == VerificationPool::Queued::STOPPING ? refusal(r->client, 503, STOPPING, 30)
+                                                                 : refusal(r->client, 503, BUSY, 10);
         r->answered = true;
       }
       MHD_resume_connection(c);

@@ -32,35 +32,37 @@ Entry entry_of(const Submission& s) {
 
 }  // namespace
 
-Answer refusal(int status, const std::string& reason, int retry_after) {
-  std::fprintf(stderr, "nova-ranking: refused (%d): %s\n", status, reason.c_str());
+Answer refusal(const std::string& client, int status, const std::string& reason, int retry_after) {
+  std::fprintf(stderr, "nova-ranking: %s: refused (%d): %s\n", client.c_str(), status, reason.c_str());
   return Answer{status, refusal_page(reason), retry_after};
 }
 
-RankingService::Checked RankingService::check(const std::string& content_type, const std::string& body) {
+RankingService::Checked RankingService::check(const std::string& content_type, const std::string& body,
+                                              const std::string& client) {
   Checked c;
+  c.post.client = client;
   // The form's own encoding; a parameter after it (such as a charset) is allowed.
   const std::string form_type = "application/x-www-form-urlencoded";
   if (content_type.compare(0, form_type.size(), form_type) != 0 ||
       (content_type.size() > form_type.size() && content_type[form_type.size()] != ';')) {
-    c.answer = refusal(400, "フォームの項目が正しくありません.");
+    c.answer = refusal(client, 400, "フォームの項目が正しくありません.");
     return c;
   }
   CheckedSubmission checked = check_submission(body, settings_.rules);
   if (!checked.submission) {
-    c.answer = refusal(checked.refusal.status, checked.refusal.reason);
+    c.answer = refusal(client, checked.refusal.status, checked.refusal.reason);
     return c;
   }
   c.post.submission = std::move(*checked.submission);
   const Submission& s = c.post.submission;
   if (!s.replay) {
-    c.answer = settings_.refuse_unverified ? refusal(403, UNVERIFIED_REFUSED) : add(entry_of(s));
+    c.answer = settings_.refuse_unverified ? refusal(client, 403, UNVERIFIED_REFUSED) : add(entry_of(s), client);
     return c;
   }
   c.post.replay_sha256 = sha256_hex(*s.replay);
   // Stored already: refused before it takes a verifier (the store refuses it again, should two
   // such posts be verified at the same time).
-  if (store_.has_replay(c.post.replay_sha256)) c.answer = refusal(409, DUPLICATE);
+  if (store_.has_replay(c.post.replay_sha256)) c.answer = refusal(client, 409, DUPLICATE);
   return c;
 }
 
@@ -70,10 +72,10 @@ Answer RankingService::store(const PendingPost& post, const Verification& v) {
   e.replay_sha256 = post.replay_sha256;
   switch (v.outcome) {
     case Verification::DAMAGED:
-      return refusal(400, DAMAGED);
+      return refusal(post.client, 400, DAMAGED);
     case Verification::FAILED:
-      std::fprintf(stderr, "nova-ranking: verification failed: %s\n", v.detail.c_str());
-      return refusal(503, BUSY, 30);
+      std::fprintf(stderr, "nova-ranking: %s: verification failed: %s\n", post.client.c_str(), v.detail.c_str());
+      return refusal(post.client, 503, BUSY, 30);
     case Verification::VERIFIED:
       e.replay_score = v.score;
       e.verified = v.score == s.score;
@@ -84,13 +86,13 @@ Answer RankingService::store(const PendingPost& post, const Verification& v) {
   }
   e.replay_frames = v.frames;
   e.replay_hash = v.hash;
-  if (!e.verified && settings_.refuse_unverified) return refusal(403, UNVERIFIED_REFUSED);
-  return add(e);
+  if (!e.verified && settings_.refuse_unverified) return refusal(post.client, 403, UNVERIFIED_REFUSED);
+  return add(e, post.client);
 }
 
-Answer RankingService::add(const Entry& e) {
+Answer RankingService::add(const Entry& e, const std::string& client) {
   const Added added = store_.add(e);
-  if (added.duplicate) return refusal(409, DUPLICATE);
+  if (added.duplicate) return refusal(client, 409, DUPLICATE);
   if (added.id == 0) {
     std::fprintf(stderr, "nova-ranking: cannot store an entry: %s\n", store_.error().c_str());
     return Answer{500, refusal_page("登録を保存できませんでした. しばらくしてからもう一度登録してください."), 0};
@@ -99,7 +101,8 @@ Answer RankingService::add(const Entry& e) {
     const std::lock_guard<std::mutex> lock(cache_mutex_);
     cached_[e.verified ? 0 : 1].fresh = false;
   }
-  std::fprintf(stderr, "nova-ranking: entry %lld stored, score %d, %s\n", static_cast<long long>(added.id), e.score,
+  std::fprintf(stderr, "nova-ranking: %s: entry %lld stored, score %d, %s\n", client.c_str(),
+               static_cast<long long>(added.id), e.score,
                e.verified ? "verified"
                : e.replay ? "not verified"
                           : "without replay");

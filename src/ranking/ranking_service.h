@@ -38,6 +38,7 @@ struct ServiceSettings {
 struct PendingPost {
   Submission submission;
   std::string replay_sha256;
+  std::string client;  // the poster's address, for the log
 };
 
 class RankingService {
@@ -50,7 +51,7 @@ class RankingService {
     std::optional<Answer> answer;
     PendingPost post;
   };
-  Checked check(const std::string& content_type, const std::string& body);
+  Checked check(const std::string& content_type, const std::string& body, const std::string& client);
   // Stores a checked post with its replay's verdict, and answers.
   Answer store(const PendingPost& post, const Verification& v);
 
@@ -58,7 +59,7 @@ class RankingService {
   std::optional<std::vector<std::uint8_t>> replay(std::int64_t id) { return store_.verified_replay(id); }
 
  private:
-  Answer add(const Entry& e);
+  Answer add(const Entry& e, const std::string& client);
 
   RankingStore& store_;
   ServiceSettings settings_;
@@ -74,8 +75,8 @@ class RankingService {
   Cached cached_[2];
 };
 
-// Refusals answered by the server itself, not by a check of the form.
-Answer refusal(int status, const std::string& reason, int retry_after = 0);
+// A refusal page, logged with the client's address.
+Answer refusal(const std::string& client, int status, const std::string& reason, int retry_after = 0);
 extern const char* const BUSY;
 
 }  // namespace nova::ranking

@@ -621,8 +621,8 @@ TEST(RankingService, ConfigurationFileLogBackupAndHealth) {
                 .status,
             200);
   const std::string log = s.log();
-  EXPECT_NE(log.find("203.0.113.9: post"), std::string::npos) << log;
-  EXPECT_NE(log.find("127.0.7.2: post"), std::string::npos) << log;
+  EXPECT_NE(log.find("203.0.113.9: entry 1 stored"), std::string::npos) << log;
+  EXPECT_NE(log.find("127.0.7.2: entry 2 stored"), std::string::npos) << log;
   EXPECT_EQ(log.find("198.51.100.7"), std::string::npos) << log;
 
   // A copy of the live database, taken while it serves.

@@ -231,7 +231,7 @@ TEST(RankingSite, BehindNginxTheServiceTakesLoadAndSlowClientsStayAtTheDoor) {
   const std::vector<std::string> names = sqlite_names(s.db());
   EXPECT_EQ(names.size(), 161u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
-  EXPECT_NE(s.log().find("127.0.8.1: post"), std::string::npos);
+  EXPECT_NE(s.log().find("127.0.8.1: entry"), std::string::npos);
 
   // The site file's own posts a minute: one address posting quickly is stopped by nginx.
   int limited = 0;
