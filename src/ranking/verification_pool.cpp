@@ -22,9 +22,8 @@ VerificationPool::Queued VerificationPool::submit(const std::string& client, std
     if (mine == 0) per_client_.erase(client);
     return Queued::CLIENT_FULL;
   }
-  // A free worker takes the post at once; otherwise it waits, if there is room.
-  const int free_workers = settings_.workers - running_ - waiting_;
-  if (free_workers <= 0 && waiting_ >= settings_.queue_limit) {
+  // Room for queue_limit posts beyond those an idle worker is about to take.
+  if (waiting_ >= settings_.queue_limit + (settings_.workers - running_)) {
     if (mine == 0) per_client_.erase(client);
     return Queued::FULL;
   }
