@@ -101,6 +101,8 @@ ChildRun run_child(const std::vector<std::string>& args, const Limits& limits, c
     ::setrlimit(RLIMIT_CPU, &cpu);
     ::setrlimit(RLIMIT_AS, &memory);
     ::setrlimit(RLIMIT_CORE, &no_core);
+    // Below the service's own threads: a machine full of verifications still serves its pages.
+    ::setpriority(PRIO_PROCESS, 0, 10);
     // The service blocks its stop signals and ignores SIGPIPE; the verifier starts as from a shell.
     for (const int sig : {SIGPIPE, SIGINT, SIGTERM}) ::signal(sig, SIG_DFL);
     sigset_t none;
