@@ -358,16 +358,17 @@ TEST(RankingService, TheRankingAnswersWhileAReplayIsVerified) {
 TEST(RankingService, AVerificationPastItsTimeLimitIsStoppedAndStoresNothing) {
   nova::test::TempFolder marks{"nova-stand-in"};
   write_stand_in(marks / "nova");
-  RunningService s({"--game", (marks / "nova").string(), "--min-score", "0", "--verify-seconds", "1"},
+  RunningService s({"--game", (marks / "nova").string(), "--min-score", "0", "--verify-seconds", "3"},
                    {"NOVA_STAND_IN=" + marks.path().string()});
   ASSERT_GT(s.port(), 0) << s.log();
   const Reply r = post(s, body_of(form()));
   EXPECT_EQ(r.status, 503) << r.page;
   EXPECT_TRUE(rows(s).empty());
   // The stand-in, and the sleep it was running, are gone with their process group.
+  ASSERT_TRUE(fs::exists(marks / "started")) << s.log();
   const pid_t pid = std::stoi(nova::test::read_bytes(marks / "started"));
   EXPECT_EQ(live_processes_in_group(pid), 0);
-  EXPECT_NE(s.log().find("no answer within 1 s"), std::string::npos) << s.log();
+  EXPECT_NE(s.log().find("no answer within 3 s"), std::string::npos) << s.log();
   // Its folder is gone too.
   int left = 0;
   for (const auto& e : fs::directory_iterator(s.folder()))
