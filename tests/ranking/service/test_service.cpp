@@ -323,6 +323,17 @@ int live_processes_in_group(pid_t group) {
   return live;
 }
 
+// A killed process ends once the kernel next runs it, which on a busy machine may take a while
+// for a low-priority one: the live processes of the group after at most five seconds.
+int live_processes_after_kill(pid_t group) {
+  int live = live_processes_in_group(group);
+  for (int i = 0; i < 500 && live > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    live = live_processes_in_group(group);
+  }
+  return live;
+}
+
 bool wait_for(const fs::path& file) {
   for (int i = 0; i < 6000 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return fs::exists(file);
@@ -351,7 +362,7 @@ TEST(RankingService, TheRankingAnswersWhileAReplayIsVerified) {
   EXPECT_EQ(answered.status, 200) << answered.page;
   EXPECT_EQ(rows(s).size(), 1u);
   // What it left running went with it.
-  EXPECT_EQ(live_processes_in_group(std::stoi(nova::test::read_bytes(marks / "started"))), 0);
+  EXPECT_EQ(live_processes_after_kill(std::stoi(nova::test::read_bytes(marks / "started"))), 0);
   EXPECT_EQ(s.stop(), 0) << s.log();
 }
 
@@ -367,7 +378,7 @@ TEST(RankingService, AVerificationPastItsTimeLimitIsStoppedAndStoresNothing) {
   // The stand-in, and the sleep it was running, are gone with their process group.
   ASSERT_TRUE(fs::exists(marks / "started")) << s.log();
   const pid_t pid = std::stoi(nova::test::read_bytes(marks / "started"));
-  EXPECT_EQ(live_processes_in_group(pid), 0);
+  EXPECT_EQ(live_processes_after_kill(pid), 0);
   EXPECT_NE(s.log().find("no answer within 3 s"), std::string::npos) << s.log();
   // Its folder is gone too.
   int left = 0;
@@ -621,7 +632,7 @@ TEST(RankingService, StopsOnSigtermWithinItsBoundAnsweringThePostInFlight) {
   const Reply r = in_flight.get();
   EXPECT_EQ(r.status, 503) << r.page;
   EXPECT_TRUE(rows(s).empty());
-  EXPECT_EQ(live_processes_in_group(std::stoi(nova::test::read_bytes(marks / "started"))), 0);
+  EXPECT_EQ(live_processes_after_kill(std::stoi(nova::test::read_bytes(marks / "started"))), 0);
 }
 
 TEST(RankingService, ConfigurationFileLogBackupAndHealth) {
