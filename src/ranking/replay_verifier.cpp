@@ -99,7 +99,7 @@ ChildRun run_child(const std::vector<std::string>& args, const Limits& limits, c
     ::dup2(pipe_fds[1], 2);
     ::syscall(SYS_close_range, 3U, ~0U, 0U);
     ::setrlimit(RLIMIT_CPU, &cpu);
-    ::setrlimit(RLIMIT_AS, &memory);
+    if (bytes > 0) ::setrlimit(RLIMIT_AS, &memory);
     ::setrlimit(RLIMIT_CORE, &no_core);
     // Below the service's own threads: a machine full of verifications still serves its pages.
     ::setpriority(PRIO_PROCESS, 0, 10);

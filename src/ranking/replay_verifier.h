@@ -9,12 +9,20 @@
 
 namespace nova::ranking {
 
+// A build with AddressSanitizer verifies with a game of the same build, which reserves terabytes
+// of address space for its shadow memory: no address-space limit can hold it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long DEFAULT_MEMORY_LIMIT_MB = 0;
+#else
+constexpr long DEFAULT_MEMORY_LIMIT_MB = 1024;
+#endif
+
 struct VerifierSettings {
   // The program that plays the replay: one named nova-verify... is run as `PROGRAM FILE`, any
   // other as the game, `PROGRAM --data FOLDER --verify FILE`.
   std::string program;
   int time_limit_seconds = 60;  // wall clock; the CPU time limit is the same
-  long memory_limit_mb = 1024;  // address space
+  long memory_limit_mb = DEFAULT_MEMORY_LIMIT_MB;  // address space; 0: none
   std::string scratch_dir;      // where each verification's folder is made (empty: the system's)
 };
 

@@ -23,7 +23,7 @@ const char* const USAGE =
     "  --verifier FILE          the program that plays the replays (default: the one built with this);\n"
     "                           --game FILE is the same\n"
     "  --verify-seconds N       wall-clock and CPU-time limit of one verification (default 60)\n"
-    "  --verify-memory-mb N     memory limit of one verification (default 1024)\n"
+    "  --verify-memory-mb N     address-space limit of one verification in MB (default 1024; 0: none)\n"
     "  --workers N              verifications at the same time (default 0: one per core)\n"
     "  --queue N                posts that may wait for a verification (default 64)\n"
     "  --queue-per-client N     posts of one address waiting or in verification (default 2)\n"
@@ -78,7 +78,7 @@ bool apply(Settings& s, const std::string& name, const std::string& v) {
   if (name == "postgres") return s.postgres = v, true;
   if (name == "verifier" || name == "game") return s.verifier.program = v, !v.empty();
   if (name == "verify-seconds") return integer(1, 3600, s.verifier.time_limit_seconds);
-  if (name == "verify-memory-mb") return integer(16, 1 << 20, s.verifier.memory_limit_mb);
+  if (name == "verify-memory-mb") return integer(0, 1 << 20, s.verifier.memory_limit_mb);
   if (name == "workers") return integer(0, 1024, s.pool.workers);
   if (name == "queue") return integer(0, 100000, s.pool.queue_limit);
   if (name == "queue-per-client") return integer(1, 100000, s.pool.per_client_limit);

@@ -460,20 +460,23 @@ std::vector<std::string> instant_verifier(const nova::test::TempFolder& marks) {
   return {"--game", (marks / "nova").string(), "--min-score", "0", "--workers", "4"};
 }
 
-// The headless verifier takes the replay file alone (no data folder), and says what the game's
-// --verify says.
+// The headless verifier takes the replay file alone (no data folder), under its limits, and
+// says what the game's --verify says.
 TEST(RankingService, AHeadlessVerifierIsGivenTheFileAlone) {
   nova::test::TempFolder marks{"nova-stand-in"};
   const fs::path verifier = marks / "nova-verify";
   nova::test::write_bytes(verifier,
                           "#!/bin/sh\n"
                           "echo \"$#\" \"$@\" > \"$NOVA_STAND_IN/args\"\n"
+                          "echo \"$(ulimit -v) $(ulimit -t)\" > \"$NOVA_STAND_IN/limits\"\n"
                           "cmp -s \"$1\" \"$NOVA_STAND_IN/expected\" || exit 2\n"
                           "echo 'verified score=1600 frames=4241 game_over=1 log_ran_out=0 hash=ff5532712c694a54'\n");
   fs::permissions(verifier, fs::perms::owner_all);
   const auto& replay = saved_game().replay;
   nova::test::write_bytes(marks / "expected", std::string(replay.begin(), replay.end()));
-  RunningService s({"--verifier", verifier.string(), "--min-score", "0"}, {"NOVA_STAND_IN=" + marks.path().string()});
+  RunningService s(
+      {"--verifier", verifier.string(), "--min-score", "0", "--verify-memory-mb", "512", "--verify-seconds", "7"},
+      {"NOVA_STAND_IN=" + marks.path().string()});
   ASSERT_GT(s.port(), 0) << s.log();
   const Reply r = post(s, body_of(form()));
   EXPECT_EQ(r.status, 200) << r.page;
@@ -481,6 +484,8 @@ TEST(RankingService, AHeadlessVerifierIsGivenTheFileAlone) {
   const std::string args = nova::test::read_bytes(marks / "args");
   EXPECT_EQ(args.rfind("1 /", 0), 0u) << args;
   EXPECT_NE(args.find("/r.dat"), std::string::npos) << args;
+  // Its address space (KB) and CPU time (s) are limited.
+  EXPECT_EQ(nova::test::read_bytes(marks / "limits"), "524288 7\n");
 }
 
 TEST(RankingService, FloodsOfUnverifiedPostsStayOffThePublicRanking) {
