@@ -3,7 +3,7 @@
 clients, GET / latency during that load and during 200 slow clients, and the rows against the
 200 answers after a SIGKILL in the middle of a burst.
 
-usage: python3 bench/ranking_load.py [BUILD_DIR] [--seconds N] [--workers N] [--verifier FILE]
+usage: python3 bench/ranking_load.py [BUILD_DIR] [--seconds N] [--workers N] [--threads N] [--verifier FILE]
 
 Each client posts from a loopback address of its own (127.0.x.y), as players behind different
 addresses would. The replay is one scripted game played to its game over; every post sends a
@@ -24,17 +24,19 @@ import urllib.parse
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 args = sys.argv[1:]
+PROBE = args[:1] == ["--probe"]
 build = os.path.abspath(args[0] if args and not args[0].startswith("--") else os.path.join(ROOT, "build"))
 def option(name, default):
     return args[args.index(name) + 1] if name in args else default
 SECONDS = float(option("--seconds", "15"))
 WORKERS = option("--workers", "0")
+THREADS = option("--threads", "4")
 DATA = os.path.join(build, "dist", "data")
 VERIFIER = option("--verifier", "")
 SERVICE = os.path.join(build, "ranking", "nova-ranking")
 SUBMIT = "/~lumbra/nova-sa/add.cgi"
 
-work = tempfile.mkdtemp(prefix="nova-ranking-bench-")
+work = tempfile.mkdtemp(prefix="nova-ranking-bench-") if "--probe" not in args else ""
 
 
 def make_game():
@@ -51,7 +53,7 @@ def make_game():
     return replay, int(score), int(salt), int(check)
 
 
-REPLAY, SCORE, SALT, CHECK = make_game()
+REPLAY, SCORE, SALT, CHECK = make_game() if not PROBE else (b"", 0, 0, 0)
 # The unwritten slots ("-1", two zero bytes) at the end: their control bytes vary per post.
 TAIL_SLOTS = [i for i in range(len(REPLAY) - 4, 0, -4) if REPLAY[i:i + 4] == b"-1\0\0"][:3000]
 counter = [0]
@@ -109,7 +111,7 @@ def request(port, method, path, payload=b"", source="127.0.0.1", timeout=120):
 
 def start_service(db, extra=()):
     cmd = [SERVICE, "--port", "0", "--db", db, "--min-score", "0", "--posts-per-minute", "0", "--queue", "512",
-           "--queue-per-client", "64", "--connections-per-address", "0", "--workers", WORKERS,
+           "--queue-per-client", "64", "--connections-per-address", "0", "--workers", WORKERS, "--threads", THREADS,
            "--scratch", work] + (["--verifier", VERIFIER] if VERIFIER else []) + list(extra)
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=open(os.path.join(work, "service.log"), "ab"))
     line = p.stdout.readline().decode()
@@ -125,11 +127,18 @@ def percentile(values, q):
     return v[min(len(v) - 1, int(round(q * (len(v) - 1))))]
 
 
-def prober(port, stop, latencies):
-    while not stop.is_set():
+def probe_process(port, seconds):
+    """GET / from a process of its own (the submitters' threads do not delay it), every 50 ms."""
+    return subprocess.Popen([sys.executable, os.path.abspath(__file__), "--probe", str(port), str(seconds)],
+                            stdout=subprocess.PIPE)
+
+
+def probe_main(port, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
         t = time.perf_counter()
         status, _ = request(port, "GET", "/", source="127.0.200.1", timeout=30)
-        latencies.append((time.perf_counter() - t) * 1000 if status == 200 else 30000)
+        print((time.perf_counter() - t) * 1000 if status == 200 else 30000, flush=True)
         time.sleep(0.05)
 
 
@@ -173,18 +182,17 @@ def slow_clients(port, count, stop):
 
 
 def load_phase(port, clients, slow=0):
-    results, latencies, stop = [], [], threading.Event()
+    results, stop = [], threading.Event()
     slow_threads = slow_clients(port, slow, stop) if slow else []
     if slow:
         time.sleep(2)
-    probe = threading.Thread(target=prober, args=(port, stop, latencies))
-    probe.start()
+    probe = probe_process(port, SECONDS)
     began = time.time()
     for t in submitters(port, clients, SECONDS, results):
         t.join()
     elapsed = time.time() - began
+    latencies = [float(x) for x in probe.communicate()[0].split()]
     stop.set()
-    probe.join()
     for t in slow_threads:
         t.join()
     verified = [r for r in results if r[0] == 200 and r[1]]
@@ -247,6 +255,9 @@ def main():
     p.wait()
 
 
+if PROBE:
+    probe_main(int(args[1]), float(args[2]))
+    sys.exit(0)
 try:
     main()
 finally:

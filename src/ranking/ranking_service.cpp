@@ -121,7 +121,10 @@ Answer RankingService::listing(Listing which) {
   Cached& c = cached_[which == Listing::VERIFIED ? 0 : 1];
   const auto now = std::chrono::steady_clock::now();
   const std::lock_guard<std::mutex> lock(cache_mutex_);
-  if (!c.fresh || now - c.made > std::chrono::seconds(1)) {
+  // A page is made again a quarter of a second after an entry was stored (a burst of posts
+  // makes it once, not once each), and at least every second.
+  const auto age = now - c.made;
+  if ((!c.fresh && age > std::chrono::milliseconds(250)) || age > std::chrono::seconds(1)) {
     const Listing other = which == Listing::VERIFIED ? Listing::UNVERIFIED : Listing::VERIFIED;
     c.page = which == Listing::VERIFIED
                  ? ranking_page(store_.best(which, LISTED_ENTRIES), store_.count(which), store_.count(other))

@@ -63,9 +63,8 @@ class RankingService {
 
   RankingStore& store_;
   ServiceSettings settings_;
-  // The pages as last made: a burst of readers makes them once, not once each. A page is made
-  // again after an entry is stored here, and at least every second (another instance may share
-  // the store).
+  // The pages as last made: a burst of readers makes them once, not once each; they follow the
+  // store within a second (another instance may share it).
   struct Cached {
     std::string page;
     std::chrono::steady_clock::time_point made;

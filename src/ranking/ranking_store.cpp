@@ -78,9 +78,24 @@ class SqliteStore final : public RankingStore {
         (!has_column("replay_sha256") && !exec(REPLAY_DIGEST)) || !exec(REPLAY_DIGEST_INDEX)) {
       sqlite3_close(db_);
       db_ = nullptr;
+      return;
     }
+    // The pages read through a connection of their own: with the write-ahead log a reader never
+    // waits for a writer's commit (and its sync to the disk).
+    if (sqlite3_open_v2(path.c_str(), &reader_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+      error_ = reader_ ? sqlite3_errmsg(reader_) : "cannot open";
+      sqlite3_close(reader_);
+      reader_ = nullptr;
+      sqlite3_close(db_);
+      db_ = nullptr;
+      return;
+    }
+    sqlite3_busy_timeout(reader_, 5000);
   }
-  ~SqliteStore() override { sqlite3_close(db_); }
+  ~SqliteStore() override {
+    sqlite3_close(reader_);
+    sqlite3_close(db_);
+  }
 
   bool ok() const override { return db_ != nullptr; }
   std::string error() const override {
@@ -133,8 +148,8 @@ class SqliteStore final : public RankingStore {
 
   std::vector<ListedEntry> best(Listing which, int limit) override {
     std::vector<ListedEntry> out;
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement s(db_,
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    Statement s(reader_,
                 "SELECT id, submitted_at, name, comment, device, note, score, verified, replay IS NOT NULL,"
                 " replay_score FROM entries WHERE verified = ?1 ORDER BY score DESC, id LIMIT ?2");
     if (!s) return out;
@@ -158,8 +173,8 @@ class SqliteStore final : public RankingStore {
   }
 
   std::int64_t count(Listing which) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement s(db_, "SELECT COUNT(*) FROM entries WHERE verified = ?1");
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    Statement s(reader_, "SELECT COUNT(*) FROM entries WHERE verified = ?1");
     if (!s) return 0;
     s.integer(1, which == Listing::VERIFIED ? 1 : 0);
     return sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int64(s.get(), 0) : 0;
@@ -174,8 +189,8 @@ class SqliteStore final : public RankingStore {
   }
 
   std::optional<std::vector<std::uint8_t>> verified_replay(std::int64_t id) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement s(db_, "SELECT replay FROM entries WHERE id = ?1 AND verified = 1 AND replay IS NOT NULL");
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    Statement s(reader_, "SELECT replay FROM entries WHERE id = ?1 AND verified = 1 AND replay IS NOT NULL");
     if (!s) return std::nullopt;
     s.integer(1, id);
     if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
@@ -202,9 +217,10 @@ class SqliteStore final : public RankingStore {
     return Added{};
   }
 
-  sqlite3* db_ = nullptr;
+  sqlite3* db_ = nullptr;      // the writer; also the check for a stored replay
+  sqlite3* reader_ = nullptr;  // the pages and the downloads
   std::string error_;
-  mutable std::mutex mutex_;  // one statement at a time; none of them waits on a verification
+  mutable std::mutex mutex_, read_mutex_;  // one statement at a time on each connection
 };
 
 }  // namespace

@@ -21,9 +21,9 @@ struct VerifierSettings {
   // The program that plays the replay: one named nova-verify... is run as `PROGRAM FILE`, any
   // other as the game, `PROGRAM --data FOLDER --verify FILE`.
   std::string program;
-  int time_limit_seconds = 60;  // wall clock; the CPU time limit is the same
+  int time_limit_seconds = 60;                     // wall clock; the CPU time limit is the same
   long memory_limit_mb = DEFAULT_MEMORY_LIMIT_MB;  // address space; 0: none
-  std::string scratch_dir;      // where each verification's folder is made (empty: the system's)
+  std::string scratch_dir;                         // where each verification's folder is made (empty: the system's)
 };
 
 struct Verification {
