@@ -11,7 +11,7 @@
 #include "run_launcher.h"
 #ifdef NOVA_RANKING_BINARY
 #include "frontend/score_check.h"
-#include "launcher/cp932.h"
+#include "common/cp932.h"
 #include "ranking/form_post.h"
 #include "ranking/service/http_client.h"
 #include "ranking/service/running_service.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "common/cp932.h"
 #include "frontend/score_check.h"
 #include "http_client.h"
-#include "launcher/cp932.h"
 #include "launcher/submission_inputs.h"
 #include "launcher/submission_page.h"
 #include "ranking/form_post.h"
