@@ -10,8 +10,8 @@
 #include "game_files.h"
 #include "run_launcher.h"
 #ifdef NOVA_RANKING_BINARY
-#include "frontend/score_check.h"
 #include "common/cp932.h"
+#include "frontend/score_check.h"
 #include "ranking/form_post.h"
 #include "ranking/service/http_client.h"
 #include "ranking/service/running_service.h"
