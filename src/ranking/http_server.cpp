@@ -242,7 +242,9 @@ HttpServer::HttpServer(RankingService& service, VerificationPool& pool, ServerSe
 HttpServer::~HttpServer() { stop(std::chrono::milliseconds(0)); }
 
 std::string HttpServer::start(int listen_fd) {
-  const unsigned flags = MHD_USE_EPOLL | MHD_USE_INTERNAL_POLLING_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+  // Without the library's own error log: every slow client cut at its deadline would add a line,
+  // and a flood of them would bury the posts' lines.
+  const unsigned flags = MHD_USE_EPOLL | MHD_USE_INTERNAL_POLLING_THREAD | MHD_ALLOW_SUSPEND_RESUME;
   daemon_ = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &Handlers::access, this, MHD_OPTION_LISTEN_SOCKET, listen_fd,
       MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(settings_.threads), MHD_OPTION_CONNECTION_LIMIT,
