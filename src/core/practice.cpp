@@ -1,9 +1,15 @@
 // The practice settings of the command line and of the running game.
 #include "core/practice.h"
+#include "core/record_list.h"
 
 namespace nova {
 
 PracticeSettings PracticeRequest;
 PracticeSettings Practice;
+
+void list_practice_records(RecordList& list) {
+  list.add("PracticeRequest", PracticeRequest);
+  list.add("practice", Practice);
+}
 
 }  // namespace nova

@@ -1,5 +1,6 @@
 // The boss phase's records: their storage, their reset at a new game and their state dump.
 #include "core/modes.h"
+#include "core/record_list.h"
 #include "core/state_dump.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_projectiles.h"
@@ -216,6 +217,21 @@ void dump_released_item_state(StateWriter& w) {
     w.field("frame", r.frame);
     w.field("age", r.age);
   });
+}
+
+void list_boss_records(RecordList& list) {
+  list.add("Boss", Boss);
+  list.add("BossArm", BossArm);
+  list.add("BossPose", BossPose);
+  list.add("BossWreck", BossWreck);
+  list.add("RibbonStrip", RibbonStrip);
+  list.add("BossScene", BossScene);
+  list.add("ChargeFlash", ChargeFlash);
+  list.add("BossBeam", BossBeam);
+  list.add("CrossBullet", CrossBullet);
+  list.add("Seeker", Seeker);
+  list.add("Drone", Drone);
+  list.add("ReleasedItem", ReleasedItem);
 }
 
 }  // namespace nova

@@ -1,5 +1,6 @@
 // Explosions: the pool, the two spawners, the explosion sound and update_draw_explosions.
 #include "game/effects/explosions.h"
+#include "core/record_list.h"
 
 #include "audio/sound.h"
 #include "core/modes.h"
@@ -110,6 +111,11 @@ void dump_explosions_state(StateWriter& w) {
     w.field("angle", e.angle);
     w.field("age", e.age);
   });
+}
+
+void list_explosion_records(RecordList& list) {
+  list.add("Explosion", Explosion);
+  list.add("LargeExplosion", LargeExplosion);
 }
 
 }  // namespace nova

@@ -1,6 +1,7 @@
 // Homing missiles: spawn_homing_missile and update_draw_homing_missiles, steering, trails and
 // drawing.
 #include "game/effects/homing_missiles.h"
+#include "core/record_list.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -168,6 +169,11 @@ void dump_homing_missile_state(StateWriter& w) {
     w.end_object();
   }
   w.end_array();
+}
+
+void list_homing_missile_records(RecordList& list) {
+  list.add("HomingMissile", HomingMissile);
+  list.add("HomingMissileTrail", HomingMissileTrail);
 }
 
 }  // namespace nova

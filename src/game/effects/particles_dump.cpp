@@ -1,4 +1,5 @@
 // The particle pools in the state dump: every active slot with its index and fields.
+#include "core/record_list.h"
 #include "core/state_dump.h"
 #include "game/effects/particles.h"
 
@@ -47,6 +48,15 @@ void dump_particles_state(StateWriter& w) {
     w.field("size", s.size);
     w.field("age", s.age);
   });
+}
+
+void list_particle_records(RecordList& list) {
+  list.add("Spark", Spark);
+  list.add("Debris", Debris);
+  list.add("ShotSpark", ShotSpark);
+  list.add("ItemBurst", ItemBurst);
+  list.add("BossSpark", BossSpark);
+  list.add("Smoke", Smoke);
 }
 
 }  // namespace nova

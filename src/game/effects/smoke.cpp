@@ -1,7 +1,6 @@
 // Smoke of the damaged boss: the pool, spawn_smoke and update_draw_smoke.
 #include "core/modes.h"
 #include "core/random.h"
-#include "game/boss/boss_phase.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"

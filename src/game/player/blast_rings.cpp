@@ -1,5 +1,6 @@
 // The blast-ring pool: spawn_blast_ring and draw_blast_rings.
 #include "game/player/blast_rings.h"
+#include "core/record_list.h"
 
 #include "audio/sound.h"
 #include "core/state_dump.h"
@@ -54,5 +55,7 @@ void dump_blast_ring_state(StateWriter& w) {
         w.field("age", r.age);
       });
 }
+
+void list_blast_ring_records(RecordList& list) { list.add("BlastRing", BlastRing); }
 
 }  // namespace nova

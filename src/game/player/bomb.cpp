@@ -1,5 +1,6 @@
 // update_bomb: the launch on the bomb button, the climbing body, its launch flash and its smoke.
 #include "game/player/bomb.h"
+#include "core/record_list.h"
 
 #include <cmath>
 
@@ -191,6 +192,11 @@ void dump_bomb_state(StateWriter& w) {
         w.field("y", s.y);
         w.field("age", s.age);
       });
+}
+
+void list_bomb_records(RecordList& list) {
+  list.add("Bomb", Bomb);
+  list.add("BombSmoke", BombSmoke);
 }
 
 }  // namespace nova

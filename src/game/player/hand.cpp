@@ -1,5 +1,6 @@
 // The hand's records (the hand, its trail, the delivered and the rare items) and their dump.
 #include "game/player/hand.h"
+#include "core/record_list.h"
 
 #include "core/state_dump.h"
 
@@ -32,6 +33,13 @@ void dump_hand_state(StateWriter& w) {
   dump_numbers(w, "angle", t.angle);
   w.end_object();
   dump_numbers(w, "RareItems", RareItems);
+}
+
+void list_hand_records(RecordList& list) {
+  list.add("Hand", Hand);
+  list.add("HandTrail", HandTrail);
+  list.add("DeliveredItems", DeliveredItems);
+  list.add("RareItems", RareItems);
 }
 
 }  // namespace nova

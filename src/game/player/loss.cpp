@@ -1,5 +1,6 @@
 // The loss sequence's clock and its records in the state dump.
 #include "game/player/loss.h"
+#include "core/record_list.h"
 
 #include "core/state_dump.h"
 
@@ -38,6 +39,14 @@ void dump_loss_state(StateWriter& w) {
   w.field("inset", b.inset);
   w.field("prompt", b.prompt);
   w.end_object();
+}
+
+void list_loss_records(RecordList& list) {
+  list.add("LossTimer", LossTimer);
+  list.add("WreckFire", WreckFire);
+  list.add("WreckSmoke", WreckSmoke);
+  list.add("WreckDebris", WreckDebris);
+  list.add("loss_spin_angle", loss_spin_angle);
 }
 
 }  // namespace nova

@@ -6,7 +6,6 @@
 #include "audio/music.h"
 #include "core/modes.h"
 #include "core/random.h"
-#include "game/boss/boss_phase.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"

@@ -1,5 +1,6 @@
 // The eight enemy bullet pools, the spawner family, the four single-shot spawners and the dump.
 #include "game/stage/bullets.h"
+#include "core/record_list.h"
 
 #include <cmath>
 
@@ -194,6 +195,17 @@ void dump_bullets_state(StateWriter& w) {
     w.field("frame", b.frame);
     w.field("age", b.age);
   });
+}
+
+void list_bullet_records(RecordList& list) {
+  list.add("RoundBullet", RoundBullet);
+  list.add("PodBullet", PodBullet);
+  list.add("KindBullet", KindBullet);
+  list.add("CarrierBomb", CarrierBomb);
+  list.add("SpinningShot", SpinningShot);
+  list.add("Spinner", Spinner);
+  list.add("HomingBomb", HomingBomb);
+  list.add("RisingShot", RisingShot);
 }
 
 }  // namespace nova

@@ -1,6 +1,7 @@
 // The enemy pools, the item pool, the burst pod's spawn and the quad building shared by every
 // enemy type.
 #include "game/stage/enemy.h"
+#include "core/record_list.h"
 
 #include <cmath>
 #include <tuple>
@@ -223,6 +224,11 @@ void dump_enemy_state(StateWriter& w) {
     dump_pool(w, ENEMY_POOL_NAME[t], enemy_pool(static_cast<EnemyType>(t)));
   }
   dump_pool(w, "Item", Item);
+}
+
+void list_enemy_records(RecordList& list) {
+  list.add("EnemyPools", EnemyPools);
+  list.add("Item", Item);
 }
 
 }  // namespace nova

@@ -1,12 +1,13 @@
 // The stage timeline's interpreter and the starting values of every spawn it makes.
 #include "game/stage/timeline.h"
+#include "core/record_list.h"
 
 #include <algorithm>
 
 #include "core/modes.h"
 #include "core/random.h"
 #include "core/state_dump.h"
-#include "game/player/scenery.h"
+#include "game/scenery/scenery.h"
 #include "game/stage/enemy.h"
 #include "game/stage/stage_ops.h"
 
@@ -371,5 +372,10 @@ void run_stage_timeline() {
 }
 
 void dump_timeline_state(StateWriter& w) { w.field("TimelineCursor", TimelineCursor); }
+
+void list_timeline_records(RecordList& list) {
+  list.add_constant("StageTimeline", StageTimeline);
+  list.add("TimelineCursor", TimelineCursor);
+}
 
 }  // namespace nova

@@ -6,6 +6,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 struct Enemy;
 
@@ -59,5 +61,8 @@ void run_timeline_event(const TimelineEvent& event);
 
 // TimelineCursor into the state dump (the table itself is constant).
 void dump_timeline_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_timeline_records(RecordList& list);
 
 }  // namespace nova

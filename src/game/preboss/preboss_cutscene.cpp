@@ -1,7 +1,8 @@
 // play_preboss_cutscene: the scripted scene from StageClock 36000 to 41150 (the monitor with its
 // pictures and text, the rising large ship, the figure's animation, sparks, the light beam, the
 // large picture and the white-out) and the skip with the hand button.
-#include "game/player/preboss_cutscene.h"
+#include "game/preboss/preboss_cutscene.h"
+#include "core/record_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,8 @@
 #include "core/state_dump.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
-#include "game/player/player_ops.h"
-#include "game/player/scenery.h"
+#include "game/preboss/preboss_ops.h"
+#include "game/scenery/scenery.h"
 #include "input/controls.h"
 #include "render/blit.h"
 #include "render/display.h"
@@ -466,6 +467,14 @@ void dump_preboss_cutscene_state(StateWriter& w) {
         w.field("y", r.y);
         w.field("age", r.age);
       });
+}
+
+void list_preboss_records(RecordList& list) {
+  list.add("PrebossCutscene", PrebossCutscene);
+  list.add("TextLineShown", TextLineShown);
+  list.add("TextLineFill", TextLineFill);
+  list.add("CutsceneSpark", CutsceneSpark);
+  list.add("CutsceneDrifter", CutsceneDrifter);
 }
 
 }  // namespace nova
