@@ -262,6 +262,7 @@ void window_proc(const platform::Event& event) {
       break;
     case Key::F1:
       switch_display();
+      if (watching()) watch_display_switched();
       break;
     case Key::F2:
       title_counter = 0;

@@ -164,6 +164,12 @@ void start_watch(long seek_to, WatchFrameRunner run) {
   }
 }
 
+void watch_display_switched() {
+  // The new surfaces are empty: a paused watch draws its frame again.
+  if (!Watch.paused && !watch_at_end()) return;
+  run_to(Watch.frame);
+}
+
 long watch_frame() { return Watch.frame; }
 bool watch_at_end() { return Watch.last > 0 && Watch.frame >= Watch.last; }
 
@@ -258,7 +264,8 @@ int compose_watch_picture(Surface& out) {
     if (full) {
       draw_watch_bar(out, Rect{8, 456, 152, 464}, info, false);
     } else {
-      draw_watch_bar(out, Rect{8, 466, width - 8, 472}, info, true);
+      // Short of the life gauge in the bottom right corner.
+      draw_watch_bar(out, Rect{8, 466, 212, 472}, info, true);
     }
   }
   return width;

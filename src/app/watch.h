@@ -26,6 +26,8 @@ bool watching();
 void start_watch(long seek_to, WatchFrameRunner run);
 // A viewer key went down (the window procedure passes every key but Esc and F1).
 void watch_key(platform::Key key);
+// After F1: a paused watch shows its frame again on the new display.
+void watch_display_switched();
 // One tick of the viewer's clock: runs none, one or several frames of the game.
 void watch_tick();
 // The last frame of the game that has run.

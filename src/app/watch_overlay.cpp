@@ -55,6 +55,18 @@ void outline(Surface& s, const Rect& r, std::uint16_t c) {
   }
 }
 
+// Every other pixel of the outline: a shots' box that coincides with a body's box shows both.
+void dotted_outline(Surface& s, const Rect& r, std::uint16_t c) {
+  for (int x = r.left; x < r.right; x += 2) {
+    put(s, x, r.top, c);
+    put(s, x, r.bottom - 1, c);
+  }
+  for (int y = r.top; y < r.bottom; y += 2) {
+    put(s, r.left, y, c);
+    put(s, r.right - 1, y, c);
+  }
+}
+
 Rect shifted(Rect r, int dx) { return {r.left + dx, r.top, r.right + dx, r.bottom}; }
 
 // The two ways the game builds a box: around the truncated centre (the shots' checks), or from
@@ -87,11 +99,11 @@ struct EnemyBoxes {
 void enemy_boxes(Surface& s, int x0, const EnemyBoxes& e) {
   for (const Enemy& n : e.pool) {
     if (!n.active) continue;
-    if (e.right > e.left && (e.shot_min_age == 0 || n.age > e.shot_min_age))
-      outline(s, shifted(around_truncated(n.x, n.y, e.left, e.top, e.right, e.bottom), x0), kGreen);
     if (e.body_hw > 0 && (e.body_min_age == 0 || n.age > e.body_min_age))
       outline(s, shifted(edges_truncated(n.x, n.y, static_cast<float>(e.body_hw), static_cast<float>(e.body_hh)), x0),
               kRed);
+    if (e.right > e.left && (e.shot_min_age == 0 || n.age > e.shot_min_age))
+      dotted_outline(s, shifted(around_truncated(n.x, n.y, e.left, e.top, e.right, e.bottom), x0), kGreen);
   }
 }
 
@@ -119,18 +131,18 @@ void stage_enemy_boxes(Surface& s, int x0) {
   for (const EnemyBoxes& e : table) enemy_boxes(s, x0, e);
   // Burst pods can be shot only in their first two frames.
   for (const Enemy& n : p.burst_pod)
-    if (n.active && n.frame < 2) outline(s, shifted(around_truncated(n.x, n.y, -6, -6, 6, 6), x0), kGreen);
+    if (n.active && n.frame < 2) dotted_outline(s, shifted(around_truncated(n.x, n.y, -6, -6, 6, 6), x0), kGreen);
 }
 
 void boss_boxes(Surface& s, int x0) {
   if (Boss.hit_points > 0) {
-    outline(s, shifted(boss_body_box(), x0), kGreen);
     outline(s, shifted(edges_truncated(Boss.x, Boss.y, 64, 32), x0), kRed);
+    dotted_outline(s, shifted(boss_body_box(), x0), kGreen);
   }
   for (const BossArmState& arm : BossArm)
     if (arm.hit_points > 0) outline(s, shifted(boss_arm_box(arm), x0), kRed);
   for (const Enemy& d : Drone)
-    if (d.active) outline(s, shifted(around_truncated(d.x, d.y, -8, -8, 8, 8), x0), kGreen);
+    if (d.active) dotted_outline(s, shifted(around_truncated(d.x, d.y, -8, -8, 8, 8), x0), kGreen);
 }
 
 }  // namespace

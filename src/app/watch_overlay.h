@@ -23,8 +23,8 @@ void draw_watch_bar(Surface& s, const Rect& area, const WatchBarInfo& info, bool
 void draw_input_display(Surface& s, int x, int y, const ControlState& controls);
 // Every box the collision checks of the frame test, outlined; the playfield's origin is at
 // (x0, 0) in s. Yellow: the ship against bullets; white: the ship against bodies; red: what
-// hurts the ship (bullets, enemy bodies, the boss); green: what the shots, the bomb and the
-// hand hurt.
+// hurts the ship (bullets, enemy bodies, the boss); dotted green: where the shots, the bomb
+// and the hand hurt an enemy.
 void draw_hit_boxes(Surface& s, int x0);
 
 }  // namespace nova
