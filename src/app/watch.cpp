@@ -34,10 +34,11 @@ struct WatchState {
   bool on = false;
   bool window = false;
   WatchFrameRunner run = nullptr;
-  long frame = 0;        // the last frame run
-  long last = 0;         // the game-over frame; 0 while unknown
-  long boss_entry = 0;   // the first boss-phase frame; 0 when none (or unknown)
-  bool scanned = false;  // the whole game has been run once: last and boss_entry are known
+  long frame = 0;            // the last frame run
+  bool frame_shown = false;  // and it was drawn and shown (not only passed by)
+  long last = 0;             // the game-over frame; 0 while unknown
+  long boss_entry = 0;       // the first boss-phase frame; 0 when none (or unknown)
+  bool scanned = false;      // the whole game has been run once: last and boss_entry are known
   bool paused = false;
   int speed = kNormalSpeed;
   double due = 0;  // frames owed at the current speed
@@ -77,8 +78,9 @@ void restart() {
 }
 
 // Runs the frames up to `target` (restarting when it lies behind), the last ones drawn; stops
-// early at the game over. Returns whether the target was reached.
-bool run_to(long target) {
+// early at the game over. The target is shown (its outputs written) unless `quiet`. Returns
+// whether the target was reached.
+bool run_to(long target, bool quiet = false) {
   if (target <= Watch.frame) restart();
   if (target <= Watch.frame) return true;
   const long first = Watch.frame + 1;
@@ -92,7 +94,7 @@ bool run_to(long target) {
       // again for where the game now stands, as after a display switch.
       if (GameMode == MODE_PLAY) reload_play_pictures();
     }
-    Watch.run(f, f == target);
+    Watch.run(f, f == target && !quiet);
     Watch.frame = f;
     if (GameMode == MODE_PLAY && boss_phase && Watch.boss_entry == 0) Watch.boss_entry = f;
     if (f >= WATCH_FIRST_PLAY_FRAME && game_over_reached()) {
@@ -105,32 +107,35 @@ bool run_to(long target) {
     }
   }
   set_pixels(true);
+  Watch.frame_shown = Watch.frame == target && !quiet && Watch.frame >= drawn_from;
   return Watch.frame == target;
 }
 
 // The game over, found by one run through the whole game; the boss's entry comes with it.
-void scan() {
+// Unless a seek follows at once, the watch comes back to its frame (shown already).
+enum class Then { COME_BACK, SEEK };
+void scan(Then then) {
   if (Watch.scanned) return;
   const long back_to = Watch.frame;
   Watch.boss_entry = 0;
-  run_to(VERIFY_FRAME_LIMIT);
+  run_to(VERIFY_FRAME_LIMIT, true);
   Watch.scanned = true;
   if (Watch.last == 0) Watch.last = Watch.frame;
-  if (back_to > 0 && back_to < Watch.frame) run_to(back_to);
+  if (then == Then::COME_BACK && back_to > 0 && back_to < Watch.frame) run_to(back_to, true);
 }
 
 void seek(long target) {
   if (Watch.last > 0) target = std::min(target, Watch.last);
   target = std::max(target, WATCH_FIRST_PLAY_FRAME);
-  if (target == Watch.frame) return;
+  if (target == Watch.frame && Watch.frame_shown) return;
   // A game that ends short of the target is sought again to its game over, so that frame is
   // the one drawn.
-  if (!run_to(target)) run_to(Watch.frame);
+  if (!run_to(target) || !Watch.frame_shown) run_to(Watch.frame);
   Watch.due = 0;
 }
 
 long tenth_of_game(int tenth) {
-  scan();
+  scan(Then::SEEK);
   return WATCH_FIRST_PLAY_FRAME + (Watch.last - WATCH_FIRST_PLAY_FRAME) * tenth / 10;
 }
 
@@ -155,7 +160,7 @@ void start_watch(long seek_to, WatchFrameRunner run) {
   Watch.counters = FrameCounters;
   Watch.start_title_counter = title_counter;
   Watch.start_clear_pending = clear_pending;
-  if (Watch.window) scan();
+  if (Watch.window) scan(Then::SEEK);
   if (seek_to <= 1) {
     run_to(1);
     run_to(WATCH_FIRST_PLAY_FRAME);
@@ -206,7 +211,7 @@ void watch_key(platform::Key key) {
       seek(WATCH_FIRST_PLAY_FRAME);
       break;
     case Key::End:
-      scan();
+      scan(Then::SEEK);
       seek(Watch.last);
       break;
     case Key::H:
@@ -217,7 +222,7 @@ void watch_key(platform::Key key) {
       break;
     case Key::B:
       Watch.bar = !Watch.bar;
-      if (Watch.bar) scan();
+      if (Watch.bar) scan(Then::COME_BACK);
       break;
     default:
       if (key >= Key::Digit1 && key <= Key::Digit9)
