@@ -226,6 +226,8 @@ void run_game_frame(long frame, bool shown) {
       (std::fprintf(Run.hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash()) < 0 ||
        std::ferror(Run.hash_every)))
     output_failed("hash file", o.hash_every, errno);
+  // A watch in a window is driven by hand: the list follows the frames it shows as they come.
+  if (Run.hash_every && watching() && !platform::backend().headless()) std::fflush(Run.hash_every);
   if (frame_observer) frame_observer(frame);
 }
 
