@@ -65,4 +65,14 @@ void list_mode_records(RecordList& list) {
   list.add("RescueState", RescueState, 1);
 }
 
+void start_modes_for_new_game() {
+  StageClock = 0;
+  FrameCounters = FrameCounterSet{};
+  world_frozen = 0;
+  play_setup_pending = 0;
+  boss_phase = 0;
+  title_counter = 0;
+  demo_interrupted = 0;
+}
+
 }  // namespace nova

@@ -47,4 +47,7 @@ void advance_frame_counters();
 // Its records, in the list of the world (each back to its program-start value).
 void list_mode_records(RecordList& list);
 
+// A new game: the stage clock, the frame counters and the play flags back to their start.
+void start_modes_for_new_game();
+
 }  // namespace nova

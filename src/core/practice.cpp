@@ -8,7 +8,8 @@ PracticeSettings PracticeRequest;
 PracticeSettings Practice;
 
 void list_practice_records(RecordList& list) {
-  list.add("PracticeRequest", PracticeRequest);
+  list.add_not_dumped("PracticeRequest", PracticeRequest,
+                      "the command line's request; the dump shows the running game's");
   list.add("practice", Practice);
 }
 

@@ -18,9 +18,9 @@ struct RecordEntry {
   void* data = nullptr;
   std::size_t size = 0;
   std::function<void()> restart;  // back to the value a program holds before its first frame
-  // A table that play never changes once a game has set it up (the stage's events): it is left out
-  // of the state dump on purpose.
-  bool constant = false;
+  // Why the state dump leaves it out, when it does: a table play never changes once a game has
+  // set it up, a setting of the run, or a value that follows from records the dump holds.
+  const char* not_dumped = nullptr;
 };
 
 class RecordList {
@@ -29,18 +29,18 @@ class RecordList {
   template <typename T>
   void add(const char* name, T& record, T start = T{}) {
     static_assert(std::is_trivially_copyable_v<T>, "records are plain values");
-    entries_.push_back({name, &record, sizeof(T), [&record, start] { record = start; }, false});
+    entries_.push_back({name, &record, sizeof(T), [&record, start] { record = start; }, nullptr});
   }
   // A plain array of numbers, zero at program start.
   template <typename T, std::size_t N>
   void add(const char* name, T (&record)[N]) {
     entries_.push_back(
-        {name, &record, sizeof(record), [&record] { std::fill(std::begin(record), std::end(record), T{}); }, false});
+        {name, &record, sizeof(record), [&record] { std::fill(std::begin(record), std::end(record), T{}); }, nullptr});
   }
   template <typename T>
-  void add_constant(const char* name, T& record) {
-    add(name, record);
-    entries_.back().constant = true;
+  void add_not_dumped(const char* name, T& record, const char* why, T start = T{}) {
+    add(name, record, start);
+    entries_.back().not_dumped = why;
   }
 
   const std::vector<RecordEntry>& entries() const { return entries_; }

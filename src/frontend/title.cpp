@@ -188,7 +188,7 @@ void dump_title_state(StateWriter& w) {
 void list_title_records(RecordList& list) {
   list.add("fire_hold", fire_hold);
   list.add("stick_hold", stick_hold);
-  list.add("title_autostart", title_autostart);
+  list.add_not_dumped("title_autostart", title_autostart, "a setting of the run (--play)");
   list.add("Title", Title);
   list.add("Pages", Pages);
 }

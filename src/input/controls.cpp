@@ -117,7 +117,7 @@ void clear_controls() {
 
 void list_control_records(RecordList& list) {
   list.add("ControlWord", ControlWord);
-  list.add("joystick_present", joystick_present);
+  list.add_not_dumped("joystick_present", joystick_present, "whether a device is attached, not game state");
   list.add("joystick_used", joystick_used);
 }
 

@@ -98,4 +98,8 @@ void dump_boss_state(StateWriter& w);
 // Its records, in the list of the world (each back to its program-start value).
 void list_boss_records(RecordList& list);
 
+// A new game: no boss projectile or drone, no released item, the countdown and the boss phase's
+// counters at their start, and the boss's records cleared.
+void reset_boss_phase();
+
 }  // namespace nova

@@ -1,5 +1,6 @@
 // The boss phase's records: their storage, their reset at a new game and their state dump.
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/record_list.h"
 #include "core/state_dump.h"
 #include "game/boss/boss.h"
@@ -232,6 +233,23 @@ void list_boss_records(RecordList& list) {
   list.add("Seeker", Seeker);
   list.add("Drone", Drone);
   list.add("ReleasedItem", ReleasedItem);
+}
+
+void reset_boss_phase() {
+  empty_pool(Seeker);
+  empty_pool(Drone);
+  empty_pool(BossBeam);
+  empty_pool(CrossBullet);
+  empty_pool(ReleasedItem);
+  BossTimer = 0;
+  BossPhaseCounter = 0;
+  // What the last boss phase left in the boss's records goes too (the entry sets every one of them
+  // before it is read), so two games in one run look alike frame for frame.
+  reset_boss_records();
+  Boss.tint = 0;
+  Boss.alpha = 0;
+  RescueState = 1;
+  EndingClock = 0;
 }
 
 }  // namespace nova

@@ -1,5 +1,6 @@
 // Explosions: the pool, the two spawners, the explosion sound and update_draw_explosions.
 #include "game/effects/explosions.h"
+#include "core/pools.h"
 #include "core/record_list.h"
 
 #include "audio/sound.h"
@@ -30,8 +31,7 @@ void play_explosion_sound(float x) {
 }
 
 ExplosionRecord* start_explosion(float drift_x, float drift_y, float x, float y, int size) {
-  for (ExplosionRecord& e : Explosion) {
-    if (e.active) continue;
+  for (ExplosionRecord& e : free_slots(Explosion)) {
     e.active = 1;
     e.drift_x = drift_x;
     e.drift_y = drift_y;

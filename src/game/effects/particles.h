@@ -82,4 +82,7 @@ void dump_particles_state(StateWriter& w);
 // Its records, in the list of the world (each back to its program-start value).
 void list_particle_records(RecordList& list);
 
+// A new game: the explosions, sparks, debris, bursts and missiles emptied.
+void empty_effect_pools();
+
 }  // namespace nova

@@ -45,7 +45,13 @@ void list_panel_records(RecordList& list) {
   list.add("Score", Score);
   list.add("chain_display_timer", chain_display_timer);
   list.add("flash_timer", flash_timer);
-  list.add("flash_fill_colour", flash_fill_colour);
+  list.add_not_dumped("flash_fill_colour", flash_fill_colour, "chosen by colour_option, which the dump holds");
+}
+
+void reset_panel() {
+  Score = 0;
+  chain_display_timer = 0;
+  flash_timer = 0;
 }
 
 }  // namespace nova

@@ -37,4 +37,7 @@ void list_panel_records(RecordList& list);
 // The score and the two timers of the panel.
 void dump_panel_state(StateWriter& w);
 
+// A new game: no score, no chain display, no eat flash.
+void reset_panel();
+
 }  // namespace nova

@@ -78,4 +78,7 @@ void dump_bomb_state(StateWriter& w);
 // Its records, in the list of the world (each back to its program-start value).
 void list_bomb_records(RecordList& list);
 
+// A new game: no bomb, no ring and no smoke.
+void disarm_bomb();
+
 }  // namespace nova

@@ -74,4 +74,8 @@ void dump_hand_state(StateWriter& w);
 // Its records, in the list of the world (each back to its program-start value).
 void list_hand_records(RecordList& list);
 
+// A new game: the hand ready at the ship with no chain, no cargo and its trail gathered at the
+// ship's start; no item delivered or rare. Needs the ship placed first.
+void ready_hand_for_new_game();
+
 }  // namespace nova

@@ -57,4 +57,7 @@ void dump_loss_state(StateWriter& w);
 // Its records, in the list of the world (each back to its program-start value).
 void list_loss_records(RecordList& list);
 
+// A new game: no loss sequence running and its particles gone.
+void reset_loss_sequence();
+
 }  // namespace nova

@@ -48,4 +48,9 @@ void dump_hand_and_deliveries(StateWriter& w);
 // Its records, in the list of the world (each back to its program-start value).
 void list_player_records(RecordList& list);
 
+// A new game: the ship below the screen waiting for its scripted arrival, with its full life, and
+// no shot in flight.
+void place_ship_for_new_game();
+void empty_player_shots();
+
 }  // namespace nova

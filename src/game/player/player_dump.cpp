@@ -1,4 +1,5 @@
 // The ship's, the shots' and the hand's records in the state dump, under the names the game uses.
+#include "core/pools.h"
 #include "core/record_list.h"
 #include "core/state_dump.h"
 #include "game/player/hand.h"
@@ -96,6 +97,29 @@ void list_player_records(RecordList& list) {
   list.add("PlayerShot", PlayerShot);
   list.add("MuzzleSpark", MuzzleSpark);
   list.add("shot_fire_timer", shot_fire_timer);
+}
+
+void place_ship_for_new_game() {
+  Player.life = 10;
+  Player.x = 160.0f;
+  Player.y = 650.0f;
+  Player.zoom = 120.0f;
+  Player.controls_enabled = 0;
+  Player.hurt = 0;
+  Player.hurt_frame = 0;
+  Player.deliveries = 0;
+  // The ship's picture cell too: a new game shows the ship as a fresh program does.
+  const PlayerState start;
+  Player.frame_u0 = start.frame_u0;
+  Player.frame_u1 = start.frame_u1;
+  Player.frame_v0 = start.frame_v0;
+  Player.frame_v1 = start.frame_v1;
+}
+
+void empty_player_shots() {
+  for (PlayerShotVolley& v : PlayerShot) v.live = 0;
+  empty_pool(MuzzleSpark);
+  shot_fire_timer = 0;
 }
 
 }  // namespace nova

@@ -2,6 +2,7 @@
 // pictures and text, the rising large ship, the figure's animation, sparks, the light beam, the
 // large picture and the white-out) and the skip with the hand button.
 #include "game/preboss/preboss_cutscene.h"
+#include "core/pools.h"
 #include "core/record_list.h"
 
 #include <algorithm>
@@ -30,16 +31,14 @@ std::array<CutsceneSparkRecord, CUTSCENE_SPARK_SLOTS> CutsceneSpark;
 std::array<CutsceneDrifterRecord, CUTSCENE_DRIFTER_SLOTS> CutsceneDrifter;
 
 void spawn_cutscene_spark(float x, float y) {
-  for (CutsceneSparkRecord& s : CutsceneSpark) {
-    if (s.on) continue;
+  for (CutsceneSparkRecord& s : free_slots(CutsceneSpark)) {
     s = {1, 0.0f, x, y};
     return;
   }
 }
 
 void spawn_cutscene_drifter(float x, float y) {
-  for (CutsceneDrifterRecord& d : CutsceneDrifter) {
-    if (d.on) continue;
+  for (CutsceneDrifterRecord& d : free_slots(CutsceneDrifter)) {
     d.on = 1;
     d.x = x;
     d.y = y;
@@ -475,6 +474,14 @@ void list_preboss_records(RecordList& list) {
   list.add("TextLineFill", TextLineFill);
   list.add("CutsceneSpark", CutsceneSpark);
   list.add("CutsceneDrifter", CutsceneDrifter);
+}
+
+void reset_preboss_cutscene() {
+  TextLineShown.fill(0);
+  TextLineFill.fill(0);
+  empty_pool(CutsceneSpark);
+  empty_pool(CutsceneDrifter);
+  PrebossCutscene = PrebossCutsceneState{};
 }
 
 }  // namespace nova

@@ -59,4 +59,7 @@ void dump_preboss_cutscene_state(StateWriter& w);
 // Its records, in the list of the world (each back to its program-start value).
 void list_preboss_records(RecordList& list);
 
+// A new game: the scene's text lines, its particles and its state back to their start.
+void reset_preboss_cutscene();
+
 }  // namespace nova

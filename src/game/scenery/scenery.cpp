@@ -170,4 +170,15 @@ void list_scenery_records(RecordList& list) {
   list.add("Cloud", Cloud);
 }
 
+void start_scenery() {
+  Scroll.page = 1;
+  Scroll.accumulator = 0;
+  ScrollSpeed = 1.8f;
+  Scroll.offset = 240;
+  Scroll.scrolled = 0;
+  FarObject.y = -5295.0f;
+  FarObject.x = 0;
+  for (CloudRecord& c : Cloud) c.y = CLOUD_FREE_Y;
+}
+
 }  // namespace nova

@@ -49,4 +49,8 @@ void list_scenery_records(RecordList& list);
 // ScrollSpeed, the page scroll, the far object and the clouds in use.
 void dump_scenery_state(StateWriter& w);
 
+// A new game: the first page at its start, the new game's scroll speed, the far object far above
+// and every cloud free.
+void start_scenery();
+
 }  // namespace nova

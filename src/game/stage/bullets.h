@@ -115,4 +115,7 @@ void dump_bullets_state(StateWriter& w);
 // Its records, in the list of the world (each back to its program-start value).
 void list_bullet_records(RecordList& list);
 
+// A new game: every enemy bullet pool emptied.
+void empty_enemy_bullets();
+
 }  // namespace nova

@@ -185,4 +185,8 @@ void dump_enemy_record(StateWriter& w, int slot, const Enemy& e);
 // Its records, in the list of the world (each back to its program-start value).
 void list_enemy_records(RecordList& list);
 
+// A new game: every enemy pool emptied, and every item emptied with its kind cleared.
+void empty_enemy_pools();
+void empty_items();
+
 }  // namespace nova

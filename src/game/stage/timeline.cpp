@@ -20,6 +20,7 @@ void reset_stage_timeline() {
   StageTimeline.fill(TimelineEvent{});
   const auto events = stage_events();
   std::copy(events.begin(), events.end(), StageTimeline.begin());
+  TimelineCursor = 0;
 }
 
 namespace {
@@ -374,7 +375,8 @@ void run_stage_timeline() {
 void dump_timeline_state(StateWriter& w) { w.field("TimelineCursor", TimelineCursor); }
 
 void list_timeline_records(RecordList& list) {
-  list.add_constant("StageTimeline", StageTimeline);
+  list.add_not_dumped("StageTimeline", StageTimeline,
+                      "the stage's events, copied in by every new game and never changed");
   list.add("TimelineCursor", TimelineCursor);
 }
 
