@@ -244,29 +244,41 @@ TEST(Watch, OptionsThatDoNotGoTogetherAreRefused) {
 }
 
 // A practice from a clock and a whole immune game of the same seed, untouched by the player,
-// compared entry by entry where the practice begins; only its mark differs.
+// compared entry by entry and picture for picture; only the practice's mark differs. The last
+// case is a few frames into the boss phase, whose pictures the run-up loaded without drawing.
 TEST(PracticeFrom, StartsWhereAnUntouchedImmuneGameStandsAtThatClock) {
   GameFolder folder{"nova-practice-from"};
-  const long clocks[] = {20000, 36000};
-  ASSERT_EQ(test::run_game(folder, {"--headless", "--play", "--practice-immune", "--seed", "77", "--frames", "36001",
-                                    "--state", "20001:real20000.json", "--state", "36001:real36000.json"}),
-            0);
-  for (long clock : clocks) {
-    const std::string t = std::to_string(clock);
-    ASSERT_EQ(test::run_game(folder, {"--headless", "--play", "--practice-from", t, "--seed", "77", "--frames", "2",
-                                      "--state", "2:from" + t + ".json"}),
-              0);
-    auto real = test::dump_entries(read_text(folder / ("real" + t + ".json")));
-    auto from = test::dump_entries(read_text(folder / ("from" + t + ".json")));
-    ASSERT_GT(real.size(), 40u);
-    EXPECT_EQ(test::dump_number(from.at("practice"), "from"), clock);
-    EXPECT_EQ(test::dump_number(from.at("practice"), "immune"), 0);  // the practice itself is not immune
-    EXPECT_EQ(from.at("StageClock"), t);
-    for (const auto& [name, text] : real) {
-      if (name == "practice") continue;
-      EXPECT_EQ(from[name], text) << "at " << clock << ": " << name;
+  struct Case {
+    long clock;
+    long frame;  // of the practice run; the real game's frame is clock + frame - 1
+  } cases[] = {{20000, 2}, {36000, 2}, {41150, 6}};
+  std::vector<std::string> real_args = {"--headless", "--play", "--practice-immune", "--seed", "77",
+                                        "--frames",   "41160"};
+  for (const Case& c : cases) {
+    const std::string f = std::to_string(c.clock + c.frame - 1);
+    for (const char* option : {"--state", "--screenshot"}) {
+      real_args.push_back(option);
+      real_args.push_back(f + ":real" + f + (std::string(option) == "--state" ? ".json" : ".png"));
     }
-    EXPECT_EQ(from.size(), real.size());
+  }
+  ASSERT_EQ(test::run_game(folder, real_args), 0);
+  for (const Case& c : cases) {
+    const std::string t = std::to_string(c.clock), f = std::to_string(c.frame);
+    const std::string real = "real" + std::to_string(c.clock + c.frame - 1);
+    ASSERT_EQ(test::run_game(folder, {"--headless", "--play", "--practice-from", t, "--seed", "77", "--frames", f,
+                                      "--state", f + ":from" + t + ".json", "--screenshot", f + ":from" + t + ".png"}),
+              0);
+    auto expected = test::dump_entries(read_text(folder / (real + ".json")));
+    auto from = test::dump_entries(read_text(folder / ("from" + t + ".json")));
+    ASSERT_GT(expected.size(), 40u);
+    EXPECT_EQ(test::dump_number(from.at("practice"), "from"), c.clock);
+    EXPECT_EQ(test::dump_number(from.at("practice"), "immune"), 0);  // the practice itself is not immune
+    for (const auto& [name, text] : expected) {
+      if (name == "practice") continue;
+      EXPECT_EQ(from[name], text) << "at " << c.clock << ": " << name;
+    }
+    EXPECT_EQ(from.size(), expected.size());
+    EXPECT_EQ(read_text(folder / ("from" + t + ".png")), read_text(folder / (real + ".png"))) << "at " << c.clock;
   }
   EXPECT_FALSE(fs::exists(folder / "gamedata.dat"));
 }
