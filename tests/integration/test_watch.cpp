@@ -90,7 +90,7 @@ TEST(Watch, ASeekShowsThePictureOfAStraightPlay) {
     ASSERT_GT(straight.game_over, 2000) << game.name;
     const long end = straight.game_over;
     // The first play frame, the first frames' clears, two moments of play, and the game over
-    // (which the demo itself never shows: it ends before).
+    // (which the demo itself never shows: it ends before, so a straight watch shows it).
     const std::vector<long> frames = {2, 5, end / 3, 2 * end / 3, end};
     std::string shots;
     for (long f : frames)
@@ -98,7 +98,9 @@ TEST(Watch, ASeekShowsThePictureOfAStraightPlay) {
     ASSERT_EQ(
         run_game_shell(folder.path(), "--demo r.dat --headless --frames " + std::to_string(2 * end / 3) + shots).status,
         0);
-    ASSERT_EQ(run_game_shell(folder.path(), "--verify r.dat --screenshot " + std::to_string(end) + ":" + png(end, "d"))
+    // The game over, from a watch played straight from its start, every frame drawn.
+    ASSERT_EQ(run_game_shell(folder.path(),
+                             "--watch r.dat --headless --screenshot " + std::to_string(end) + ":" + png(end, "d"))
                   .status,
               0);
     for (long f : frames) {
@@ -109,6 +111,40 @@ TEST(Watch, ASeekShowsThePictureOfAStraightPlay) {
       EXPECT_NE(w.out.find("hash=" + straight.hash.at(f)), std::string::npos) << game.name << " " << f << w.out;
       EXPECT_EQ(read_text(folder / png(f, "s")), read_text(folder / png(f, "d"))) << game.name << " frame " << f;
     }
+  }
+}
+
+// A recorded game through the whole stage into the boss phase (pinned with the recordings of
+// the verifier's tests, when they are there): seeks into the boss phase and to the game over
+// show the pictures of a straight play, and of the boss's entry.
+TEST(Watch, ASeekIntoTheBossPhaseShowsThePictureOfAStraightPlay) {
+  const fs::path pinned = fs::path(NOVA_SOURCE_DIR) / "tests/integration/pinned/boss_loss.dat";
+  if (!fs::exists(pinned)) GTEST_SKIP() << "no recording through the boss phase";
+  GameFolder folder{"nova-watch"};
+  fs::copy_file(pinned, folder / "r.dat");
+  const GameRun v = run_game_shell(folder.path(), "--verify r.dat --hash-every straight.txt");
+  ASSERT_EQ(v.status, 0) << v.out;
+  const long end = std::stol(v.out.substr(v.out.find("frames=") + 7));
+  long entry = 0;  // the frame that enters the boss phase
+  {
+    std::ifstream in(folder / "straight.txt");
+    long frame = 0;
+    double clock = 0;
+    std::string hash;
+    while (in >> frame >> clock >> hash && !entry)
+      if (clock == 41151) entry = frame;
+  }
+  ASSERT_GT(entry, 0);
+  const std::vector<long> frames = {entry + 1, entry + 2000, end};
+  std::string shots;
+  for (long f : frames) shots += " --screenshot " + std::to_string(f) + ":" + png(f, "d");
+  ASSERT_EQ(run_game_shell(folder.path(), "--watch r.dat --headless" + shots).status, 0);
+  for (long f : frames) {
+    ASSERT_EQ(run_game_shell(folder.path(), "--watch r.dat --headless --frames 1 --seek " + std::to_string(f) +
+                                                " --screenshot " + std::to_string(f) + ":" + png(f, "s"))
+                  .status,
+              0);
+    EXPECT_EQ(read_text(folder / png(f, "s")), read_text(folder / png(f, "d"))) << "frame " << f;
   }
 }
 
