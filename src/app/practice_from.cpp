@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "core/modes.h"
 #include "core/practice.h"
+#include "game/world/world.h"
 #include "input/controls.h"
 #include "render/display.h"
 #include "render/gfx.h"
@@ -44,7 +45,7 @@ void run_practice_start() {
   while (StageClock < Practice.from && GameMode == MODE_PLAY && !world_frozen) {
     if (StageClock + 1 == drawn_from) {
       set_pixels(true);
-      reload_play_pictures();
+      reload_play_pictures(play_pictures_now());
     }
     run_play_frame();
   }

@@ -9,6 +9,7 @@
 #include "app/watch_overlay.h"
 #include "core/modes.h"
 #include "core/pacing.h"
+#include "game/world/world.h"
 #include "input/controls.h"
 #include "input/replay.h"
 #include "render/display.h"
@@ -92,7 +93,7 @@ bool run_to(long target, bool quiet = false) {
       set_pixels(true);
       // The pictures loaded while nothing was drawn (a new game's, the boss's) are loaded
       // again for where the game now stands, as after a display switch.
-      if (GameMode == MODE_PLAY) reload_play_pictures();
+      if (GameMode == MODE_PLAY) reload_play_pictures(play_pictures_now());
     }
     Watch.run(f, f == target && !quiet);
     Watch.frame = f;
