@@ -9,6 +9,7 @@
 #include "app/watch_overlay.h"
 #include "core/modes.h"
 #include "core/pacing.h"
+#include "core/state_dump.h"
 #include "game/world/world.h"
 #include "input/controls.h"
 #include "input/replay.h"
@@ -95,8 +96,8 @@ bool run_to(long target, bool quiet = false) {
       // again for where the game now stands, as after a display switch.
       if (GameMode == MODE_PLAY) reload_play_pictures(play_pictures_now());
     }
-    Watch.run(f, f == target && !quiet);
     Watch.frame = f;
+    Watch.run(f, f == target && !quiet);
     if (GameMode == MODE_PLAY && boss_phase && Watch.boss_entry == 0) Watch.boss_entry = f;
     if (f >= WATCH_FIRST_PLAY_FRAME && game_over_reached()) {
       if (Watch.last == 0) Watch.last = f;
@@ -275,6 +276,19 @@ int compose_watch_picture(Surface& out) {
     }
   }
   return width;
+}
+
+void dump_watch_state(StateWriter& w) {
+  w.begin_object("watch");
+  w.field("frame", static_cast<long long>(Watch.frame));
+  w.field("game_over_frame", static_cast<long long>(Watch.last));
+  w.field("boss_entry_frame", static_cast<long long>(Watch.boss_entry));
+  w.field("paused", Watch.paused ? 1 : 0);
+  w.field("speed", kSpeedNames[Watch.speed]);
+  w.field("bar", Watch.bar ? 1 : 0);
+  w.field("inputs", Watch.inputs ? 1 : 0);
+  w.field("hit_boxes", Watch.hit_boxes ? 1 : 0);
+  w.end_object();
 }
 
 bool watch_overlays_on() { return Watch.bar || Watch.inputs || Watch.hit_boxes; }

@@ -8,6 +8,8 @@
 
 namespace nova {
 
+class StateWriter;
+
 // Frames of a watched game count as in a straight run of the same file as the demo: frame 1 is
 // the title frame that starts the demo, frame 2 the first play frame.
 constexpr long WATCH_FIRST_PLAY_FRAME = 2;
@@ -40,6 +42,9 @@ bool watch_at_end();
 // lie over its bottom, faded. out is 640 x 480, as the primary; returns the width shown (640
 // in full screen, else visible_width()).
 int compose_watch_picture(Surface& out);
+// The viewer's state in the dump (only while watching): the frame shown, the game over and
+// the boss's entry as far as known, the pause, the speed and the overlays.
+void dump_watch_state(StateWriter& w);
 // Whether any overlay is on (headless runs start with none, so their pictures are the game's).
 bool watch_overlays_on();
 

@@ -216,7 +216,7 @@ TEST(Watch, EveryOverlayOnLeavesTheWorldAsTheDemoHasIt) {
   const GameRun w = run_game_shell(folder.path(),
                                    "--watch r.dat --headless --inputs overlays.txt --hash-every w.txt "
                                    "--screenshot " +
-                                       std::to_string(middle) + ":o.png");
+                                       std::to_string(middle) + ":o.png --state " + std::to_string(middle) + ":o.json");
   ASSERT_EQ(w.status, 0) << w.out;
   ASSERT_EQ(
       run_game_shell(folder.path(), "--demo r.dat --headless --frames " + std::to_string(middle) +
@@ -229,7 +229,10 @@ TEST(Watch, EveryOverlayOnLeavesTheWorldAsTheDemoHasIt) {
   // The demo's frames, then on to the game over as --verify plays it.
   for (std::size_t i = 0; i < demo.size(); ++i) EXPECT_EQ(watched[i], demo[i]) << "frame " << i + 1;
   EXPECT_EQ(watched.back().second, straight.hash.at(straight.game_over));
-  // The overlays were drawn: the picture of the watch is not the demo's.
+  // The overlays were on and drawn: the picture of the watch is not the demo's.
+  const std::string watch = test::dump_entries(read_text(folder / "o.json")).at("watch");
+  for (const char* overlay : {"bar", "inputs", "hit_boxes"}) EXPECT_EQ(test::dump_number(watch, overlay), 1) << overlay;
+  EXPECT_EQ(test::dump_number(watch, "frame"), middle);
   EXPECT_NE(read_text(folder / "o.png"), read_text(folder / "d.png"));
 }
 
