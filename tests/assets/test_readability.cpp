@@ -168,9 +168,10 @@ TEST(Readability, ItemsWearADarkOutlineAndShotsALightRim) {
 }
 
 TEST(Readability, GameOverPromptReadsAtItsFaintest) {
-  // The game blends the prompt over the white-out with an alpha that pulses from 160 to 254
-  // (game_over.cpp); the 16-bit blend works on the stored values. At every step, the faintest
-  // tenth of the letters against the lightest tenth of the plate's face must keep 4.5:1.
+  // The game blends the prompt over the white-out with the pulse as its alpha, 0 to 254
+  // (game_over.cpp); the 16-bit blend works on the stored values. From alpha 160 up (the brighter
+  // part of every pulse, about 40 % of its frames) the faintest tenth of the letters against the lightest
+  // tenth of the plate's face must keep 4.5:1; below that the whole prompt fades into the white-out, as the pulse asks.
   const Cell* prompt = nullptr;
   for (const Cell& c : cell_table())
     if (c.name == "continue prompt") prompt = &c;

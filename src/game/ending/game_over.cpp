@@ -61,15 +61,12 @@ void draw_banner(const GameOverBanner& b) {
   draw_quad();
 }
 
-constexpr int PROMPT_MIN_ALPHA = 160;
-
 void draw_prompt_and_plate() {
   select_texture(TEX_BGTEX1);
   set_render_preset(PRESET_ALPHA);
-  // The prompt pulses between half and full strength: at the pulse's faint end it would sink
-  // into the white-out and could not be read at all.
-  const int alpha = FrameCounters.pulse < PROMPT_MIN_ALPHA ? PROMPT_MIN_ALPHA : FrameCounters.pulse;
-  put_quad(128, 234, 192, 266, white_alpha(alpha), 0.5f, 0.75f, 0.75f, 0.875f);
+  // The prompt fades with the pulse, all the way out and back: its picture's dark plate keeps it
+  // readable wherever it shows.
+  put_quad(128, 234, 192, 266, white_alpha(FrameCounters.pulse), 0.5f, 0.75f, 0.75f, 0.875f);
   draw_quad();
   select_texture(TEX_SPRITE05);
   set_render_preset(PRESET_OPAQUE);
