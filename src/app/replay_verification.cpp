@@ -17,8 +17,7 @@ int check_replay_for_play(const std::string& file) {
   const ReplayFault fault = check_replay_file(file.c_str(), &why);
   if (fault == ReplayFault::NONE) return 0;
   if (!why.empty()) why = " (" + why + ")";
-  std::fprintf(stderr, "nova: '%s' %s%s: it cannot be verified\n", file.c_str(), replay_fault_text(fault),
-               why.c_str());
+  std::fprintf(stderr, "nova: '%s' %s%s: it cannot be verified\n", file.c_str(), replay_fault_text(fault), why.c_str());
   return 2;
 }
 
