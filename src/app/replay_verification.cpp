@@ -12,12 +12,15 @@
 
 namespace nova {
 
-int begin_verification(const std::string& file) {
+int check_replay_for_play(const std::string& file) {
   const ReplayCheck check = check_replay_file(file.c_str());
-  if (check.fault != ReplayFault::NONE) {
-    std::fprintf(stderr, "nova: '%s' %s: it cannot be verified\n", file.c_str(), check.text().c_str());
-    return 2;
-  }
+  if (check.fault == ReplayFault::NONE) return 0;
+  std::fprintf(stderr, "nova: '%s' %s: it cannot be verified\n", file.c_str(), check.text().c_str());
+  return 2;
+}
+
+int begin_verification(const std::string& file) {
+  if (const int status = check_replay_for_play(file)) return status;
   replay_verification = 1;
   return 0;
 }
