@@ -398,6 +398,11 @@ void plot(const Target& t, const Pipeline& p, int x, int y, std::uint32_t argb, 
   choose_span(p, false)(&one, 1, SpanStep{}, constant);
 }
 
+void reference_keyed_rect(std::uint16_t* dst, std::ptrdiff_t dst_stride, const std::uint16_t* src,
+                          std::ptrdiff_t src_stride, int width, int height) {
+  for (; height > 0; --height, dst += dst_stride, src += src_stride) reference_keyed_row(dst, src, width);
+}
+
 std::uint32_t mix_colour(std::uint32_t a, std::uint32_t b, double f) {
   std::uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -429,6 +434,20 @@ KeyedRowCopy keyed_row_copy() {
       break;
   }
   return &copy_keyed_row<>;
+}
+
+KeyedRectCopy keyed_rect_copy() {
+  switch (current_path) {
+    case SpanPath::Reference:
+      return &reference_keyed_rect;
+#if defined(__x86_64__) || defined(__i386__)
+    case SpanPath::Avx2:
+      return avx2_keyed_rect_copy();
+#endif
+    default:
+      break;
+  }
+  return &copy_keyed_rect<>;
 }
 
 void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {

@@ -1,6 +1,7 @@
 // The software rasterizer behind the drawing model: filled triangles and convex quads, lines and
 // points of pre-transformed vertices onto an RGB565 surface.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "render/draw.h"
@@ -39,6 +40,10 @@ SpanPath span_path();
 // family of loops in use.
 using KeyedRowCopy = void (*)(std::uint16_t* dst, const std::uint16_t* src, int count);
 KeyedRowCopy keyed_row_copy();
+// The same for height rows of width pixels; the strides count pixels from one row to the next.
+using KeyedRectCopy = void (*)(std::uint16_t* dst, std::ptrdiff_t dst_stride, const std::uint16_t* src,
+                               std::ptrdiff_t src_stride, int width, int height);
+KeyedRectCopy keyed_rect_copy();
 
 // Pixel centres sit at half-integer positions: pixel (x, y) covers [x, x + 1) x [y, y + 1), and
 // a primitive covers the pixels whose centres lie inside it, with the top-left rule for centres

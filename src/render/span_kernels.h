@@ -615,6 +615,23 @@ NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t
     if (s[i]) d[i] = s[i];
 }
 
+// A whole rectangle of keyed rows, each inlined (a sprite's rows are a group or two each, so the
+// call per row would cost as much as the row).
+NOVA_SPAN_INLINE void keyed_rect(std::uint16_t* d, std::ptrdiff_t d_stride, const std::uint16_t* s,
+                                 std::ptrdiff_t s_stride, int width, int height) {
+  if (width == kLanes) {
+    for (; height > 0; --height, d += d_stride, s += s_stride) {
+      u16v src = load(s);
+      const u16v black = (u16v)(src == 0);
+      if (all(black)) continue;
+      if (any(black)) src = select(black, load(d), src);
+      std::memcpy(d, &src, sizeof src);
+    }
+    return;
+  }
+  for (; height > 0; --height, d += d_stride, s += s_stride) keyed_row(d, s, width);
+}
+
 #undef NOVA_SPAN_INLINE
 
 // A source term in channel units, rounded: (((c * m) >> scale) + 128) >> 8 for a channel c
@@ -834,6 +851,12 @@ void copy_keyed_row(std::uint16_t* dst, const std::uint16_t* src, int count) {
   detail::keyed_row(dst, src, count);
 }
 
+template <Isa I = Isa::Portable>
+void copy_keyed_rect(std::uint16_t* dst, std::ptrdiff_t dst_stride, const std::uint16_t* src, std::ptrdiff_t src_stride,
+                     int width, int height) {
+  detail::keyed_rect(dst, dst_stride, src, src_stride, width, height);
+}
+
 // The span loop for one combination of sampling, colour key, colour source and blend, from a
 // family of loops: Loops::get<T, Key, Gouraud, B>() names one of them.
 template <class Loops, TexMode T, bool Key, bool Gouraud>
@@ -876,6 +899,7 @@ SpanFn select_span(TexMode t, bool key, bool gouraud, BlendKind b) {
 // The same loops built for AVX2 (span_avx2.cpp); only to be called where the processor has it.
 SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b);
 KeyedRowCopy avx2_keyed_row_copy();
+KeyedRectCopy avx2_keyed_rect_copy();
 #endif
 
 }  // namespace nova::raster

@@ -2,6 +2,7 @@
 // keyed rows exactly as they do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -326,6 +327,35 @@ TEST(SpanPaths, KeyedRowCopiesMatchTheReference) {
         reference(want.data() + 3, src.data() + offset, length);
         copy(got.data() + 3, src.data() + offset, length);
         ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", length " << length << ", offset " << offset;
+      }
+  }
+  raster::use_span_path(before);
+}
+
+// Whole keyed rectangles (a sprite's width, one group, narrower and wider ones) between surfaces
+// of different widths, against the reference's rows.
+TEST(SpanPaths, KeyedRectCopiesMatchTheReference) {
+  const raster::SpanPath before = raster::span_path();
+  Rng rng{4242};
+  constexpr int kSrcWidth = 64, kDstWidth = 100, kRows = 40;
+  std::vector<std::uint16_t> src(kSrcWidth * kRows), base(kDstWidth * kRows);
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    const int run = static_cast<int>(i / 7) % 3;  // black, visible, mixed
+    src[i] = static_cast<std::uint16_t>(run == 0 ? 0 : run == 1 ? rng.next() | 1 : rng.next() % 3 ? rng.next() : 0);
+  }
+  for (std::uint16_t& p : base) p = static_cast<std::uint16_t>(rng.next());
+  ASSERT_TRUE(raster::use_span_path(raster::SpanPath::Reference));
+  const raster::KeyedRowCopy reference = raster::keyed_row_copy();
+  for (raster::SpanPath path : {raster::SpanPath::Reference, raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
+    if (!raster::use_span_path(path)) continue;
+    for (int width : {1, 7, 8, 9, 15, 16, 17, 32, 33, 64})
+      for (int offset : {0, 3}) {
+        const int w = std::min(width, kSrcWidth - offset), h = kRows - 3;
+        std::vector<std::uint16_t> want = base, got = base;
+        for (int row = 0; row < h; ++row)
+          reference(want.data() + (row + 2) * kDstWidth + 5, src.data() + row * kSrcWidth + offset, w);
+        raster::keyed_rect_copy()(got.data() + 2 * kDstWidth + 5, kDstWidth, src.data() + offset, kSrcWidth, w, h);
+        ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", width " << w << ", offset " << offset;
       }
   }
   raster::use_span_path(before);
