@@ -47,19 +47,19 @@ bool has_avx2() {
 SpanPath best_path() { return has_avx2() ? SpanPath::Avx2 : SpanPath::Vector; }
 SpanPath current_path = best_path();
 
-SpanFn choose_span(const Pipeline& p, bool gouraud) {
+SpanFn choose_span(const Pipeline& p, bool gouraud, BlendKind blend) {
   const TexMode t = !p.texels ? TexMode::Flat : p.linear ? TexMode::Linear : TexMode::Nearest;
   switch (current_path) {
     case SpanPath::Reference:
-      return select_span<ReferenceLoops>(t, p.colour_key, gouraud, p.blend);
+      return select_span<ReferenceLoops>(t, p.colour_key, gouraud, blend);
 #if defined(__x86_64__) || defined(__i386__)
     case SpanPath::Avx2:
-      return avx2_span(t, p.colour_key, gouraud, p.blend);
+      return avx2_span(t, p.colour_key, gouraud, blend);
 #endif
     default:
       break;
   }
-  return select_span<VectorLoops>(t, p.colour_key, gouraud, p.blend);
+  return select_span<VectorLoops>(t, p.colour_key, gouraud, blend);
 }
 
 SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
@@ -71,9 +71,26 @@ SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
     case BlendKind::Alpha:
       return constant_colour<BlendKind::Alpha>(p.texels, argb);
     case BlendKind::Black:
+    case BlendKind::Copy:
       break;
   }
   return constant_colour<BlendKind::Black>(p.texels, argb);
+}
+
+// The cheapest blend that gives the same pixels as p.blend for a primitive of one colour c:
+// fully opaque alpha keeps nothing of the destination, so it is opaque; opaque nearest texels at
+// full colour are the texels themselves. None where nothing would change: an added black, or a
+// fully transparent alpha.
+enum class Reduced { Draw, Nothing };
+Reduced reduce_blend(const Pipeline& p, const SpanConst& c, BlendKind& blend) {
+  blend = p.blend;
+  const bool black = c.mr == 0 && c.mg == 0 && c.mb == 0;
+  if (blend == BlendKind::Add && black) return Reduced::Nothing;
+  if (blend == BlendKind::Alpha && black && c.keep == 256) return Reduced::Nothing;
+  if (blend == BlendKind::Alpha && c.keep == 0) blend = BlendKind::Opaque;
+  if (blend == BlendKind::Opaque && p.texels && !p.linear && c.mr == 256 && c.mg == 256 && c.mb == 256)
+    blend = BlendKind::Copy;
+  return Reduced::Draw;
 }
 
 bool usable(const QuadVertex& v) {
@@ -346,8 +363,10 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
     if (make_edge(*v[i], *v[(i + 1) % n], poly.edges[poly.edge_count])) ++poly.edge_count;
 
   const bool gouraud = p.gouraud && !same_colour(v, n);
-  poly.span = choose_span(p, gouraud);
   poly.constant = constant_for(p, v[0]->color);
+  BlendKind blend = p.blend;
+  if (!gouraud && reduce_blend(p, poly.constant, blend) == Reduced::Nothing) return;
+  poly.span = choose_span(p, gouraud, blend);
   SpanStep& step = poly.step;
   if (p.texels) {
     // Whole pages can be dropped from the coordinates, since the page repeats.
@@ -395,7 +414,7 @@ void plot(const Target& t, const Pipeline& p, int x, int y, std::uint32_t argb, 
   SpanConst constant = constant_for(p, argb);
   constant.set_lanes(SpanStep{});
   constant.end = t.surface->pixels.data() + t.surface->pixels.size();
-  choose_span(p, false)(&one, 1, SpanStep{}, constant);
+  choose_span(p, false, p.blend)(&one, 1, SpanStep{}, constant);
 }
 
 void reference_keyed_rect(std::uint16_t* dst, std::ptrdiff_t dst_stride, const std::uint16_t* src,

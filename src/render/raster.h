@@ -10,7 +10,9 @@
 namespace nova::raster {
 
 enum class Cull { None, Clockwise, CounterClockwise };
-enum class BlendKind { Opaque, Add, Alpha, Black };
+// Copy is never asked for: the rasterizer picks it for nearest texels at full colour over an
+// opaque (or fully opaque alpha) primitive, which then land exactly as they are in the page.
+enum class BlendKind { Opaque, Add, Alpha, Black, Copy };
 
 // The drawing behaviour that the device's render states add up to.
 struct Pipeline {

@@ -457,6 +457,7 @@ NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::
 struct Texels {
   u16v r, g, b;
   u16v visible;
+  u16v raw;  // nearest: the texels as they are in the page
 };
 
 template <TexMode T>
@@ -584,6 +585,7 @@ NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
   } else if constexpr (T == TexMode::Nearest) {
     const u16v p = f.t00;
     t.r = red(p), t.g = green(p), t.b = blue(p);
+    t.raw = p;
     t.visible = Key ? (u16v)(p != 0) : splat(0xFFFF);
   } else {
     // Along the rows first, then between them.
@@ -659,6 +661,12 @@ template <TexMode T, bool Gouraud, BlendKind B>
   const u16v mask = t.visible & mask_in;
   if (!any(mask)) return;
 
+  if constexpr (B == BlendKind::Copy) {
+    static_assert(T == TexMode::Nearest && !Gouraud);
+    const u16v result = all(mask) ? t.raw : select(mask, t.raw, load(dst));
+    std::memcpy(dst, &result, sizeof result);
+    return;
+  }
   const u16v old = load(dst);
   u16v mr, mg, mb, keep;
   if constexpr (Gouraud) {
@@ -868,6 +876,9 @@ SpanFn select_span(BlendKind b) {
       return Loops::template get<T, Key, Gouraud, BlendKind::Add>();
     case BlendKind::Alpha:
       return Loops::template get<T, Key, Gouraud, BlendKind::Alpha>();
+    case BlendKind::Copy:
+      if constexpr (T == TexMode::Nearest && !Gouraud) return Loops::template get<T, Key, Gouraud, BlendKind::Copy>();
+      return Loops::template get<T, Key, Gouraud, BlendKind::Opaque>();
     case BlendKind::Black:
       break;
   }

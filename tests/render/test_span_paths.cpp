@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/raster.h"
+#include "render/span_reference.h"
 #include "render/surface.h"
 
 namespace nova::testing {
@@ -357,6 +358,70 @@ TEST(SpanPaths, KeyedRectCopiesMatchTheReference) {
         raster::keyed_rect_copy()(got.data() + 2 * kDstWidth + 5, kDstWidth, src.data() + offset, kSrcWidth, w, h);
         ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", width " << w << ", offset " << offset;
       }
+  }
+  raster::use_span_path(before);
+}
+
+// A primitive of one colour may be drawn with a cheaper blend (or not at all) where that gives
+// the same pixels: fully opaque alpha, full colour, added black, fully transparent. A quad laid
+// texel for pixel on the screen must land as the reference loop of the blend asked for gives
+// each pixel from its own texel.
+template <raster::BlendKind B, bool Key>
+void reference_pixel(std::uint16_t* dst, bool linear, std::uint32_t u, std::uint32_t v, const raster::SpanConst& c) {
+  const raster::SpanStart start{u, v, 0, 0, 0, 0};
+  if (linear) {
+    raster::reference_span<raster::TexMode::Linear, Key, false, B>(dst, 1, start, raster::SpanStep{}, c);
+  } else {
+    raster::reference_span<raster::TexMode::Nearest, Key, false, B>(dst, 1, start, raster::SpanStep{}, c);
+  }
+}
+
+template <raster::BlendKind B>
+void expect_reduced_blend_matches(const std::vector<std::uint16_t>& page, const std::vector<std::uint16_t>& base,
+                                  std::uint32_t argb, bool linear, bool key) {
+  constexpr int kSize = 48, kLeft = 8, kSide = 32;
+  Surface got(kSize, kSize);
+  got.pixels = base;
+  std::vector<std::uint16_t> want = base;
+  raster::Pipeline p;
+  p.texels = page.data();
+  p.linear = linear;
+  p.colour_key = key;
+  p.blend = B;
+  const float t0 = 40 / 256.0f, t1 = (40 + kSide) / 256.0f;
+  QuadVertex q[4];
+  const float xs[4] = {kLeft, kLeft + kSide, kLeft + kSide, kLeft},
+              ys[4] = {kLeft, kLeft, kLeft + kSide, kLeft + kSide};
+  const float us[4] = {t0, t1, t1, t0}, vs[4] = {t0, t0, t1, t1};
+  for (int k = 0; k < 4; ++k) q[k] = QuadVertex{xs[k], ys[k], 0, 1, argb, 0, us[k], vs[k]};
+  raster::fill_quad(raster::Target{&got, kSize, kSize}, p, q);
+  const raster::SpanConst c = raster::constant_colour<B>(page.data(), argb);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const std::uint32_t u = static_cast<std::uint32_t>(40 + x) << 16 | 0x8000;
+      const std::uint32_t v = static_cast<std::uint32_t>(40 + y) << 16 | 0x8000;
+      std::uint16_t* d = want.data() + (kLeft + y) * kSize + kLeft + x;
+      key ? reference_pixel<B, true>(d, linear, u, v, c) : reference_pixel<B, false>(d, linear, u, v, c);
+    }
+  ASSERT_EQ(got.pixels, want) << "blend " << static_cast<int>(B) << ", colour " << std::hex << argb
+                              << (linear ? ", bilinear" : ", nearest") << (key ? ", keyed" : "");
+}
+
+TEST(SpanPaths, OneColourPrimitivesLandAsTheirBlendGives) {
+  const raster::SpanPath before = raster::span_path();
+  Rng rng{99};
+  const std::vector<std::uint16_t> page = make_page(rng);
+  std::vector<std::uint16_t> base(48 * 48);
+  for (std::uint16_t& p : base) p = static_cast<std::uint16_t>(rng.next());
+  for (raster::SpanPath path : {raster::SpanPath::Reference, raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
+    if (!raster::use_span_path(path)) continue;
+    for (std::uint32_t argb : {0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x00000000u, 0x80FFFFFFu, 0xFF808080u})
+      for (bool linear : {false, true})
+        for (bool key : {false, true}) {
+          expect_reduced_blend_matches<raster::BlendKind::Opaque>(page, base, argb, linear, key);
+          expect_reduced_blend_matches<raster::BlendKind::Add>(page, base, argb, linear, key);
+          expect_reduced_blend_matches<raster::BlendKind::Alpha>(page, base, argb, linear, key);
+        }
   }
   raster::use_span_path(before);
 }
