@@ -849,6 +849,26 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
       return;
     }
   }
+  if constexpr (B == BlendKind::Copy) {
+    // Texel for pixel (upright, unscaled): a span is a run of its texel row, wrapping at the
+    // page's last column.
+    if (step.du == 65536 && step.dv == 0) {
+      for (int r = 0; r < row_count; ++r) {
+        const std::uint16_t* texel_row = texels + (((rows[r].start.v >> 16) & 255) << 8);
+        int column = static_cast<int>((rows[r].start.u >> 16) & 255);
+        for (int i = 0, count = rows[r].count; i < count; column = 0) {
+          const int run = count - i < 256 - column ? count - i : 256 - column;
+          if constexpr (Key) {
+            keyed_row(rows[r].dst + i, texel_row + column, run);
+          } else {
+            std::memcpy(rows[r].dst + i, texel_row + column, static_cast<std::size_t>(run) * 2);
+          }
+          i += run;
+        }
+      }
+      return;
+    }
+  }
   for (int r = 0; r < row_count; ++r) draw_row<T, Key, Gouraud, B>(rows[r], texels, end, step, lanes, constant);
 }
 

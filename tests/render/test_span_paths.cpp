@@ -365,7 +365,7 @@ TEST(SpanPaths, KeyedRectCopiesMatchTheReference) {
 // A primitive of one colour may be drawn with a cheaper blend (or not at all) where that gives
 // the same pixels: fully opaque alpha, full colour, added black, fully transparent. A quad laid
 // texel for pixel on the screen must land as the reference loop of the blend asked for gives
-// each pixel from its own texel.
+// each pixel from its own texel, the page wrapping.
 template <raster::BlendKind B, bool Key>
 void reference_pixel(std::uint16_t* dst, bool linear, std::uint32_t u, std::uint32_t v, const raster::SpanConst& c) {
   const raster::SpanStart start{u, v, 0, 0, 0, 0};
@@ -379,7 +379,8 @@ void reference_pixel(std::uint16_t* dst, bool linear, std::uint32_t u, std::uint
 template <raster::BlendKind B>
 void expect_reduced_blend_matches(const std::vector<std::uint16_t>& page, const std::vector<std::uint16_t>& base,
                                   std::uint32_t argb, bool linear, bool key) {
-  constexpr int kSize = 48, kLeft = 8, kSide = 32;
+  // The quad's texels run across the page's last column and row.
+  constexpr int kSize = 48, kLeft = 8, kSide = 32, kFirstTexel = 240;
   Surface got(kSize, kSize);
   got.pixels = base;
   std::vector<std::uint16_t> want = base;
@@ -388,7 +389,7 @@ void expect_reduced_blend_matches(const std::vector<std::uint16_t>& page, const 
   p.linear = linear;
   p.colour_key = key;
   p.blend = B;
-  const float t0 = 40 / 256.0f, t1 = (40 + kSide) / 256.0f;
+  const float t0 = kFirstTexel / 256.0f, t1 = (kFirstTexel + kSide) / 256.0f;
   QuadVertex q[4];
   const float xs[4] = {kLeft, kLeft + kSide, kLeft + kSide, kLeft},
               ys[4] = {kLeft, kLeft, kLeft + kSide, kLeft + kSide};
@@ -398,8 +399,8 @@ void expect_reduced_blend_matches(const std::vector<std::uint16_t>& page, const 
   const raster::SpanConst c = raster::constant_colour<B>(page.data(), argb);
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
-      const std::uint32_t u = static_cast<std::uint32_t>(40 + x) << 16 | 0x8000;
-      const std::uint32_t v = static_cast<std::uint32_t>(40 + y) << 16 | 0x8000;
+      const std::uint32_t u = static_cast<std::uint32_t>(kFirstTexel + x) << 16 | 0x8000;
+      const std::uint32_t v = static_cast<std::uint32_t>(kFirstTexel + y) << 16 | 0x8000;
       std::uint16_t* d = want.data() + (kLeft + y) * kSize + kLeft + x;
       key ? reference_pixel<B, true>(d, linear, u, v, c) : reference_pixel<B, false>(d, linear, u, v, c);
     }
