@@ -392,7 +392,7 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
     }
   }
   if (gouraud) poly.clamp_colour = !colour_within_limits(poly, v, n);
-  poly.constant.set_lanes(step);
+  poly.constant.set_lanes(step, p.texels != nullptr, gouraud);
   poly.constant.end = s.pixels.data() + s.pixels.size();
   if (p.texels) {
     gouraud ? walk_rows<true, true>(poly, s) : walk_rows<true, false>(poly, s);

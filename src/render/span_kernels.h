@@ -63,7 +63,8 @@ struct SpanConst {
   // The offsets of u, v, red, green, blue and alpha at the pixels of a group from its first
   // pixel: half A, then half B (see half_pixel). Set by set_lanes before any span is drawn.
   std::uint32_t lanes[6][kMaxLanes];
-  void set_lanes(const SpanStep& s) {
+  // Only the values a primitive has are set: u and v where textured, the colours where Gouraud.
+  void set_lanes(const SpanStep& s, bool textured = true, bool gouraud = true) {
     const std::uint32_t d[6] = {s.du,
                                 s.dv,
                                 static_cast<std::uint32_t>(s.dr),
@@ -74,7 +75,7 @@ struct SpanConst {
     rows_local = du >= 0 && du <= 65536 && dv > -65536 / kMaxLanes && dv < 65536 / kMaxLanes;
     upright = dv == 0;
     magnified = upright && s.du <= 0xD000;
-    for (int q = 0; q < 6; ++q)
+    for (int q = textured ? 0 : 2; q < (gouraud ? 6 : 2); ++q)
       for (int h = 0; h < 2; ++h)
         for (int j = 0; j < kMaxLanes / 2; ++j)
           lanes[q][kMaxLanes / 2 * h + j] = static_cast<std::uint32_t>(half_pixel(j, h)) * d[q];
@@ -612,6 +613,29 @@ NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t
     if (all(black)) continue;
     if (any(black)) src = select(black, load(d + i), src);
     std::memcpy(d + i, &src, sizeof src);
+  }
+#if defined(NOVA_SPAN_AVX2)
+  if (i + 8 <= n) {  // half a group, in the lower half of a register
+    typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
+    u16x8 src, old;
+    std::memcpy(&src, s + i, sizeof src);
+    std::memcpy(&old, d + i, sizeof old);
+    const u16x8 black = (u16x8)(src == 0);
+    src = (src & ~black) | (old & black);
+    std::memcpy(d + i, &src, sizeof src);
+    i += 8;
+  }
+#endif
+  // Four pixels in a 64-bit word: a lane's top bit is set where the lane is not 0.
+  for (; i + 4 <= n; i += 4) {
+    constexpr std::uint64_t kLow = 0x7FFF7FFF7FFF7FFFull, kTop = ~kLow;
+    std::uint64_t src, old;
+    std::memcpy(&src, s + i, sizeof src);
+    std::memcpy(&old, d + i, sizeof old);
+    const std::uint64_t shown = (((src & kLow) + kLow) | src) & kTop;
+    const std::uint64_t lanes = (shown >> 15) * 0xFFFF;
+    const std::uint64_t out = (src & lanes) | (old & ~lanes);
+    std::memcpy(d + i, &out, sizeof out);
   }
   for (; i < n; ++i)
     if (s[i]) d[i] = s[i];
