@@ -53,8 +53,8 @@ layer input 'input/|core/|platform/|common/'
 layer audio 'audio/|core/|platform/|common/'
 layer frontend 'frontend/|render/|input/|audio/|core/|platform/|common/'
 layer game 'game/|frontend/|render/|input/|audio/|core/|platform/|common/'
-layer launcher 'launcher/|common/|frontend/score_check\.h"|input/device_marks\.h"|platform/replace_file\.h"|platform/read_file\.h"'
-layer ranking 'ranking/|common/|frontend/score_check\.h"|launcher/submission_inputs\.h"'
+layer launcher 'launcher/|common/|frontend/score_check\.h"|input/device_marks\.h"|platform/replace_file\.h"|platform/read_file\.h"|platform/user_folder\.h"'
+layer ranking 'ranking/|common/|frontend/score_check\.h"|launcher/submission_inputs\.h"|platform/user_folder\.h"'
 # Inside the play world.
 hits=$(grep -rnE '^\s*#\s*include\s*"game/world/' src --include='*.cpp' --include='*.h' |
        grep -vE '^src/(app|game/world)/' || true)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/game_folders.h"
 #include "platform/files.h"
 
 namespace {
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 2;
   }
+  // Portable or installed: decided before anything looks for a picture or names a file.
+  if (const int status = nova::settle_game_folders(options)) return status;
   // Verifying draws nothing, so it needs no pictures.
   if (options.verify.empty() && !pictures_present()) {
     std::fprintf(stderr,
