@@ -65,13 +65,13 @@ SpanFn choose_span(const Pipeline& p, bool gouraud, BlendKind blend) {
 SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
   switch (p.blend) {
     case BlendKind::Opaque:
+    case BlendKind::Copy:  // the opaque draw it stands for
       return constant_colour<BlendKind::Opaque>(p.texels, argb);
     case BlendKind::Add:
       return constant_colour<BlendKind::Add>(p.texels, argb);
     case BlendKind::Alpha:
       return constant_colour<BlendKind::Alpha>(p.texels, argb);
     case BlendKind::Black:
-    case BlendKind::Copy:
       break;
   }
   return constant_colour<BlendKind::Black>(p.texels, argb);
