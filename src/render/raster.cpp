@@ -239,82 +239,78 @@ struct RowValue {
   std::int64_t at_row, dx, dy;
   explicit RowValue(const FixedPlane& p) : at_row(p.base), dx(p.dx), dy(p.dy) {}
   std::int64_t at(int x) const { return at_row + x * dx; }
-  void next_row() { at_row += dy; }
 };
 
 // Walk the rows of the polygon and hand its spans to the span loop in batches. The attribute
-// values at the first pixel of a span are exact in 64-bit integers, stepped per row.
+// values at the first pixel of a span are exact in 64-bit integers, stepped per row. The active
+// pair of edges changes only where a row passes a vertex, so the rows between two such rows run
+// in a loop of their own.
 template <bool Textured, bool Gouraud>
 void walk_rows(const Polygon& poly, Surface& s) {
   std::uint16_t* const pixels = s.pixels.data();
   const std::ptrdiff_t width = s.width;
   RowValue u(poly.planes[PLANE_U]), v(poly.planes[PLANE_V]);
   RowValue r(poly.planes[PLANE_R]), g(poly.planes[PLANE_G]), b(poly.planes[PLANE_B]), a(poly.planes[PLANE_A]);
+  auto next_rows = [&](std::int64_t n) {
+    if constexpr (Textured) u.at_row += n * u.dy, v.at_row += n * v.dy;
+    if constexpr (Gouraud) r.at_row += n * r.dy, g.at_row += n * g.dy, b.at_row += n * b.dy, a.at_row += n * a.dy;
+  };
   SpanRow rows[kRowBatch];
   int row_count = 0;
-  // The active pair of edges changes only where a row passes a vertex.
-  const Edge* left_edge = nullptr;
-  const Edge* right_edge = nullptr;
-  std::int64_t left = 0, right = 0;
-  int next_change = poly.row0;
-  for (int row = poly.row0; row < poly.row1; ++row) {
-    if (row > poly.row0) {
-      if constexpr (Textured) u.next_row(), v.next_row();
-      if constexpr (Gouraud) r.next_row(), g.next_row(), b.next_row(), a.next_row();
-    }
-    if (row >= next_change) {
-      const double yc = row + 0.5;
-      left_edge = right_edge = nullptr;
-      double until = poly.y_max;
-      for (int i = 0; i < poly.edge_count; ++i) {
-        const Edge& e = poly.edges[i];
-        if (e.active_at(yc)) {
-          until = std::min(until, e.y_bottom);
-          if (!left_edge) {
-            left_edge = &e;
-          } else {
-            right_edge = &e;
-          }
-        } else if (e.y_top > yc) {
-          until = std::min(until, e.y_top);
+  for (int row = poly.row0; row < poly.row1;) {
+    const double yc = row + 0.5;
+    const Edge* left_edge = nullptr;
+    const Edge* right_edge = nullptr;
+    double until = poly.y_max;
+    for (int i = 0; i < poly.edge_count; ++i) {
+      const Edge& e = poly.edges[i];
+      if (e.active_at(yc)) {
+        until = std::min(until, e.y_bottom);
+        if (!left_edge) {
+          left_edge = &e;
+        } else {
+          right_edge = &e;
         }
+      } else if (e.y_top > yc) {
+        until = std::min(until, e.y_top);
       }
-      next_change = ceil_small(std::clamp(until, -1.0, poly.height + 1) - 0.5);
-      if (!right_edge) {
-        left_edge = nullptr;
-        continue;
-      }
-      left = left_edge->x_at_row(row);
-      right = right_edge->x_at_row(row);
-      if (left > right || (left == right && left_edge->slope > right_edge->slope)) {
-        std::swap(left_edge, right_edge);
-        std::swap(left, right);
-      }
-    } else if (left_edge) {
-      left += left_edge->step;
-      right += right_edge->step;
     }
-    if (!left_edge) continue;
-    const int x0 = first_centre(left, poly.clip_width);
-    const int x1 = first_centre(right, poly.clip_width);
-    if (x0 >= x1) continue;
-    SpanRow& span = rows[row_count];
-    span.dst = pixels + row * width + x0;
-    span.count = x1 - x0;
-    span.start.u = Textured ? static_cast<std::uint32_t>(u.at(x0)) : 0;
-    span.start.v = Textured ? static_cast<std::uint32_t>(v.at(x0)) : 0;
-    if (Gouraud && poly.clamp_colour) {
-      span.start.r = colour_start(r.at(x0)), span.start.g = colour_start(g.at(x0));
-      span.start.b = colour_start(b.at(x0)), span.start.a = colour_start(a.at(x0));
-    } else {
-      span.start.r = Gouraud ? static_cast<std::int32_t>(r.at(x0)) : 0;
-      span.start.g = Gouraud ? static_cast<std::int32_t>(g.at(x0)) : 0;
-      span.start.b = Gouraud ? static_cast<std::int32_t>(b.at(x0)) : 0;
-      span.start.a = Gouraud ? static_cast<std::int32_t>(a.at(x0)) : 0;
+    const int stop = std::min(poly.row1, std::max(row + 1, ceil_small(std::clamp(until, -1.0, poly.height + 1) - 0.5)));
+    if (!right_edge) {
+      next_rows(stop - row);
+      row = stop;
+      continue;
     }
-    if (++row_count == kRowBatch) {
-      poly.span(rows, row_count, poly.step, poly.constant);
-      row_count = 0;
+    std::int64_t left = left_edge->x_at_row(row);
+    std::int64_t right = right_edge->x_at_row(row);
+    if (left > right || (left == right && left_edge->slope > right_edge->slope)) {
+      std::swap(left_edge, right_edge);
+      std::swap(left, right);
+    }
+    const std::int64_t left_step = left_edge->step, right_step = right_edge->step;
+    std::uint16_t* line = pixels + row * width;
+    for (; row < stop; ++row, line += width, left += left_step, right += right_step, next_rows(1)) {
+      const int x0 = first_centre(left, poly.clip_width);
+      const int x1 = first_centre(right, poly.clip_width);
+      if (x0 >= x1) continue;
+      SpanRow& span = rows[row_count];
+      span.dst = line + x0;
+      span.count = x1 - x0;
+      span.start.u = Textured ? static_cast<std::uint32_t>(u.at(x0)) : 0;
+      span.start.v = Textured ? static_cast<std::uint32_t>(v.at(x0)) : 0;
+      if (Gouraud && poly.clamp_colour) {
+        span.start.r = colour_start(r.at(x0)), span.start.g = colour_start(g.at(x0));
+        span.start.b = colour_start(b.at(x0)), span.start.a = colour_start(a.at(x0));
+      } else {
+        span.start.r = Gouraud ? static_cast<std::int32_t>(r.at(x0)) : 0;
+        span.start.g = Gouraud ? static_cast<std::int32_t>(g.at(x0)) : 0;
+        span.start.b = Gouraud ? static_cast<std::int32_t>(b.at(x0)) : 0;
+        span.start.a = Gouraud ? static_cast<std::int32_t>(a.at(x0)) : 0;
+      }
+      if (++row_count == kRowBatch) {
+        poly.span(rows, row_count, poly.step, poly.constant);
+        row_count = 0;
+      }
     }
   }
   if (row_count > 0) poly.span(rows, row_count, poly.step, poly.constant);
