@@ -36,17 +36,15 @@ int copy_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_re
   const Rect dst_rect{x, y, x + src_rect.width(), y + src_rect.height()};
   if (!inside(dst_rect, *dst)) return 0;
   if (!pixel_work()) return 1;  // the device's answer, without the copy
-  const int w = src_rect.width();
-  const raster::KeyedRowCopy copy_row_keyed = raster::keyed_row_copy();
-  for (int row = 0; row < src_rect.height(); ++row) {
-    const std::uint16_t* s = src->row(src_rect.top + row) + src_rect.left;
-    std::uint16_t* d = dst->row(y + row) + x;
-    if (keyed) {
-      copy_row_keyed(d, s, w);
-    } else {
-      std::memmove(d, s, static_cast<std::size_t>(w) * sizeof *d);
-    }
+  const int w = src_rect.width(), h = src_rect.height();
+  const std::uint16_t* s = src->row(src_rect.top) + src_rect.left;
+  std::uint16_t* d = dst->row(y) + x;
+  if (keyed) {
+    raster::keyed_rect_copy()(d, dst->width, s, src->width, w, h);
+    return 1;
   }
+  for (int row = 0; row < h; ++row, s += src->width, d += dst->width)
+    std::memmove(d, s, static_cast<std::size_t>(w) * sizeof *d);
   return 1;
 }
 
