@@ -1,6 +1,8 @@
 // The built-in 5 x 7 font.
 #include "render/text.h"
 
+#include "render/pixel_work.h"
+
 namespace nova {
 
 namespace {
@@ -61,6 +63,7 @@ void draw_glyph_inside(Surface& s, int x, int y, const Glyph& g, std::uint16_t c
 }  // namespace
 
 void draw_text(Surface& surface, int x, int y, const char* text, std::uint16_t colour) {
+  if (!pixel_work()) return;
   for (; *text; ++text, x += TEXT_CELL_WIDTH) {
     const Glyph* g = kGlyphTable.of[static_cast<unsigned char>(*text)];
     if (!g) continue;
