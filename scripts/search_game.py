@@ -57,7 +57,8 @@ def summary(s):
             "boss_hp": boss.get("hit_points", 0), "rescue": s.get("RescueState", 1), "score": s["Score"],
             "clock": s["StageClock"], "mode": s["GameMode"], "loss": s["LossTimer"],
             "x": s["Player"]["x"], "y": s["Player"]["y"], "boss_x": boss.get("x", 160), "boss_y": boss.get("y", 0),
-            "hand": s["Hand"]["timer"], "ending": s.get("EndingClock", 0),
+            "hand": s["Hand"]["timer"], "timer": s.get("BossTimer", 18000),
+            "T": s.get("BossPhaseCounter", 0), "ending": s.get("EndingClock", 0),
             "item": next(([i["x"], i["y"]] for i in s.get("Item", []) if i.get("param") == 0), None)}
 
 
@@ -132,10 +133,17 @@ def stretch_keys(rng, start, goal, in_boss, over, now):
         # Keeping still is what a player does most while the boss fires.
         move = "" if in_boss and rng.random() < 0.4 else rng.choice(MOVES)
         step = rng.choice([20, 40, 60, 100])
-        if goal == "win" and in_boss and rng.random() < 0.7:
+        lunge = in_boss and 7700 <= now["T"] <= 8300
+        if (goal == "win" or lunge) and in_boss and rng.random() < 0.7:
             # Below the boss, where the shots and the hand reach it.
             move = toward(x, y, now["boss_x"], min(440, now["boss_y"] + rng.choice([100, 140, 190])))
             step = rng.choice([5, 10, 20])
+        if lunge and now["T"] >= 7850 and rng.random() < 0.9:
+            # The boss dives at where the ship was at 7850, so it was put below it; now away to
+            # the side with more room, and above 300, where its arm does not swipe.
+            side = (16 if now["boss_x"] > 160 else 304) if abs(x - now["boss_x"]) < 8 else (16 if x < now["boss_x"] else 304)
+            move = toward(x, y, side, 250)
+            step = rng.choice([10, 20, 40])
         buttons = []
         if not (goal == "timeout" and in_boss) and rng.random() < 0.85:
             buttons.append("c")
@@ -151,6 +159,12 @@ def stretch_keys(rng, start, goal, in_boss, over, now):
         y = min(464, max(16, y + 1.2 * step * (("down" in move) - ("up" in move))))
         at += step
     return keys
+
+
+def save_keys(path, keys):
+    with open(path, "w") as f:
+        for frame, k in keys:
+            f.write("%d %s\n" % (frame, k if k else "-"))
 
 
 def main():
@@ -189,7 +203,8 @@ def main():
                 # One hit in the stage is taken rather than searched around: the life it leaves
                 # still carries the ship through the boss phase; there, a hit that leaves life
                 # for one more is taken too.
-                spare = (BOSS_SPARE if best_now["boss_phase"] else 7)
+                # Near the end of the countdown a hit that leaves life for one more is taken.
+                spare = (BOSS_SPARE if best_now["timer"] > 2000 else 2) if best_now["boss_phase"] else 7
                 if lost and best_value > -10**9 and best_now["life"] >= spare:
                     lost = False
                 if lost and history and backtracks.get(at, 0) < 4:
@@ -208,14 +223,14 @@ def main():
                 history.append((keys, now, at))
                 keys, now, at = best_keys, best_now, end
                 print("frame %d: %s" % (at, now), file=sys.stderr, flush=True)
+                if len(sys.argv) > 5:
+                    save_keys(sys.argv[5], keys)  # a search cut short can go on from here
         # Past the game over the prompt waits; the run ends there and saves its log.
         end = at + 400
         keys.append((at, "-"))
         run(nova, folder, keys, end, ["--save-replay", os.path.abspath(out)])
         if len(sys.argv) > 5:
-            with open(sys.argv[5], "w") as f:
-                for frame, k in keys:
-                    f.write("%d %s\n" % (frame, k if k else "-"))
+            save_keys(sys.argv[5], keys)
 
 
 if __name__ == "__main__":
