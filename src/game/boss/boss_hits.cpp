@@ -9,8 +9,8 @@
 #include "core/trig.h"
 #include "game/boss/boss.h"
 #include "game/effects/explosions.h"
+#include "game/panel/score.h"
 #include "game/player/player.h"
-#include "game/player/score.h"
 #include "game/stage/enemy.h"
 
 namespace nova {

@@ -10,6 +10,7 @@
 #include "core/trig.h"
 #include "game/player/player_ops.h"
 #include "game/stage/stage_ops.h"
+#include "game/world/world.h"
 #include "player_world.h"
 #include "render/draw.h"
 
