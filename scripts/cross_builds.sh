@@ -2,6 +2,7 @@
 # The builds that must agree: plays the same 30 games (and verifies the replays of 20 of them) on
 # GCC -O0, -O2 and -O3, clang -O2, the AddressSanitizer + UndefinedBehaviorSanitizer build and an
 # aarch64 build under qemu-user, and compares the world hash of every frame with the -O2 build's.
+# BUILD_DIR and SANITIZE_BUILD_DIR name the -O2 and sanitizer builds to use if not the defaults.
 # A difference names the game, the build and the first frame that differs; status 1 then.
 #
 #   bash scripts/cross_builds.sh [--aarch64|--no-aarch64]
@@ -13,6 +14,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${CROSS_DIR:-$root/build-cross}
+reference_build=${BUILD_DIR:-$root/build}
+sanitize_build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
 jobs=${JOBS:-$(nproc)}
 aarch64=auto
 case "${1:-}" in
@@ -41,23 +44,28 @@ tree() {  # tree NAME CMAKE-ARGS...: a headless-only build of the game and nova-
 }
 has_game() { [ -x "$1/dist/data/nova" ] && [ -x "$1/dist/data/nova-verify" ]; }
 
-if has_game "$root/build"; then
-  add_build gcc-O2 "$root/build/dist/data" ""
+# (A failed build ends the script: the assignments below run on their own under set -e.)
+if has_game "$reference_build"; then
+  add_build gcc-O2 "$reference_build/dist/data" ""
 else
-  d=$(tree gcc-O2 -DCMAKE_BUILD_TYPE=RelWithDebInfo) && add_build gcc-O2 "$d" ""
+  d=$(tree gcc-O2 -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  add_build gcc-O2 "$d" ""
 fi
-d=$(tree gcc-O0 -DCMAKE_BUILD_TYPE=Debug) && add_build gcc-O0 "$d" ""
-d=$(tree gcc-O3 -DCMAKE_BUILD_TYPE=Release) && add_build gcc-O3 "$d" ""
-d=$(tree clang-O2 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) &&
-  add_build clang-O2 "$d" ""
-if has_game "$root/build-sanitize"; then
-  add_build asan-ubsan "$root/build-sanitize/dist/data" ""
+d=$(tree gcc-O0 -DCMAKE_BUILD_TYPE=Debug)
+add_build gcc-O0 "$d" ""
+d=$(tree gcc-O3 -DCMAKE_BUILD_TYPE=Release)
+add_build gcc-O3 "$d" ""
+d=$(tree clang-O2 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+add_build clang-O2 "$d" ""
+if has_game "$sanitize_build"; then
+  add_build asan-ubsan "$sanitize_build/dist/data" ""
 else
-  d=$(tree asan-ubsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOVA_SANITIZE=ON) && add_build asan-ubsan "$d" ""
+  d=$(tree asan-ubsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOVA_SANITIZE=ON)
+  add_build asan-ubsan "$d" ""
 fi
 if [ "$aarch64" = yes ]; then
-  d=$(tree aarch64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake") &&
-    add_build aarch64 "$d" "qemu-aarch64 -L /usr/aarch64-linux-gnu"
+  d=$(tree aarch64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake")
+  add_build aarch64 "$d" "qemu-aarch64 -L /usr/aarch64-linux-gnu"
 else
   echo "-- no aarch64 build (qemu-aarch64 or aarch64-linux-gnu-g++ missing)" >&2
 fi
