@@ -18,6 +18,21 @@ int bit_length(u128 v) {
   return 64 - std::countl_zero(static_cast<std::uint64_t>(v));
 }
 
+// (high * 2^64 + low) / divisor for high < divisor: the quotient (below 2^64) and the remainder.
+// The x86-64 instruction does it at once; elsewhere the compiler's 128-bit division (the same
+// exact result either way).
+std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder) {
+#if defined(__x86_64__)
+  std::uint64_t quotient = 0;
+  __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
+  return quotient;
+#else
+  const u128 n = (u128{high} << 64) | low;
+  remainder = static_cast<std::uint64_t>(n % divisor);
+  return static_cast<std::uint64_t>(n / divisor);
+#endif
+}
+
 // Rounds significand * 2^exponent (significand < 2^64, top bit set) to `bits` bits, with the
 // subnormal range below 2^min_exponent, as an IEEE double or float would hold it.
 double round_to_binary(bool negative, std::uint64_t significand, int exponent, int bits, int min_exponent) {
@@ -165,9 +180,13 @@ Extended operator/(const Extended& a, const Extended& b) {
     return zero;
   }
   // 64 or 65 quotient bits, then two more from the remainder, the rest as the sticky bit.
-  const u128 numerator = u128{a.significand_} << 64;
-  u128 quotient = numerator / b.significand_;
-  u128 remainder = numerator % b.significand_;
+  // (a << 64) / b in two steps: both significands have their top bit set, so the high step
+  // gives 0 or 1 and leaves a remainder below b.
+  const std::uint64_t high = a.significand_ >= b.significand_ ? 1 : 0;
+  std::uint64_t low_remainder = 0;
+  const std::uint64_t low = divide(a.significand_ - (high != 0 ? b.significand_ : 0), 0, b.significand_, low_remainder);
+  u128 quotient = (u128{high} << 64) | low;
+  u128 remainder = low_remainder;
   for (int k = 0; k < 2; ++k) {
     remainder <<= 1;
     quotient <<= 1;
