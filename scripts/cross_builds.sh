@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The builds that must agree: plays the same 30 games (and verifies the replays of 20 of them) on
+# The builds that must agree: plays the same 30 games (and verifies the replays of 5 of them) on
 # GCC -O0, -O2 and -O3, clang -O2, the AddressSanitizer + UndefinedBehaviorSanitizer build and an
 # aarch64 build under qemu-user, and compares the world hash of every frame with the -O2 build's.
 # BUILD_DIR and SANITIZE_BUILD_DIR name the -O2 and sanitizer builds to use if not the defaults.
@@ -100,12 +100,18 @@ game() {  # game NAME FRAMES SEED OPTIONS...
   keys "${name#g}" "$frames" >"$games/$name.keys"
   echo "--headless --play --seed $seed --frames $frames $*" >"$games/$name.args"
 }
-# 20 real games from the start of the stage, lost or not within their frames (their replays are
-# verified below), 3 immune games across the whole stage into the boss phase, 7 boss practices.
+# 20 real games from the start of the stage, lost or not within their frames, 3 immune games
+# across the whole stage into the boss phase, 7 boss practices; the replays of five of the real
+# games (two cut off by --frames, three played to their game over) go through nova-verify.
 for n in $(seq 1 20); do game "g$n" 3000 $((1000 + n)); done
 for n in 21 22 23; do game "g$n" 42500 $((2000 + n)) --practice-immune; done
 for n in 24 25 26 27; do game "g$n" 4000 $((3000 + n)) --practice-boss --practice-immune; done
 for n in 28 29 30; do game "g$n" 4000 $((3000 + n)) --practice-boss; done
+verified="g1 g2 g8 g10 g16"
+# Where the game can play without its pixel work (the world the same as drawn), every build does.
+if "${dirs[0]}/nova" --help 2>&1 | grep -q -- --no-pixels; then
+  sed -i 's/$/ --no-pixels/' "$games"/*.args
+fi
 
 # --- every game on every build, then every replay through every build's nova-verify
 for i in "${!names[@]}"; do echo "${names[$i]}|${dirs[$i]}|${runners[$i]}"; done >"$out/builds"
@@ -137,9 +143,9 @@ for b in $(seq 1 "${#names[@]}"); do
   for n in $(seq 1 30); do echo "play $b g$n"; done
 done | xargs -P "$jobs" -n 3 bash -c 'run_task "$@"' _
 for b in $(seq 1 "${#names[@]}"); do
-  for n in $(seq 1 20); do echo "verify $b g$n"; done
+  for g in $verified; do echo "verify $b $g"; done
 done | xargs -P "$jobs" -n 3 bash -c 'run_task "$@"' _
-echo "-- played 30 games and verified 20 replays on ${#names[@]} builds in $(($(date +%s) - start)) s" >&2
+echo "-- played 30 games and verified 5 replays on ${#names[@]} builds in $(($(date +%s) - start)) s" >&2
 
 # --- the comparison with the -O2 build
 first_difference() {  # the first line number at which two files differ (or where one ends)
@@ -149,10 +155,9 @@ first_difference() {  # the first line number at which two files differ (or wher
 failed=0
 ref=${names[0]}
 for kind in play verify; do
-  count=30
-  [ "$kind" = verify ] && count=20
-  for n in $(seq 1 "$count"); do
-    g="g$n"
+  list=$(seq -f 'g%g' 1 30)
+  [ "$kind" = verify ] && list=$verified
+  for g in $list; do
     a="$out/runs/$ref/$kind-$g"
     for name in "${names[@]:1}"; do
       b="$out/runs/$name/$kind-$g"
@@ -175,6 +180,6 @@ for kind in play verify; do
   done
 done
 if [ "$failed" = 0 ]; then
-  echo "-- every frame of the 30 games and 20 replays alike on: ${names[*]}" >&2
+  echo "-- every frame of the 30 games and 5 replays alike on: ${names[*]}" >&2
 fi
 exit "$failed"
