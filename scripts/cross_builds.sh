@@ -45,12 +45,18 @@ tree() {  # tree NAME CMAKE-ARGS...: a headless-only build of the game and nova-
 has_game() { [ -x "$1/dist/data/nova" ] && [ -x "$1/dist/data/nova-verify" ]; }
 
 # (A failed build ends the script: the assignments below run on their own under set -e.)
-if has_game "$reference_build"; then
-  add_build gcc-O2 "$reference_build/dist/data" ""
-else
-  d=$(tree gcc-O2 -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  add_build gcc-O2 "$d" ""
+# The -O2 build is the normal one: its data folder (the pictures a game needs to start) serves
+# every build's games, linked into each game's folder.
+if ! has_game "$reference_build" || [ ! -d "$reference_build/dist/data/graph" ]; then
+  reference_build=$out/gcc-O2
+  echo "-- building gcc-O2 (the normal build, with its data folder)" >&2
+  cmake -S "$root" -B "$reference_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOVA_TESTS=OFF \
+    -DNOVA_BENCH=OFF >"$out/gcc-O2.configure.log"
+  cmake --build "$reference_build" -j "$jobs" --target nova nova-verify nova_data >"$out/gcc-O2.build.log" ||
+    { tail -40 "$out/gcc-O2.build.log" >&2; exit 1; }
 fi
+add_build gcc-O2 "$reference_build/dist/data" ""
+export data="$reference_build/dist/data"
 d=$(tree gcc-O0 -DCMAKE_BUILD_TYPE=Debug)
 add_build gcc-O0 "$d" ""
 d=$(tree gcc-O3 -DCMAKE_BUILD_TYPE=Release)
@@ -124,6 +130,8 @@ run_task() {  # run_task KIND BUILD-NUMBER GAME (the build's line of $out/builds
   local w="$out/runs/$name/$kind-$g"
   mkdir -p "$w"
   cd "$w"
+  ln -s "$data/graph" graph
+  ln -s "$data/SOUND" SOUND
   if [ "$kind" = play ]; then
     local replay=()
     grep -q practice "$games/$g.args" || replay=(--save-replay "$w/replay.dat")

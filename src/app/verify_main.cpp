@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/game_folders.h"
 
 namespace {
 
@@ -56,8 +57,13 @@ int main(int argc, char** argv) {
   game_argv.push_back(nullptr);
   nova::Options options;
   std::string message;
-  if (nova::parse_options(static_cast<int>(args.size()), game_argv.data(), options, message) != nova::PARSE_RUN ||
-      !nova::check_output_paths(options, message)) {
+  if (nova::parse_options(static_cast<int>(args.size()), game_argv.data(), options, message) != nova::PARSE_RUN) {
+    std::fprintf(stderr, "nova-verify: %s\n", message.c_str());
+    return 2;
+  }
+  // As the game settles its folders (an installed game reads its installed pictures).
+  if (const int status = nova::settle_game_folders(options)) return status;
+  if (!nova::check_output_paths(options, message)) {
     std::fprintf(stderr, "nova-verify: %s\n", message.c_str());
     return 2;
   }
