@@ -5,7 +5,11 @@ add_library(nova_options INTERFACE)
 target_compile_options(nova_options INTERFACE
   -Wall -Wextra
   # Replays depend on bit-exact arithmetic: no fused multiply-add, no fast-math.
-  -ffp-contract=off -fno-fast-math)
+  -ffp-contract=off -fno-fast-math
+  # GCC 12's basic-block vectorizer at -O3 drops the rounding of a double result to float when
+  # the float goes straight on into double steps (the boss arm's corners came out 1-2 ulp off),
+  # so that vectorizer stays off; loop vectorization keeps every rounding.
+  $<$<CXX_COMPILER_ID:GNU>:-fno-tree-slp-vectorize>)
 if(NOVA_WERROR)
   target_compile_options(nova_options INTERFACE -Werror)
 endif()

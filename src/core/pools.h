@@ -2,7 +2,7 @@
 // (`active`, or `on` in the pools that name it so); a spawn takes the lowest free slot and is
 // dropped when there is none.
 #pragma once
-#include <ranges>
+#include <iterator>
 
 namespace nova {
 
@@ -16,17 +16,50 @@ constexpr bool in_use(const Record& r) {
 }
 
 // The free slots of a pool, lowest first. Each slot is judged when the scan reaches it, so a slot
-// the loop fills is never handed out twice.
+// the loop fills is never handed out twice. (A range of its own: clang 14 cannot use the standard
+// library's filter view of GCC 12.)
+template <typename Record>
+class FreeSlots {
+ public:
+  class iterator {
+   public:
+    iterator(Record* at, Record* end) : at_(at), end_(end) { skip(); }
+    Record& operator*() const { return *at_; }
+    iterator& operator++() {
+      ++at_;
+      skip();
+      return *this;
+    }
+    bool operator!=(const iterator& other) const { return at_ != other.at_; }
+
+   private:
+    void skip() {
+      while (at_ != end_ && in_use(*at_)) ++at_;
+    }
+    Record* at_;
+    Record* end_;
+  };
+
+  FreeSlots(Record* first, Record* end) : first_(first), end_(end) {}
+  iterator begin() const { return {first_, end_}; }
+  iterator end() const { return {end_, end_}; }
+
+ private:
+  Record* first_;
+  Record* end_;
+};
+
 template <typename Pool>
 auto free_slots(Pool& pool) {
-  return std::views::filter(pool, [](const auto& r) { return !in_use(r); });
+  return FreeSlots(std::data(pool), std::data(pool) + std::size(pool));
 }
 
 // The lowest free slot, or null when every slot is in use.
 template <typename Pool>
 auto* first_free(Pool& pool) {
-  for (auto& r : free_slots(pool)) return &r;
-  return static_cast<std::ranges::range_value_t<Pool>*>(nullptr);
+  auto slots = free_slots(pool);
+  auto it = slots.begin();
+  return it != slots.end() ? &*it : nullptr;
 }
 
 // Every slot free; nothing else in a slot is touched.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/modes.h"
+#include "core/trig.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -41,7 +42,7 @@ std::uint32_t grey(int level) {
 
 void steer_and_fire(Enemy& e) {
   // The heading is in radians here: (cos, sin) of it is the direction of flight.
-  double t = std::atan2(e.x - Player.x, e.y - Player.y) + 3.14159 + 4.71;
+  double t = nova::atan2(e.x - Player.x, e.y - Player.y) + 3.14159 + 4.71;
   if (t > 6.28) t -= 6.28;
   const double target = 6.28 - t;
   const double diff = e.heading - target;
@@ -81,8 +82,8 @@ void draw_hunter(Enemy& e) {
   draw_enemy_quad(e, false);
 
   set_enemy_preset(e, PRESET_OPAQUE);
-  const float bob = static_cast<float>(std::cos(e.age * 0.02) * 1.2);
-  const double a = std::atan2(Player.x - e.x, Player.y - e.y) + 3.14159;
+  const float bob = static_cast<float>(nova::cos(e.age * 0.02) * 1.2);
+  const double a = nova::atan2(Player.x - e.x, Player.y - e.y) + 3.14159;
   e.frame = facing_frame(a);
   const float u = (e.frame % 4) * 0.25f;
   const float v = (e.frame / 4) * 0.25f;
@@ -114,8 +115,8 @@ void update_draw_hunters() {
       e.heading += 6.28318;
     }
     if (e.fire_clock != kCharging) {  // a charging hunter holds still
-      e.x += std::cos(e.heading) * e.speed;
-      e.y += std::sin(e.heading) * e.speed;
+      e.x += nova::cos(e.heading) * e.speed;
+      e.y += nova::sin(e.heading) * e.speed;
     }
     if (FrameCounters.cycle26 == 5) {  // exhaust animation
       e.aux += 1;
