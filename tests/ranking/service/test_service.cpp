@@ -336,14 +336,22 @@ bool runs_in_group(pid_t pid, pid_t group) {
 }
 
 // How many of the processes the stand-in named in "started" (itself and the one it left
-// running) still run in its group.
+// running) still run in its group, once they had up to ten seconds to go: a SIGKILL sent to a
+// group takes effect only when each process is next scheduled, which on a loaded machine is
+// after the service's reply.
 int stand_in_processes_left(const fs::path& marks) {
   std::istringstream started(nova::test::read_bytes(marks / "started"));
   pid_t group = 0, child = 0;
   started >> group >> child;
   EXPECT_GT(group, 0);
   EXPECT_GT(child, 0);
-  return runs_in_group(group, group) + runs_in_group(child, group);
+  int left = 0;
+  for (int i = 0; i < 1000; ++i) {
+    left = runs_in_group(group, group) + runs_in_group(child, group);
+    if (left == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return left;
 }
 
 bool wait_for(const fs::path& file) {
