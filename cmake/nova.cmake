@@ -9,6 +9,12 @@ target_compile_options(nova_options INTERFACE
 if(NOVA_WERROR)
   target_compile_options(nova_options INTERFACE -Werror)
 endif()
+# GCC 12 at -O3 reports overlapping copies inside libstdc++'s own operator+ of a literal and a
+# temporary std::string (14 places, none of which can overlap); at -O2 it does not. Only there
+# is -Wrestrict off, so a Release build with -Werror still stops on every other warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(nova_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(NOVA_SANITIZE)
   target_compile_options(nova_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
