@@ -20,6 +20,14 @@ if(NOVA_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(nova_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(NOVA_TSAN)
+  # One process holds one sanitizer run-time: ThreadSanitizer and AddressSanitizer exclude each other.
+  if(NOVA_SANITIZE)
+    message(FATAL_ERROR "NOVA_TSAN and NOVA_SANITIZE cannot be combined; use one build tree for each")
+  endif()
+  target_compile_options(nova_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(nova_options INTERFACE -fsanitize=thread)
+endif()
 target_include_directories(nova_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 # nova_library(NAME DIR [DEPS ...] [EXCLUDE file...]): a static library of every .cpp in DIR.

@@ -7,7 +7,7 @@
 # FUZZ_RUNS=N stops a target after N executions instead (SECONDS still caps it); BUILD_DIR
 # (default build-fuzz) holds the build, the corpora (corpus/<target>, kept between runs and
 # seeded with small files of each format), the logs and any finding (findings/<target>-*).
-# CMAKE_ARGS adds cache settings (CI's -DNOVA_WERROR=ON). Prints one line per target with its
+# CMAKE_ARGS adds cache settings (for example -DNOVA_WERROR=OFF). Prints one line per target with its
 # executions; exits 1 when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,9 +16,9 @@ seconds=${1:-60}
 shift || true
 runs=${FUZZ_RUNS:-}
 
+# The preset `build-fuzz` of CMakePresets.json: clang, NOVA_FUZZ, warnings as errors.
 # shellcheck disable=SC2086
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DNOVA_FUZZ=ON -DNOVA_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null
+(cd "$root" && cmake --preset build-fuzz -B "$build" ${CMAKE_ARGS:-} >/dev/null)
 mapfile -t all < <(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[a-z0-9_]*\): .*/\1/p' | sort -u)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=("${all[@]}"); fi
