@@ -30,12 +30,17 @@ if(NOVA_TSAN)
 endif()
 target_include_directories(nova_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
-# nova_library(NAME DIR [DEPS ...] [EXCLUDE file...]): a static library of every .cpp in DIR.
-function(nova_library name dir)
+# nova_library(NAME DIR... [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE file...]): a static library of
+# every .cpp in the folders given.
+function(nova_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-  foreach(ex IN LISTS ARG_EXCLUDE)
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${ex})
+  set(sources)
+  foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    foreach(ex IN LISTS ARG_EXCLUDE)
+      list(REMOVE_ITEM dir_sources ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${ex})
+    endforeach()
+    list(APPEND sources ${dir_sources})
   endforeach()
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
@@ -44,10 +49,15 @@ function(nova_library name dir)
   target_link_libraries(${name} PUBLIC nova_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# nova_test(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp in DIR, registered with CTest.
-function(nova_test name dir)
+# nova_test(NAME DIR... [DEPS ...]): one GoogleTest program of every .cpp in the folders given,
+# registered with CTest.
+function(nova_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  set(sources)
+  foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()

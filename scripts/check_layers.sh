@@ -2,12 +2,19 @@
 # The layering the build relies on. Each folder of src/ may include only its own headers and those
 # of the layers below it:
 #   app                          everything
-#   game/*, frontend             game/*, frontend, render, input, audio, core, platform
+#   game/*                       game/*, frontend, render, input, audio, core, platform
+#   frontend                     itself, render, input, audio, core, platform
 #   render, input, audio         themselves, core, platform
 #   core                         itself, platform
 #   platform                     itself
-# and the launcher only itself plus the few game headers it shares; the ranking service only itself
-# plus the headers it shares with the game and the launcher. Third-party headers: SDL only in
+# The play world (game/*) is one layer, because the ship, the enemies, the effects, the scenery and
+# the boss read and change one another's records within a frame. Inside it two rules hold:
+#   - game/world (the new game and the list of the world's records) stands above the rest: only
+#     app includes it;
+#   - a folder's operations header (*_ops.h: what the frame order runs) is included only by app,
+#     game/world and that folder itself, so one part of the world never runs another's frame step.
+# The launcher includes only itself plus the few game headers it shares; the ranking service only
+# itself plus the headers it shares with the game and the launcher. Third-party headers: SDL only in
 # src/platform, FluidSynth only in src/audio, GTK and WebKit only in src/launcher, cpp-httplib and
 # SQLite only in src/ranking.
 set -euo pipefail
@@ -40,8 +47,21 @@ layer core 'core/|platform/'
 layer render 'render/|core/|platform/'
 layer input 'input/|core/|platform/'
 layer audio 'audio/|core/|platform/'
-layer frontend 'frontend/|game/|render/|input/|audio/|core/|platform/'
+layer frontend 'frontend/|render/|input/|audio/|core/|platform/'
 layer game 'game/|frontend/|render/|input/|audio/|core/|platform/'
 layer launcher 'launcher/|frontend/score_check\.h"|input/device_marks\.h"|input/text_scan\.h"|platform/replace_file\.h"'
 layer ranking 'ranking/|frontend/score_check\.h"|input/text_scan\.h"|launcher/cp932\.h"|launcher/submission_inputs\.h"'
+# Inside the play world.
+hits=$(grep -rnE '^\s*#\s*include\s*"game/world/' src --include='*.cpp' --include='*.h' |
+       grep -vE '^src/(app|game/world)/' || true)
+if [ -n "$hits" ]; then
+  echo "check_layers: game/world is included only by app:"; echo "$hits"; fail=1
+fi
+hits=$(grep -rnE '^\s*#\s*include\s*"game/[a-z_]+/[a-z_]+_ops\.h"' src/game --include="*.cpp" --include="*.h" 2>/dev/null |
+       grep -vE '^src/game/world/' |
+       awk -F: '{ split($1, from, "/"); match($3, /"game\/[a-z_]+\//); to = substr($3, RSTART + 6, RLENGTH - 7);
+                  if (from[3] != to) print }' || true)
+if [ -n "$hits" ]; then
+  echo "check_layers: a frame operation of another part of the play world:"; echo "$hits"; fail=1
+fi
 exit $fail

@@ -23,7 +23,7 @@
 #include "core/random.h"
 #include "frontend/game_data.h"
 #include "frontend/title.h"
-#include "game/player/score.h"
+#include "game/panel/score.h"
 #include "input/controls.h"
 #include "input/key_settings.h"
 #include "input/replay.h"

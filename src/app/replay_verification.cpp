@@ -7,7 +7,7 @@
 
 #include "app/world_dump.h"
 #include "core/modes.h"
-#include "game/player/score.h"
+#include "game/panel/score.h"
 #include "input/replay.h"
 
 namespace nova {

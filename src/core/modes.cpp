@@ -1,5 +1,6 @@
 // The shared mode variables, the stage clock and the per-frame cyclic counters.
 #include "core/modes.h"
+#include "core/record_list.h"
 
 namespace nova {
 
@@ -41,6 +42,37 @@ void advance_frame_counters() {
   // The pulse turns after passing its bounds; the value itself is not clamped.
   c.pulse += 2 * c.pulse_direction;
   if (c.pulse > 253 || c.pulse < 2) c.pulse_direction = -c.pulse_direction;
+}
+
+void list_mode_records(RecordList& list) {
+  list.add("GameMode", GameMode, static_cast<int>(MODE_TITLE));
+  list.add("StageClock", StageClock);
+  list.add("attract_demo", attract_demo);
+  list.add("replay_verification", replay_verification);
+  list.add("boss_phase", boss_phase);
+  list.add("world_frozen", world_frozen);
+  list.add("play_setup_pending", play_setup_pending);
+  list.add("demo_interrupted", demo_interrupted);
+  list.add("picture_pages", picture_pages);
+  list.add("clear_pending", clear_pending);
+  list.add("replay_available", replay_available);
+  list.add("title_counter", title_counter);
+  list.add("colour_option", colour_option, 1);
+  list.add("FrameCounters", FrameCounters);
+  list.add("BossPhaseCounter", BossPhaseCounter);
+  list.add("BossTimer", BossTimer);
+  list.add("EndingClock", EndingClock);
+  list.add("RescueState", RescueState, 1);
+}
+
+void start_modes_for_new_game() {
+  StageClock = 0;
+  FrameCounters = FrameCounterSet{};
+  world_frozen = 0;
+  play_setup_pending = 0;
+  boss_phase = 0;
+  title_counter = 0;
+  demo_interrupted = 0;
 }
 
 }  // namespace nova

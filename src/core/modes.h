@@ -3,6 +3,8 @@
 
 namespace nova {
 
+class RecordList;
+
 enum GameModeValue { MODE_TITLE = 0, MODE_PLAY = 2 };
 
 // Program-wide mode state; set by init_globals at start, changed only where the frame order says.
@@ -41,5 +43,11 @@ extern double EndingClock;
 extern int RescueState;  // 1 running, 3 boss item delivered, 0 lost
 
 void advance_frame_counters();
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_mode_records(RecordList& list);
+
+// A new game: the stage clock, the frame counters and the play flags back to their start.
+void start_modes_for_new_game();
 
 }  // namespace nova

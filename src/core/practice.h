@@ -3,6 +3,8 @@
 
 namespace nova {
 
+class RecordList;
+
 struct PracticeSettings {
   int immune = 0;  // the ship's hit operations do nothing
   int boss = 0;    // the game begins at the boss phase's entry
@@ -16,5 +18,8 @@ extern PracticeSettings PracticeRequest;
 extern PracticeSettings Practice;
 
 inline bool practice_game() { return Practice.immune != 0 || Practice.boss != 0; }
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_practice_records(RecordList& list);
 
 }  // namespace nova

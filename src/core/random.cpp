@@ -1,5 +1,6 @@
 // The linear congruential generator and the angle conversions, bit for bit.
 #include "core/random.h"
+#include "core/record_list.h"
 
 namespace nova {
 
@@ -81,5 +82,7 @@ std::int32_t new_game_seed() {
   // its last 9 still differ from game to game and replay with the game's own seed.
   return static_cast<std::int32_t>(now % 1000000000);
 }
+
+void list_seed_records(RecordList& list) { list.add("ReplaySeed", ReplaySeed); }
 
 }  // namespace nova

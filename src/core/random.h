@@ -4,6 +4,8 @@
 
 namespace nova {
 
+class RecordList;
+
 // Every random decision of the game draws from this one generator, drawing code included.
 // Replays store only the seed and the control changes, so any draw made during play must
 // happen identically in recording and in playback; never draw from it for anything that
@@ -36,5 +38,8 @@ void set_seed_override(bool enabled, std::int32_t seed);
 // Where the calendar time comes from: the system clock (null), or a headless run's frame clock,
 // so that headless runs repeat exactly without --seed.
 void set_calendar_clock(std::int64_t (*seconds)());
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_seed_records(RecordList& list);
 
 }  // namespace nova

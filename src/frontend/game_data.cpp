@@ -1,6 +1,7 @@
 // The score and collection file: the high score guarded by a salted check value, and the
 // twenty flags of the item kinds ever brought home.
 #include "frontend/game_data.h"
+#include "core/record_list.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,13 +10,13 @@
 #include "core/random.h"
 #include "core/state_dump.h"
 #include "frontend/score_check.h"
-#include "game/player/score.h"
 #include "input/text_scan.h"
 #include "platform/replace_file.h"
 
 namespace nova {
 
 int CollectedItems[COLLECTED_ITEM_COUNT] = {};
+int HighScore = 0;
 std::int32_t ScoreSalt = 0;
 std::int32_t ScoreCheck = 0;
 
@@ -137,6 +138,13 @@ void dump_game_data_state(StateWriter& w) {
   w.end_array();
   w.field("ScoreSalt", ScoreSalt);
   w.field("ScoreCheck", ScoreCheck);
+}
+
+void list_game_data_records(RecordList& list) {
+  list.add("CollectedItems", CollectedItems);
+  list.add("HighScore", HighScore);
+  list.add("ScoreSalt", ScoreSalt);
+  list.add("ScoreCheck", ScoreCheck);
 }
 
 }  // namespace nova

@@ -7,12 +7,15 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 constexpr int COLLECTED_ITEM_COUNT = 20;
 
 // Loaded at program start and saved when a game ends; kept for the whole run.
 extern int CollectedItems[COLLECTED_ITEM_COUNT];  // item kinds ever brought home (0 / 1)
+extern int HighScore;  // the best score: loaded from and saved to the file, raised by the panel
 extern std::int32_t ScoreSalt;
 extern std::int32_t ScoreCheck;
 
@@ -34,5 +37,8 @@ std::string format_game_data(const GameDataNumbers& numbers);
 
 // The collection and the salt and check of the last load or save (HighScore is the score's).
 void dump_game_data_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_game_data_records(RecordList& list);
 
 }  // namespace nova

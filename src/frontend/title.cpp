@@ -1,6 +1,7 @@
 // The title screen: the title picture, the two-item menu with its hold counters, the label and
 // the cycling caption.
 #include "frontend/title.h"
+#include "core/record_list.h"
 
 #include <cmath>
 #include <cstdint>
@@ -182,6 +183,14 @@ void dump_title_state(StateWriter& w) {
   w.field("page_scrollable", Pages.page_scrollable);
   w.field("page_scroll", Pages.page_scroll);
   w.end_object();
+}
+
+void list_title_records(RecordList& list) {
+  list.add("fire_hold", fire_hold);
+  list.add("stick_hold", stick_hold);
+  list.add_not_dumped("title_autostart", title_autostart, "a setting of the run (--play)");
+  list.add("Title", Title);
+  list.add("Pages", Pages);
 }
 
 }  // namespace nova

@@ -3,6 +3,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 // Hold counters shared by the title screen and the picture pages; reset at program start,
@@ -43,5 +45,8 @@ void title_pictures_reloaded();
 int open_picture_pages();
 
 void dump_title_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_title_records(RecordList& list);
 
 }  // namespace nova

@@ -1,5 +1,6 @@
 // The control word from the keyboard and the first joystick or game controller.
 #include "input/controls.h"
+#include "core/record_list.h"
 
 #include "core/modes.h"
 #include "input/replay.h"
@@ -108,6 +109,12 @@ void read_controls() {
 void clear_controls() {
   if (platform::has_backend()) platform::backend().clear_key_latches();
   ControlWord = ControlState{};
+}
+
+void list_control_records(RecordList& list) {
+  list.add("ControlWord", ControlWord);
+  list.add_not_dumped("joystick_present", joystick_present, "whether a device is attached, not game state");
+  list.add("joystick_used", joystick_used);
 }
 
 }  // namespace nova

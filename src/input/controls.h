@@ -3,6 +3,8 @@
 
 namespace nova {
 
+class RecordList;
+
 struct ControlState {
   int stick_x = 0;  // -1 left, 0, +1 right
   int stick_y = 0;  // -1 up, 0, +1 down
@@ -21,5 +23,8 @@ void release_joystick();
 void read_controls();
 // Forget keys pressed between frames and clear the control word (a new game's reset).
 void clear_controls();
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_control_records(RecordList& list);
 
 }  // namespace nova

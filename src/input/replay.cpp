@@ -1,5 +1,6 @@
 // Replay recording and playback, and the replay files "rd2.dat" and "nrd.dat".
 #include "input/replay.h"
+#include "core/record_list.h"
 
 #include <cerrno>
 #include <climits>
@@ -286,5 +287,10 @@ void dump_replay_state(StateWriter& w) {
 }
 
 void dump_replay_session(StateWriter& w) { w.field("replay_source", replay_source); }
+
+void list_replay_records(RecordList& list) {
+  list.add("ReplayLog", ReplayLog);
+  list.add("replay_source", replay_source);
+}
 
 }  // namespace nova

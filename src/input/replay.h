@@ -10,6 +10,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 // One change of the control word and the frame time at which it happened.
@@ -85,5 +87,8 @@ const char* replay_fault_text(ReplayFault fault);
 void dump_replay_state(StateWriter& w);
 // The session part: replay_source.
 void dump_replay_session(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_replay_records(RecordList& list);
 
 }  // namespace nova

@@ -13,7 +13,7 @@
 #include "core/random.h"
 #include "frontend/game_data.h"
 #include "frontend/score_check.h"
-#include "game/player/score.h"
+#include "game/panel/score.h"
 #include "support/temp_folder.h"
 #include "support/world.h"
 

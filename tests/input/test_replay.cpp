@@ -7,7 +7,6 @@
 
 #include "core/modes.h"
 #include "core/random.h"
-#include "game/boss/boss_phase.h"
 #include "input/controls.h"
 #include "input/device_marks.h"
 #include "input/replay.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/modes.h"
-#include "game/boss/boss_phase.h"
 #include "render/display.h"
 #include "render/gfx.h"
 #include "render/gfx_decode.h"

@@ -1,4 +1,5 @@
 // The whole game world put back to its program-start value, and the counters tests read it with.
+// It includes the headers of every record, so a test reaches any of them through it.
 #pragma once
 #include <cstdint>
 
@@ -8,144 +9,39 @@
 #include "frontend/game_data.h"
 #include "frontend/title.h"
 #include "game/boss/boss.h"
-#include "game/boss/boss_phase.h"
 #include "game/boss/boss_projectiles.h"
 #include "game/boss/released_items.h"
 #include "game/effects/explosions.h"
 #include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
+#include "game/panel/score.h"
 #include "game/player/blast_rings.h"
 #include "game/player/bomb.h"
 #include "game/player/hand.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
-#include "game/player/preboss_cutscene.h"
-#include "game/player/scenery.h"
-#include "game/player/score.h"
 #include "game/player/shots.h"
+#include "game/preboss/preboss_cutscene.h"
+#include "game/scenery/scenery.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
 #include "game/stage/timeline.h"
+#include "game/world/world.h"
 #include "input/controls.h"
 #include "input/replay.h"
 
 namespace nova::test {
 
-// Every pool, record and flag of the modes, the input, the title and score file, the stage,
-// the effects, the boss and the player, as a program holds them before its first frame, and the
-// generator at `seed`. A fixture calls it first and then sets only what its tests need.
-// The display, the sound and the music are not game state and stay as they are.
+// Every record of the game (the list the game itself resets and dumps) as a program holds it
+// before its first frame, the generator at `seed`, and new games seeded by the clock again. A
+// fixture calls it first and then sets only what its tests need. The display, the sound and the
+// music are not game state and stay as they are.
 inline void reset_world(std::uint32_t seed) {
-  // Modes and clocks.
-  GameMode = MODE_TITLE;
-  StageClock = 0;
-  attract_demo = 0;
-  boss_phase = 0;
-  world_frozen = 0;
-  play_setup_pending = 0;
-  demo_interrupted = 0;
-  picture_pages = 0;
-  clear_pending = 0;
-  replay_available = 0;
-  title_counter = 0;
-  colour_option = 1;
-  FrameCounters = FrameCounterSet{};
-  PracticeRequest = PracticeSettings{};
-  Practice = PracticeSettings{};
-
-  // The generator and where new games take their seeds from.
+  reset_world_records();
   seed_random(seed);
-  ReplaySeed = 0;
   set_seed_override(false, 0);
   set_calendar_clock(nullptr);
-
-  // Input and replays.
-  ControlWord = ControlState{};
-  joystick_present = 0;
-  joystick_used = 0;
-  ReplayLog = ReplayLogState{};
-  replay_source = 0;
   set_demo_replay_path("");
-
-  // Title, picture pages and the score file's numbers.
-  fire_hold = 0;
-  stick_hold = 0;
-  title_autostart = 0;
-  Title = TitleState{};
-  Pages = PicturePageState{};
-  for (int& flag : CollectedItems) flag = 0;
-  ScoreSalt = 0;
-  ScoreCheck = 0;
-
-  // Boss and ending.
-  BossPhaseCounter = 0;
-  BossTimer = 0;
-  EndingClock = 0;
-  RescueState = 1;
-  reset_boss_records();
-  BossBeam = {};
-  CrossBullet = {};
-  Seeker = {};
-  Drone = {};
-  ReleasedItem = {};
-
-  // Stage: enemies, items, the timeline and the enemy bullets.
-  EnemyPools = EnemyPoolSet{};
-  Item = {};
-  StageTimeline = {};
-  TimelineCursor = 0;
-  RoundBullet = {};
-  PodBullet = {};
-  KindBullet = {};
-  CarrierBomb = {};
-  SpinningShot = {};
-  Spinner = {};
-  HomingBomb = {};
-  RisingShot = {};
-
-  // Effects.
-  Explosion = {};
-  LargeExplosion = {};
-  Spark = {};
-  Debris = {};
-  ShotSpark = {};
-  ItemBurst = {};
-  BossSpark = {};
-  Smoke = {};
-  HomingMissile = {};
-  HomingMissileTrail = {};
-
-  // The player: ship, hand, shots, bomb, score, scenery and the loss sequence.
-  Player = PlayerState{};
-  Hand = HandState{};
-  HandTrail = HandTrailState{};
-  DeliveredItems = {};
-  PlayerShot = {};
-  MuzzleSpark = {};
-  shot_fire_timer = 0;
-  BlastRing = {};
-  Bomb = BombState{};
-  BombSmoke = {};
-  RareItems = {};
-  Score = 0;
-  HighScore = 0;
-  chain_display_timer = 0;
-  flash_timer = 0;
-  flash_fill_colour = 0;
-  ScrollSpeed = 1.8f;
-  Scroll = ScrollState{};
-  FarObject = FarObjectState{};
-  Cloud = {};
-  LossTimer = 0;
-  WreckFire = {};
-  WreckSmoke = {};
-  WreckDebris = {};
-  loss_spin_angle = 0;
-  PrebossCutscene = PrebossCutsceneState{};
-  TextLineShown = {};
-  TextLineFill = {};
-  CutsceneSpark = {};
-  CutsceneDrifter = {};
 }
 
 // How many numbers the generator gave out since it stood at `start` (-1: none of the next

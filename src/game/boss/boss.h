@@ -7,6 +7,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 // Every record here is set to its entry value by enter_boss_phase before anything reads it, and
@@ -87,7 +89,17 @@ struct BossSceneState {
 extern BossSceneState BossScene;
 
 // Back to program start (the new game's step for the boss records).
+// The boss body's hit points (the play frame checks them before the bullet hits).
+inline int boss_body_hit_points() { return Boss.hit_points; }
+
 void reset_boss_records();
 void dump_boss_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_boss_records(RecordList& list);
+
+// A new game: no boss projectile or drone, no released item, the countdown and the boss phase's
+// counters at their start, and the boss's records cleared.
+void reset_boss_phase();
 
 }  // namespace nova

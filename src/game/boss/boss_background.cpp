@@ -1,7 +1,7 @@
 // scroll_boss_background: the boss phase's own ground, one picture scrolled down over and over
 // with the stage's scroll accumulator and offset.
 #include "game/boss/boss_ops.h"
-#include "game/player/scenery.h"
+#include "game/scenery/scenery.h"
 #include "render/blit.h"
 #include "render/display.h"
 

@@ -1,5 +1,6 @@
 // The boss's beams: spawn_boss_beam and update_draw_boss_beams.
 #include "core/modes.h"
+#include "core/pools.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
 #include "game/stage/enemy.h"
@@ -9,8 +10,7 @@
 namespace nova {
 
 void spawn_boss_beam(float x, float y, float speed) {
-  for (BossBeamRecord& b : BossBeam) {
-    if (b.active) continue;
+  for (BossBeamRecord& b : free_slots(BossBeam)) {
     b.active = 1;
     b.x = x;
     b.top = y;

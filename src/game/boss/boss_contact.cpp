@@ -5,7 +5,6 @@
 #include "game/boss/boss_ops.h"
 #include "game/effects/particles.h"
 #include "game/player/player.h"
-#include "game/player/player_ops.h"
 #include "game/player/shots.h"
 
 namespace nova {

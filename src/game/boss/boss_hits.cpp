@@ -8,8 +8,8 @@
 #include "core/random.h"
 #include "game/boss/boss.h"
 #include "game/effects/explosions.h"
+#include "game/panel/score.h"
 #include "game/player/player.h"
-#include "game/player/score.h"
 #include "game/stage/enemy.h"
 
 namespace nova {

@@ -4,8 +4,8 @@
 #include "game/boss/boss_hits.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
+#include "game/panel/score.h"
 #include "game/player/player.h"
-#include "game/player/score.h"
 #include "game/player/shots.h"
 
 namespace nova {

@@ -1,5 +1,7 @@
 // The boss phase's records: their storage, their reset at a new game and their state dump.
 #include "core/modes.h"
+#include "core/pools.h"
+#include "core/record_list.h"
 #include "core/state_dump.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_projectiles.h"
@@ -216,6 +218,38 @@ void dump_released_item_state(StateWriter& w) {
     w.field("frame", r.frame);
     w.field("age", r.age);
   });
+}
+
+void list_boss_records(RecordList& list) {
+  list.add("Boss", Boss);
+  list.add("BossArm", BossArm);
+  list.add("BossPose", BossPose);
+  list.add("BossWreck", BossWreck);
+  list.add("RibbonStrip", RibbonStrip);
+  list.add("BossScene", BossScene);
+  list.add("ChargeFlash", ChargeFlash);
+  list.add("BossBeam", BossBeam);
+  list.add("CrossBullet", CrossBullet);
+  list.add("Seeker", Seeker);
+  list.add("Drone", Drone);
+  list.add("ReleasedItem", ReleasedItem);
+}
+
+void reset_boss_phase() {
+  empty_pool(Seeker);
+  empty_pool(Drone);
+  empty_pool(BossBeam);
+  empty_pool(CrossBullet);
+  empty_pool(ReleasedItem);
+  BossTimer = 0;
+  BossPhaseCounter = 0;
+  // What the last boss phase left in the boss's records goes too (the entry sets every one of them
+  // before it is read), so two games in one run look alike frame for frame.
+  reset_boss_records();
+  Boss.tint = 0;
+  Boss.alpha = 0;
+  RescueState = 1;
+  EndingClock = 0;
 }
 
 }  // namespace nova

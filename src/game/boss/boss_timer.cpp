@@ -5,9 +5,9 @@
 #include "core/modes.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_ops.h"
+#include "game/panel/score.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
-#include "game/player/score.h"
 #include "render/display.h"
 #include "render/draw.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/random.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
@@ -15,8 +16,7 @@
 namespace nova {
 
 void spawn_charge_flash(float x, float y, float vx, float vy, int kind) {
-  for (ChargeFlashRecord& c : ChargeFlash) {
-    if (c.active) continue;
+  for (ChargeFlashRecord& c : free_slots(ChargeFlash)) {
     c.active = 1;
     c.x = x;
     c.y = y;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/random.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
@@ -17,9 +18,8 @@ void spawn_cross_bullets(float x, float y, float angle) {
   constexpr double SPEED = 0.8;
   float a = angle;
   int made = 0;
-  for (CrossBulletRecord& b : CrossBullet) {
+  for (CrossBulletRecord& b : free_slots(CrossBullet)) {
     if (made == VOLLEY) return;
-    if (b.active) continue;
     const double r = deg_to_rad(static_cast<int>(a));
     b.active = 1;
     b.vx = static_cast<float>(std::cos(r) * SPEED);

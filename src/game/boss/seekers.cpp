@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/random.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
@@ -16,8 +17,7 @@ namespace nova {
 
 void spawn_seeker(float x, float y, float heading, float turn_rate, int turn_dir, int home_from, int home_to,
                   float speed) {
-  for (SeekerRecord& s : Seeker) {
-    if (s.active) continue;
+  for (SeekerRecord& s : free_slots(Seeker)) {
     s.active = 1;
     s.x = x;
     s.y = y;

@@ -1,5 +1,6 @@
 // Sparks thrown off by the boss: the pool, spawn_boss_spark and update_draw_boss_sparks.
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/random.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/explosions.h"
@@ -13,8 +14,7 @@ namespace nova {
 std::array<BossSparkRecord, BOSS_SPARK_SLOTS> BossSpark;
 
 void spawn_boss_spark(float x, float y, int size) {
-  for (BossSparkRecord& s : BossSpark) {
-    if (s.active) continue;
+  for (BossSparkRecord& s : free_slots(BossSpark)) {
     s.active = 1;
     s.x = x;
     s.y = y;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/random.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/particles.h"
@@ -26,8 +27,7 @@ Rect debris_cell(int frame) {
 
 void spawn_debris(float x, float y, int count) {
   int made = 0;
-  for (DebrisRecord& d : Debris) {
-    if (d.active) continue;
+  for (DebrisRecord& d : free_slots(Debris)) {
     const int a = rand_int(0, 359);
     const float speed = static_cast<float>(rand_float(0.2f, 0.7f));
     const double r = deg_to_rad(a);

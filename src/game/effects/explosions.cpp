@@ -1,5 +1,7 @@
 // Explosions: the pool, the two spawners, the explosion sound and update_draw_explosions.
 #include "game/effects/explosions.h"
+#include "core/pools.h"
+#include "core/record_list.h"
 
 #include "audio/sound.h"
 #include "core/modes.h"
@@ -29,8 +31,7 @@ void play_explosion_sound(float x) {
 }
 
 ExplosionRecord* start_explosion(float drift_x, float drift_y, float x, float y, int size) {
-  for (ExplosionRecord& e : Explosion) {
-    if (e.active) continue;
+  for (ExplosionRecord& e : free_slots(Explosion)) {
     e.active = 1;
     e.drift_x = drift_x;
     e.drift_y = drift_y;
@@ -111,6 +112,11 @@ void dump_explosions_state(StateWriter& w) {
     w.field("angle", e.angle);
     w.field("age", e.age);
   });
+}
+
+void list_explosion_records(RecordList& list) {
+  list.add("Explosion", Explosion);
+  list.add("LargeExplosion", LargeExplosion);
 }
 
 }  // namespace nova

@@ -4,6 +4,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 struct Enemy;
 
@@ -46,5 +48,8 @@ int explosion_frequency();
 
 // Every active slot of both pools, by pool name.
 void dump_explosions_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_explosion_records(RecordList& list);
 
 }  // namespace nova

@@ -1,6 +1,8 @@
 // Homing missiles: spawn_homing_missile and update_draw_homing_missiles, steering, trails and
 // drawing.
 #include "game/effects/homing_missiles.h"
+#include "core/pools.h"
+#include "core/record_list.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,13 +23,12 @@ std::array<std::array<MissileTrailPoint, MISSILE_TRAIL_LENGTH>, HOMING_MISSILE_S
 
 void spawn_homing_missile(float x, float y, float angle, float turn_rate, int turn_dir, int home_from, int home_to,
                           float speed) {
-  for (std::size_t slot = 0; slot < HomingMissile.size(); ++slot) {
-    HomingMissileRecord& m = HomingMissile[slot];
-    if (m.active) continue;
+  if (HomingMissileRecord* free = first_free(HomingMissile)) {
+    const auto slot = static_cast<std::size_t>(free - HomingMissile.data());
+    HomingMissileRecord& m = *free;
     m = HomingMissileRecord{1, x, y, angle, turn_rate, turn_dir, home_from, home_to, 0, 99, speed, speed};
     // Until the missile has flown for a while, the trail's segments all lie on the launch point.
     HomingMissileTrail[slot].fill(MissileTrailPoint{x, y, angle});
-    return;
   }
 }
 
@@ -168,6 +169,12 @@ void dump_homing_missile_state(StateWriter& w) {
     w.end_object();
   }
   w.end_array();
+}
+
+void list_homing_missile_records(RecordList& list) {
+  list.add("HomingMissile", HomingMissile);
+  list.add_not_dumped("HomingMissileTrail", HomingMissileTrail,
+                      "only drawn, from the positions each missile flew through");
 }
 
 }  // namespace nova

@@ -4,6 +4,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 // Angles are game degrees (0 up, 90 right), kept in 0..360.
@@ -40,5 +42,8 @@ void spawn_homing_missile(float x, float y, float angle, float turn_rate, int tu
 
 // The missiles in use, each with its whole trail.
 void dump_homing_missile_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_homing_missile_records(RecordList& list);
 
 }  // namespace nova

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/modes.h"
+#include "core/pools.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
@@ -14,8 +15,7 @@ namespace nova {
 std::array<ItemBurstRecord, ITEM_BURST_SLOTS> ItemBurst;
 
 void spawn_item_burst(float x, float y) {
-  for (ItemBurstRecord& b : ItemBurst) {
-    if (b.active) continue;
+  for (ItemBurstRecord& b : free_slots(ItemBurst)) {
     b.active = 1;
     b.x = x;
     b.y = y;

@@ -4,7 +4,7 @@
 #include "game/effects/effects_ops.h"
 #include "game/effects/sprite_drawing.h"
 #include "game/player/player.h"
-#include "game/player/scenery.h"
+#include "game/scenery/scenery.h"
 #include "game/stage/enemy.h"
 #include "render/blit.h"
 #include "render/display.h"

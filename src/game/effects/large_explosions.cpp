@@ -1,6 +1,7 @@
 // Large explosions of the boss: the pool, spawn_large_explosion and its update-and-draw.
 #include "audio/sound.h"
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/random.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/explosions.h"
@@ -13,8 +14,7 @@ namespace nova {
 std::array<LargeExplosionRecord, LARGE_EXPLOSION_SLOTS> LargeExplosion;
 
 void spawn_large_explosion(float x, float y) {
-  for (LargeExplosionRecord& e : LargeExplosion) {
-    if (e.active) continue;
+  for (LargeExplosionRecord& e : free_slots(LargeExplosion)) {
     e.active = 1;
     e.spin = static_cast<float>(rand_int(0, 1));
     if (e.spin == 0.0f) e.spin = -1.0f;

@@ -4,6 +4,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 struct SparkRecord {
@@ -76,5 +78,11 @@ void update_draw_shot_sparks();
 
 // Every active slot of the six pools, by pool name.
 void dump_particles_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_particle_records(RecordList& list);
+
+// A new game: the explosions, sparks, debris, bursts and missiles emptied.
+void empty_effect_pools();
 
 }  // namespace nova

@@ -1,5 +1,10 @@
-// The particle pools in the state dump: every active slot with its index and fields.
+// The particle pools: their records in the list of the world and the state dump, and the new game
+// that empties every effect pool.
+#include "core/pools.h"
+#include "core/record_list.h"
 #include "core/state_dump.h"
+#include "game/effects/explosions.h"
+#include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
 
 namespace nova {
@@ -47,6 +52,27 @@ void dump_particles_state(StateWriter& w) {
     w.field("size", s.size);
     w.field("age", s.age);
   });
+}
+
+void list_particle_records(RecordList& list) {
+  list.add("Spark", Spark);
+  list.add("Debris", Debris);
+  list.add("ShotSpark", ShotSpark);
+  list.add("ItemBurst", ItemBurst);
+  list.add("BossSpark", BossSpark);
+  list.add("Smoke", Smoke);
+}
+
+void empty_effect_pools() {
+  empty_pool(HomingMissile);
+  empty_pool(Explosion);
+  empty_pool(ShotSpark);
+  empty_pool(ItemBurst);
+  empty_pool(Debris);
+  empty_pool(BossSpark);
+  empty_pool(Spark);
+  // Not the large explosions and the smoke: the boss phase's entry clears those, before anything
+  // can spawn into them again.
 }
 
 }  // namespace nova

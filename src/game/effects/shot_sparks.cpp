@@ -1,5 +1,6 @@
 // Shot sparks where a player shot hit: the pool, spawn_shot_spark and their update-and-draw.
 #include "core/modes.h"
+#include "core/pools.h"
 #include "game/effects/particles.h"
 #include "game/effects/sprite_drawing.h"
 
@@ -27,8 +28,7 @@ Rect shot_spark_cell(int frame) {
 }  // namespace
 
 void spawn_shot_spark(float x, float y) {
-  for (ShotSparkRecord& s : ShotSpark) {
-    if (s.active) continue;
+  for (ShotSparkRecord& s : free_slots(ShotSpark)) {
     s.active = 1;
     s.x = x;
     s.y = y;

@@ -1,7 +1,7 @@
 // Smoke of the damaged boss: the pool, spawn_smoke and update_draw_smoke.
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/random.h"
-#include "game/boss/boss_phase.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
@@ -15,8 +15,7 @@ std::array<SmokeRecord, SMOKE_SLOTS> Smoke;
 
 void spawn_smoke(float x, float y, int size) {
   if (y > 490 || x < -32 || x > 352) return;
-  for (SmokeRecord& s : Smoke) {
-    if (s.active) continue;
+  for (SmokeRecord& s : free_slots(Smoke)) {
     s.active = 1;
     s.x = x;
     s.y = y;

@@ -1,6 +1,7 @@
 // Sparks of the hand's strikes: the pool, spawn_spark_fan and update_draw_sparks.
 #include <cmath>
 
+#include "core/pools.h"
 #include "core/random.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/particles.h"
@@ -14,9 +15,8 @@ std::array<SparkRecord, SPARK_SLOTS> Spark;
 
 void spawn_spark_fan(int angle) {
   int made = 0;
-  for (SparkRecord& s : Spark) {
+  for (SparkRecord& s : free_slots(Spark)) {
     if (made >= 16) return;
-    if (s.active) continue;
     // Each axis gets its own offset and speed, drawn offset first.
     const int offset_x = rand_int(-20, 20);
     const long double speed_x = rand_float(0.04f, 0.8f);

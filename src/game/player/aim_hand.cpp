@@ -1,10 +1,10 @@
 // aim_hand: holding X or S turns the aim arrow around the ship; releasing both throws the hand.
 #include "core/modes.h"
 #include "game/effects/sprite_drawing.h"
+#include "game/panel/score.h"
 #include "game/player/hand.h"
 #include "game/player/player.h"
 #include "game/player/player_ops.h"
-#include "game/player/score.h"
 #include "input/controls.h"
 #include "render/display.h"
 #include "render/draw.h"

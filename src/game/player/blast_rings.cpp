@@ -1,5 +1,7 @@
 // The blast-ring pool: spawn_blast_ring and draw_blast_rings.
 #include "game/player/blast_rings.h"
+#include "core/pools.h"
+#include "core/record_list.h"
 
 #include "audio/sound.h"
 #include "core/state_dump.h"
@@ -14,8 +16,7 @@ namespace nova {
 std::array<BlastRingRecord, BLAST_RING_SLOTS> BlastRing;
 
 void spawn_blast_ring(float x, float y) {
-  for (BlastRingRecord& r : BlastRing) {
-    if (r.on) continue;
+  for (BlastRingRecord& r : free_slots(BlastRing)) {
     r.on = 1;
     r.x = x;
     r.y = y;
@@ -54,5 +55,7 @@ void dump_blast_ring_state(StateWriter& w) {
         w.field("age", r.age);
       });
 }
+
+void list_blast_ring_records(RecordList& list) { list.add("BlastRing", BlastRing); }
 
 }  // namespace nova

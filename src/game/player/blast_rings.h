@@ -4,6 +4,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 struct BlastRingRecord {
@@ -22,5 +24,8 @@ void spawn_blast_ring(float x, float y);
 
 // Every ring that is on, by slot.
 void dump_blast_ring_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_blast_ring_records(RecordList& list);
 
 }  // namespace nova

@@ -1,5 +1,8 @@
 // update_bomb: the launch on the bomb button, the climbing body, its launch flash and its smoke.
 #include "game/player/bomb.h"
+#include "core/pools.h"
+#include "core/record_list.h"
+#include "game/player/blast_rings.h"
 
 #include <cmath>
 
@@ -99,8 +102,7 @@ void draw_launch_flash() {
 // Every free slot scanned draws its 0..15 chance, whatever the frame; the first slot that draws
 // 0 after frame 25 gets a puff below the middle of the body's top edge, drifting slowly down.
 void spawn_smoke_puff() {
-  for (BombSmokeRecord& s : BombSmoke) {
-    if (s.on) continue;
+  for (BombSmokeRecord& s : free_slots(BombSmoke)) {
     if (rand_int(0, 15) != 0 || Bomb.frame <= 25) continue;
     s.on = 1;
     const long double mx = (static_cast<long double>(Bomb.corner[0].x) + Bomb.corner[1].x) / 2;
@@ -191,6 +193,24 @@ void dump_bomb_state(StateWriter& w) {
         w.field("y", s.y);
         w.field("age", s.age);
       });
+}
+
+void list_bomb_records(RecordList& list) {
+  list.add("Bomb", Bomb);
+  list.add("BombSmoke", BombSmoke);
+}
+
+void disarm_bomb() {
+  empty_pool(BlastRing);
+  empty_pool(BombSmoke);
+  Bomb.active = 0;
+  Bomb.frame = 0;
+  Bomb.body_on = 0;
+  // The rest of the bomb is set at every launch; what the last game's bomb left goes too, so two
+  // games in one run look alike frame for frame.
+  Bomb.top_speed = Bomb.bottom_speed = 0;
+  Bomb.corner = {};
+  Bomb.flip = 0;
 }
 
 }  // namespace nova

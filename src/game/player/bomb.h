@@ -3,10 +3,12 @@
 #pragma once
 #include <array>
 
-#include "game/player/score.h"
+#include "game/panel/score.h"
 #include "game/player/shots.h"
 
 namespace nova {
+
+class RecordList;
 
 class StateWriter;
 
@@ -72,5 +74,11 @@ void bomb_sweep_boss_beams(const Rect& bomb);
 
 // The bomb record and the smoke puffs that are on.
 void dump_bomb_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_bomb_records(RecordList& list);
+
+// A new game: no bomb, no ring and no smoke.
+void disarm_bomb();
 
 }  // namespace nova

@@ -8,11 +8,11 @@
 #include "game/effects/explosions.h"
 #include "game/effects/homing_missiles.h"
 #include "game/effects/particles.h"
+#include "game/panel/score.h"
 #include "game/player/blast_rings.h"
 #include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/player_ops.h"
-#include "game/player/score.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
 

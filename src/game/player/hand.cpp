@@ -1,5 +1,7 @@
 // The hand's records (the hand, its trail, the delivered and the rare items) and their dump.
 #include "game/player/hand.h"
+#include "core/record_list.h"
+#include "game/player/player.h"
 
 #include "core/state_dump.h"
 
@@ -32,6 +34,36 @@ void dump_hand_state(StateWriter& w) {
   dump_numbers(w, "angle", t.angle);
   w.end_object();
   dump_numbers(w, "RareItems", RareItems);
+}
+
+void list_hand_records(RecordList& list) {
+  list.add("Hand", Hand);
+  list.add("HandTrail", HandTrail);
+  list.add("DeliveredItems", DeliveredItems);
+  list.add("RareItems", RareItems);
+}
+
+void ready_hand_for_new_game() {
+  HandTrail.tap.fill(99);
+  HandTrail.x.fill(HAND_TRAIL_START_X);
+  HandTrail.y.fill(HAND_TRAIL_START_Y);
+  HandTrail.angle.fill(0);  // not only the position: no after-image keeps the last game's turn
+  HandTrail.head = 99;
+  RareItems.fill(0);
+  DeliveredItems.fill(0);
+  Hand.ready = 1;
+  Hand.aim = 0;
+  Hand.x = Player.x;
+  Hand.y = 600.0f;
+  Hand.aiming = 0;
+  Hand.timer = 0;
+  Hand.angle = 0;
+  Hand.holding = 0;
+  Hand.cargo = 0;
+  Hand.kills = 0;
+  Hand.kill_value = 0;
+  Hand.cargo_slot = 0;
+  Hand.down_latch = 0;
 }
 
 }  // namespace nova

@@ -4,6 +4,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 // Angles are game degrees (0 up, 90 right). Reset by every new game to the values below.
@@ -68,5 +70,12 @@ void draw_carried_item();
 // The trail and the rare items into the state dump (the Hand record and the delivered row are
 // written with the score).
 void dump_hand_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_hand_records(RecordList& list);
+
+// A new game: the hand ready at the ship with no chain, no cargo and its trail gathered at the
+// ship's start; no item delivered or rare. Needs the ship placed first.
+void ready_hand_for_new_game();
 
 }  // namespace nova

@@ -1,5 +1,7 @@
 // The loss sequence's clock and its records in the state dump.
 #include "game/player/loss.h"
+#include "core/pools.h"
+#include "core/record_list.h"
 
 #include "core/state_dump.h"
 
@@ -38,6 +40,22 @@ void dump_loss_state(StateWriter& w) {
   w.field("inset", b.inset);
   w.field("prompt", b.prompt);
   w.end_object();
+}
+
+void list_loss_records(RecordList& list) {
+  list.add("LossTimer", LossTimer);
+  list.add("WreckFire", WreckFire);
+  list.add("WreckSmoke", WreckSmoke);
+  list.add("WreckDebris", WreckDebris);
+  list.add("loss_spin_angle", loss_spin_angle);
+}
+
+void reset_loss_sequence() {
+  empty_pool(WreckFire);
+  empty_pool(WreckSmoke);
+  empty_pool(WreckDebris);
+  LossTimer = 0;
+  loss_spin_angle = 0;
 }
 
 }  // namespace nova

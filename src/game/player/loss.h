@@ -4,6 +4,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 struct Enemy;
 
@@ -51,5 +53,11 @@ GameOverBanner game_over_banner();
 
 // LossTimer, the spin angle, the three wreck pools (active slots) and the banner.
 void dump_loss_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_loss_records(RecordList& list);
+
+// A new game: no loss sequence running and its particles gone.
+void reset_loss_sequence();
 
 }  // namespace nova

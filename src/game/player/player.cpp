@@ -4,7 +4,7 @@
 #include "core/modes.h"
 #include "game/player/hand.h"
 #include "game/player/player_ops.h"
-#include "game/player/scenery.h"
+#include "game/scenery/scenery.h"
 #include "input/controls.h"
 
 namespace nova {

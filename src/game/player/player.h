@@ -3,6 +3,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 // Reset by every new game (x, y, zoom, life, controls, deliveries and the hurt flash); the
@@ -32,6 +34,23 @@ constexpr double CONTROLS_OFF_FRAME = 36250;
 
 // The player subsystem's world records into the state dump: the ship, shots, scenery, score,
 // the hand and the delivered items.
+// Whether anything can hurt the ship now (alive, not flashing from a hit, no bomb running, not
+// an immune practice), and one hit: the sound, 3 life units and the hurt flash (no debris: the
+// callers differ there). Every operation that hurts the ship goes through the two.
+bool ship_can_be_hit();
+void take_ship_hit();
+
+// The ship and the shots.
 void dump_player_state(StateWriter& w);
+// The hand and the delivered items.
+void dump_hand_and_deliveries(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_player_records(RecordList& list);
+
+// A new game: the ship below the screen waiting for its scripted arrival, with its full life, and
+// no shot in flight.
+void place_ship_for_new_game();
+void empty_player_shots();
 
 }  // namespace nova

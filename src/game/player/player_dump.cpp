@@ -1,9 +1,9 @@
-// The player subsystem's records in the state dump, under the names the game uses.
+// The ship's, the shots' and the hand's records in the state dump, under the names the game uses.
+#include "core/pools.h"
+#include "core/record_list.h"
 #include "core/state_dump.h"
 #include "game/player/hand.h"
 #include "game/player/player.h"
-#include "game/player/scenery.h"
-#include "game/player/score.h"
 #include "game/player/shots.h"
 
 namespace nova {
@@ -57,32 +57,7 @@ void dump_shots(StateWriter& w) {
       });
 }
 
-void dump_scenery(StateWriter& w) {
-  w.field("ScrollSpeed", ScrollSpeed);
-  w.begin_object("Scroll");
-  w.field("accumulator", Scroll.accumulator);
-  w.field("offset", Scroll.offset);
-  w.field("page", Scroll.page);
-  w.field("scrolled", Scroll.scrolled);
-  w.end_object();
-  w.begin_object("FarObject");
-  w.field("x", FarObject.x);
-  w.field("y", FarObject.y);
-  w.end_object();
-  dump_slots(
-      w, "Cloud", Cloud, [](const CloudRecord& c) { return c.y < CLOUD_FREE_Y; },
-      [&](const CloudRecord& c) {
-        w.field("x", c.x);
-        w.field("y", c.y);
-        w.field("w", c.w);
-        w.field("h", c.h);
-      });
-}
-
-void dump_score_and_hand(StateWriter& w) {
-  w.field("Score", Score);
-  w.field("chain_display_timer", chain_display_timer);
-  w.field("flash_timer", flash_timer);
+void dump_hand(StateWriter& w) {
   const HandState& h = Hand;
   w.begin_object("Hand");
   w.field("timer", h.timer);
@@ -113,8 +88,38 @@ void dump_score_and_hand(StateWriter& w) {
 void dump_player_state(StateWriter& w) {
   dump_ship(w);
   dump_shots(w);
-  dump_scenery(w);
-  dump_score_and_hand(w);
+}
+
+void dump_hand_and_deliveries(StateWriter& w) { dump_hand(w); }
+
+void list_player_records(RecordList& list) {
+  list.add("Player", Player);
+  list.add("PlayerShot", PlayerShot);
+  list.add("MuzzleSpark", MuzzleSpark);
+  list.add("shot_fire_timer", shot_fire_timer);
+}
+
+void place_ship_for_new_game() {
+  Player.life = 10;
+  Player.x = 160.0f;
+  Player.y = 650.0f;
+  Player.zoom = 120.0f;
+  Player.controls_enabled = 0;
+  Player.hurt = 0;
+  Player.hurt_frame = 0;
+  Player.deliveries = 0;
+  // The ship's picture cell too: a new game shows the ship as a fresh program does.
+  const PlayerState start;
+  Player.frame_u0 = start.frame_u0;
+  Player.frame_u1 = start.frame_u1;
+  Player.frame_v0 = start.frame_v0;
+  Player.frame_v1 = start.frame_v1;
+}
+
+void empty_player_shots() {
+  for (PlayerShotVolley& v : PlayerShot) v.live = 0;
+  empty_pool(MuzzleSpark);
+  shot_fire_timer = 0;
 }
 
 }  // namespace nova

@@ -2,7 +2,7 @@
 // its hurt jitter and flicker, and the hurt flash.
 #include "core/modes.h"
 #include "core/random.h"
-#include "game/boss/boss_phase.h"
+#include "game/boss/boss.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
 #include "game/player/player_ops.h"

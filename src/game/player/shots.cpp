@@ -6,6 +6,7 @@
 
 #include "audio/sound.h"
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/random.h"
 #include "game/effects/particles.h"
 #include "game/player/player.h"
@@ -96,8 +97,7 @@ const Rect& muzzle_spark_frame(int age) {
 
 // A spark leaves the muzzle into the upward cone (radians of the mathematical convention).
 void spawn_muzzle_spark() {
-  for (MuzzleSparkRecord& s : MuzzleSpark) {
-    if (s.on) continue;
+  for (MuzzleSparkRecord& s : free_slots(MuzzleSpark)) {
     s.on = 1;
     s.x = Player.x;
     s.y = Player.y - 16;

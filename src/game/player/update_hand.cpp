@@ -6,10 +6,10 @@
 #include "core/modes.h"
 #include "core/random.h"
 #include "game/effects/sprite_drawing.h"
+#include "game/panel/score.h"
 #include "game/player/hand.h"
 #include "game/player/player.h"
 #include "game/player/player_ops.h"
-#include "game/player/score.h"
 #include "render/display.h"
 #include "render/draw.h"
 

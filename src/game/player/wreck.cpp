@@ -5,8 +5,8 @@
 
 #include "audio/music.h"
 #include "core/modes.h"
+#include "core/pools.h"
 #include "core/random.h"
-#include "game/boss/boss_phase.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
@@ -63,8 +63,7 @@ void put_box(float x, float y, float half, std::uint32_t colour, const Cell& c) 
 
 // The first free slot that wins a 1-in-21 draw; every free slot scanned costs one draw.
 WreckParticle* pick_free_slot(std::array<WreckParticle, WRECK_SLOTS>& pool) {
-  for (WreckParticle& p : pool) {
-    if (p.on) continue;
+  for (WreckParticle& p : free_slots(pool)) {
     if (rand_int(0, 20) == 0) return &p;
   }
   return nullptr;

@@ -1,5 +1,7 @@
 // The eight enemy bullet pools, the spawner family, the four single-shot spawners and the dump.
 #include "game/stage/bullets.h"
+#include "core/pools.h"
+#include "core/record_list.h"
 
 #include <cmath>
 
@@ -42,19 +44,11 @@ void aim_bullet(Bullet& b, int mode, float x, float y, float speed, int spread, 
 template <typename Pool, typename Start>
 void fire_family(Pool& pool, int count, Start start) {
   int n = 1;
-  for (auto& b : pool) {
+  for (auto& b : free_slots(pool)) {
     if (n > count) return;
-    if (b.active) continue;
     n += 1;
     start(b);
   }
-}
-
-template <typename Pool>
-auto* first_free(Pool& pool) {
-  for (auto& b : pool)
-    if (!b.active) return &b;
-  return static_cast<typename Pool::value_type*>(nullptr);
 }
 
 }  // namespace
@@ -194,6 +188,28 @@ void dump_bullets_state(StateWriter& w) {
     w.field("frame", b.frame);
     w.field("age", b.age);
   });
+}
+
+void list_bullet_records(RecordList& list) {
+  list.add("RoundBullet", RoundBullet);
+  list.add("PodBullet", PodBullet);
+  list.add("KindBullet", KindBullet);
+  list.add("CarrierBomb", CarrierBomb);
+  list.add("SpinningShot", SpinningShot);
+  list.add("Spinner", Spinner);
+  list.add("HomingBomb", HomingBomb);
+  list.add("RisingShot", RisingShot);
+}
+
+void empty_enemy_bullets() {
+  empty_pool(RoundBullet);
+  empty_pool(PodBullet);
+  empty_pool(KindBullet);
+  empty_pool(CarrierBomb);
+  empty_pool(SpinningShot);
+  empty_pool(Spinner);
+  empty_pool(HomingBomb);
+  empty_pool(RisingShot);
 }
 
 }  // namespace nova

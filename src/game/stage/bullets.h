@@ -4,6 +4,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 // Every pool below is emptied by each new game (the boss phase keeps them).
@@ -109,5 +111,11 @@ void launch_rising_shot(float x, float y);
 
 // Every active slot of the eight pools, by pool name.
 void dump_bullets_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_bullet_records(RecordList& list);
+
+// A new game: every enemy bullet pool emptied.
+void empty_enemy_bullets();
 
 }  // namespace nova

@@ -4,9 +4,9 @@
 
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
+#include "game/panel/score.h"
 #include "game/player/blast_rings.h"
 #include "game/player/player.h"
-#include "game/player/score.h"
 #include "game/player/shots.h"
 #include "game/stage/enemy.h"
 #include "game/stage/stage_ops.h"

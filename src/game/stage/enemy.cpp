@@ -1,6 +1,8 @@
 // The enemy pools, the item pool, the burst pod's spawn and the quad building shared by every
 // enemy type.
 #include "game/stage/enemy.h"
+#include "core/pools.h"
+#include "core/record_list.h"
 
 #include <cmath>
 #include <tuple>
@@ -83,12 +85,7 @@ std::span<Enemy> enemy_pool(EnemyType type) {
   return {};
 }
 
-Enemy* first_free_slot(std::span<Enemy> pool) {
-  for (Enemy& e : pool) {
-    if (e.active == 0) return &e;
-  }
-  return nullptr;
-}
+Enemy* first_free_slot(std::span<Enemy> pool) { return first_free(pool); }
 
 void spawn_burst_pod(float x, float y, float) {
   Enemy* e = first_free_slot(EnemyPools.burst_pod);
@@ -223,6 +220,22 @@ void dump_enemy_state(StateWriter& w) {
     dump_pool(w, ENEMY_POOL_NAME[t], enemy_pool(static_cast<EnemyType>(t)));
   }
   dump_pool(w, "Item", Item);
+}
+
+void list_enemy_records(RecordList& list) {
+  list.add("EnemyPools", EnemyPools);
+  list.add("Item", Item);
+}
+
+void empty_enemy_pools() {
+  for (int type = 0; type < ENEMY_TYPE_COUNT; ++type) empty_pool(enemy_pool(static_cast<EnemyType>(type)));
+}
+
+void empty_items() {
+  for (Enemy& item : Item) {
+    item.active = 0;
+    item.param = 0;
+  }
 }
 
 }  // namespace nova

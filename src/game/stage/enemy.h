@@ -7,6 +7,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 // 19 fields of 32 bits in this order: the explosion of a destroyed enemy takes a copy of the
@@ -179,5 +181,12 @@ Step move_along_heading(Enemy& e, float s);
 // Every enemy pool and the items into the state dump, active slots only.
 void dump_enemy_state(StateWriter& w);
 void dump_enemy_record(StateWriter& w, int slot, const Enemy& e);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_enemy_records(RecordList& list);
+
+// A new game: every enemy pool emptied, and every item emptied with its kind cleared.
+void empty_enemy_pools();
+void empty_items();
 
 }  // namespace nova

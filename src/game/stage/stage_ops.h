@@ -3,9 +3,6 @@
 
 namespace nova {
 
-void start_new_game();
-// The running game's practice settings; a boss practice begins at the frame before the entry.
-void begin_practice_game();
 void run_stage_timeline();
 
 void update_draw_spin_turrets();

@@ -1,12 +1,13 @@
 // The stage timeline's interpreter and the starting values of every spawn it makes.
 #include "game/stage/timeline.h"
+#include "core/record_list.h"
 
 #include <algorithm>
 
 #include "core/modes.h"
 #include "core/random.h"
 #include "core/state_dump.h"
-#include "game/player/scenery.h"
+#include "game/scenery/scenery.h"
 #include "game/stage/enemy.h"
 #include "game/stage/stage_ops.h"
 
@@ -19,6 +20,7 @@ void reset_stage_timeline() {
   StageTimeline.fill(TimelineEvent{});
   const auto events = stage_events();
   std::copy(events.begin(), events.end(), StageTimeline.begin());
+  TimelineCursor = 0;
 }
 
 namespace {
@@ -371,5 +373,11 @@ void run_stage_timeline() {
 }
 
 void dump_timeline_state(StateWriter& w) { w.field("TimelineCursor", TimelineCursor); }
+
+void list_timeline_records(RecordList& list) {
+  list.add_not_dumped("StageTimeline", StageTimeline,
+                      "the stage's events, copied in by every new game and never changed");
+  list.add("TimelineCursor", TimelineCursor);
+}
 
 }  // namespace nova

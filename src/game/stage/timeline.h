@@ -6,6 +6,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 struct Enemy;
 
@@ -50,7 +52,7 @@ extern std::array<TimelineEvent, STAGE_TIMELINE_CAPACITY> StageTimeline;
 // Index of the next entry to run; 0 at a new game, only ever grows.
 extern int TimelineCursor;
 
-// All 800 entries to 0, then the stage's events into entries 0..352.
+// All 800 entries to 0, then the stage's events into entries 0..352, and the cursor at the first.
 void reset_stage_timeline();
 
 // Runs one event as if the interpreter reached it: the spawn of its opcode into the lowest free
@@ -59,5 +61,8 @@ void run_timeline_event(const TimelineEvent& event);
 
 // TimelineCursor into the state dump (the table itself is constant).
 void dump_timeline_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_timeline_records(RecordList& list);
 
 }  // namespace nova

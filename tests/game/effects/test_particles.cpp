@@ -7,12 +7,12 @@
 
 #include "core/modes.h"
 #include "core/random.h"
-#include "game/boss/boss_phase.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/particles.h"
 #include "game/effects/sprite_drawing.h"
 #include "game/player/hand.h"
 #include "game/stage/stage_ops.h"
+#include "game/world/world.h"
 #include "render/display.h"
 #include "render/draw.h"
 #include "support/world.h"

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "game/player/player_ops.h"
 #include "game/stage/stage_ops.h"
+#include "game/world/world.h"
 #include "player_world.h"
 #include "render/draw.h"
 

@@ -12,6 +12,8 @@
 #include "audio/music.h"
 #include "audio/music_synth.h"
 #include "core/practice.h"
+#include "game/ending/ending_ops.h"
+#include "game/panel/panel_ops.h"
 #include "game/player/player_ops.h"
 #include "player_world.h"
 #include "render/draw.h"

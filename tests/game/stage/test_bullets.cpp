@@ -15,6 +15,7 @@
 #include "game/player/shots.h"
 #include "game/stage/bullets.h"
 #include "game/stage/stage_ops.h"
+#include "game/world/world.h"
 #include "render/draw.h"
 #include "support/world.h"
 

@@ -1,15 +1,17 @@
 // Scenery: the scroll speed schedule, the scrolling pages with the far object behind them, the
 // clouds of the arrival and the stage's opening white-out with its title plate.
-#include "game/player/scenery.h"
+#include "game/scenery/scenery.h"
+#include "core/record_list.h"
+#include "core/state_dump.h"
 
 #include <cmath>
 
 #include "core/modes.h"
 #include "core/random.h"
-#include "game/boss/boss_phase.h"
+#include "game/boss/boss.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
-#include "game/player/player_ops.h"
+#include "game/scenery/scenery_ops.h"
 #include "render/blit.h"
 #include "render/display.h"
 #include "render/draw.h"
@@ -137,6 +139,46 @@ void draw_stage_intro() {
   }
   put_quad(112, top, 208, bottom, white_alpha(c), 0.25f, 0.5f, 0.625f, 0.625f);
   draw_quad();
+}
+
+void dump_scenery_state(StateWriter& w) {
+  w.field("ScrollSpeed", ScrollSpeed);
+  w.begin_object("Scroll");
+  w.field("accumulator", Scroll.accumulator);
+  w.field("offset", Scroll.offset);
+  w.field("page", Scroll.page);
+  w.field("scrolled", Scroll.scrolled);
+  w.end_object();
+  w.begin_object("FarObject");
+  w.field("x", FarObject.x);
+  w.field("y", FarObject.y);
+  w.end_object();
+  dump_slots(
+      w, "Cloud", Cloud, [](const CloudRecord& c) { return c.y < CLOUD_FREE_Y; },
+      [&](const CloudRecord& c) {
+        w.field("x", c.x);
+        w.field("y", c.y);
+        w.field("w", c.w);
+        w.field("h", c.h);
+      });
+}
+
+void list_scenery_records(RecordList& list) {
+  list.add("ScrollSpeed", ScrollSpeed, 1.8f);
+  list.add("Scroll", Scroll);
+  list.add("FarObject", FarObject);
+  list.add("Cloud", Cloud);
+}
+
+void start_scenery() {
+  Scroll.page = 1;
+  Scroll.accumulator = 0;
+  ScrollSpeed = 1.8f;
+  Scroll.offset = 240;
+  Scroll.scrolled = 0;
+  FarObject.y = -5295.0f;
+  FarObject.x = 0;
+  for (CloudRecord& c : Cloud) c.y = CLOUD_FREE_Y;
 }
 
 }  // namespace nova

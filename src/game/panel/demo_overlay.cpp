@@ -1,7 +1,7 @@
 // The band across the middle of the screen that marks the attract demo.
 #include "core/modes.h"
+#include "game/panel/panel_ops.h"
 #include "game/player/player_draw.h"
-#include "game/player/player_ops.h"
 #include "input/controls.h"
 #include "input/replay.h"
 #include "render/display.h"

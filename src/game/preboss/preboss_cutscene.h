@@ -5,6 +5,8 @@
 
 namespace nova {
 
+class RecordList;
+
 class StateWriter;
 
 // The scene's scalar values; all 0 at a new game (the scene sets each before it uses it).
@@ -53,5 +55,11 @@ void spawn_cutscene_drifter(float x, float y);
 
 // The scene's values, text lines and the pools' slots that are on.
 void dump_preboss_cutscene_state(StateWriter& w);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_preboss_records(RecordList& list);
+
+// A new game: the scene's text lines, its particles and its state back to their start.
+void reset_preboss_cutscene();
 
 }  // namespace nova

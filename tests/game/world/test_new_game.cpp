@@ -3,7 +3,8 @@
 // whatever the previous game left.
 #include <gtest/gtest.h>
 
-#include "stage_world.h"
+#include "game/stage/stage_world.h"
+#include "game/world/world.h"
 
 namespace nova {
 namespace {

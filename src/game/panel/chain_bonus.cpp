@@ -1,9 +1,9 @@
 // The chain bonus of the hand: the award and the hopping chain count.
 #include "core/modes.h"
+#include "game/panel/panel_ops.h"
+#include "game/panel/score.h"
 #include "game/player/hand.h"
 #include "game/player/player_draw.h"
-#include "game/player/player_ops.h"
-#include "game/player/score.h"
 #include "render/display.h"
 #include "render/draw.h"
 

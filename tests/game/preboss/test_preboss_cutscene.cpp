@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <set>
 
-#include "game/player/player_ops.h"
-#include "game/player/preboss_cutscene.h"
-#include "player_world.h"
+#include "game/player/player_world.h"
+#include "game/preboss/preboss_cutscene.h"
+#include "game/preboss/preboss_ops.h"
 #include "render/display.h"
 
 namespace nova {

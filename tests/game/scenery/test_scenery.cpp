@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <map>
 
-#include "game/player/player_ops.h"
-#include "player_world.h"
+#include "game/player/player_world.h"
+#include "game/scenery/scenery_ops.h"
 
 namespace nova {
 namespace {

@@ -1,7 +1,9 @@
 // play_preboss_cutscene: the scripted scene from StageClock 36000 to 41150 (the monitor with its
 // pictures and text, the rising large ship, the figure's animation, sparks, the light beam, the
 // large picture and the white-out) and the skip with the hand button.
-#include "game/player/preboss_cutscene.h"
+#include "game/preboss/preboss_cutscene.h"
+#include "core/pools.h"
+#include "core/record_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +14,8 @@
 #include "core/state_dump.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
-#include "game/player/player_ops.h"
-#include "game/player/scenery.h"
+#include "game/preboss/preboss_ops.h"
+#include "game/scenery/scenery.h"
 #include "input/controls.h"
 #include "render/blit.h"
 #include "render/display.h"
@@ -29,16 +31,14 @@ std::array<CutsceneSparkRecord, CUTSCENE_SPARK_SLOTS> CutsceneSpark;
 std::array<CutsceneDrifterRecord, CUTSCENE_DRIFTER_SLOTS> CutsceneDrifter;
 
 void spawn_cutscene_spark(float x, float y) {
-  for (CutsceneSparkRecord& s : CutsceneSpark) {
-    if (s.on) continue;
+  for (CutsceneSparkRecord& s : free_slots(CutsceneSpark)) {
     s = {1, 0.0f, x, y};
     return;
   }
 }
 
 void spawn_cutscene_drifter(float x, float y) {
-  for (CutsceneDrifterRecord& d : CutsceneDrifter) {
-    if (d.on) continue;
+  for (CutsceneDrifterRecord& d : free_slots(CutsceneDrifter)) {
     d.on = 1;
     d.x = x;
     d.y = y;
@@ -466,6 +466,22 @@ void dump_preboss_cutscene_state(StateWriter& w) {
         w.field("y", r.y);
         w.field("age", r.age);
       });
+}
+
+void list_preboss_records(RecordList& list) {
+  list.add("PrebossCutscene", PrebossCutscene);
+  list.add("TextLineShown", TextLineShown);
+  list.add("TextLineFill", TextLineFill);
+  list.add("CutsceneSpark", CutsceneSpark);
+  list.add("CutsceneDrifter", CutsceneDrifter);
+}
+
+void reset_preboss_cutscene() {
+  TextLineShown.fill(0);
+  TextLineFill.fill(0);
+  empty_pool(CutsceneSpark);
+  empty_pool(CutsceneDrifter);
+  PrebossCutscene = PrebossCutsceneState{};
 }
 
 }  // namespace nova

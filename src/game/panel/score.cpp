@@ -1,10 +1,11 @@
 // Score and high score, and the digit and gauge rules of the panel.
-#include "game/player/score.h"
+#include "game/panel/score.h"
+#include "core/record_list.h"
+#include "core/state_dump.h"
 
 namespace nova {
 
 int Score = 0;
-int HighScore = 0;
 int chain_display_timer = 0;
 int flash_timer = 0;
 unsigned short flash_fill_colour = 0;
@@ -32,6 +33,25 @@ ChainDigits chain_digits(int n) {
   if (n > 99) n = 99;
   if (n < 0) n = 0;
   return ChainDigits{n >= 10 ? n / 10 : -1, n - 10 * (n / 10)};
+}
+
+void dump_panel_state(StateWriter& w) {
+  w.field("Score", Score);
+  w.field("chain_display_timer", chain_display_timer);
+  w.field("flash_timer", flash_timer);
+}
+
+void list_panel_records(RecordList& list) {
+  list.add("Score", Score);
+  list.add("chain_display_timer", chain_display_timer);
+  list.add("flash_timer", flash_timer);
+  list.add_not_dumped("flash_fill_colour", flash_fill_colour, "chosen by colour_option, which the dump holds");
+}
+
+void reset_panel() {
+  Score = 0;
+  chain_display_timer = 0;
+  flash_timer = 0;
 }
 
 }  // namespace nova

@@ -3,8 +3,10 @@
 #include "core/modes.h"
 #include "core/practice.h"
 #include "game/player/player_ops.h"
+#include "game/scenery/scenery_ops.h"
 #include "game/stage/stage_ops.h"
 #include "game/stage/timeline.h"
+#include "game/world/world.h"
 
 namespace nova {
 

@@ -1,7 +1,7 @@
 // The eat flash: the whole back buffer filled red or dark blue on two frames out of three.
 #include "core/modes.h"
-#include "game/player/player_ops.h"
-#include "game/player/score.h"
+#include "game/panel/panel_ops.h"
+#include "game/panel/score.h"
 #include "render/blit.h"
 #include "render/display.h"
 

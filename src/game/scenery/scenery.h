@@ -5,6 +5,9 @@
 
 namespace nova {
 
+class RecordList;
+class StateWriter;
+
 // Pixels per frame the ground scrolls; 1.8 at a new game. The boss phase scrolls with it too.
 extern float ScrollSpeed;
 
@@ -40,5 +43,14 @@ extern std::array<CloudRecord, CLOUD_COUNT> Cloud;
 
 // The picture surface of page position p (positions outside the table show the last page).
 int page_picture(int page);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_scenery_records(RecordList& list);
+// ScrollSpeed, the page scroll, the far object and the clouds in use.
+void dump_scenery_state(StateWriter& w);
+
+// A new game: the first page at its start, the new game's scroll speed, the far object far above
+// and every cloud free.
+void start_scenery();
 
 }  // namespace nova

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "game/player/player_ops.h"
-#include "player_world.h"
+#include "game/panel/panel_ops.h"
+#include "game/player/player_world.h"
 
 namespace nova {
 namespace {

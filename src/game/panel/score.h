@@ -1,12 +1,14 @@
-// Score, high score, the chain bonus and the panel.
+// Score, the chain bonus and the panel (the high score is the score file's).
 #pragma once
 
 namespace nova {
 
+class RecordList;
+class StateWriter;
+
 constexpr int SCORE_CAP = 99999999;  // the eight digits of the panel; applied by draw_hud
 
-extern int Score;      // reset by every new game
-extern int HighScore;  // loaded from and saved to the score file
+extern int Score;  // reset by every new game
 // Frames left of the chain display, 0..300: set when the hand comes home after two or more
 // kills, cleared at every hand launch and by every new game.
 extern int chain_display_timer;
@@ -29,5 +31,13 @@ struct ChainDigits {
   int units;
 };
 ChainDigits chain_digits(int n);
+
+// Its records, in the list of the world (each back to its program-start value).
+void list_panel_records(RecordList& list);
+// The score and the two timers of the panel.
+void dump_panel_state(StateWriter& w);
+
+// A new game: no score, no chain display, no eat flash.
+void reset_panel();
 
 }  // namespace nova
