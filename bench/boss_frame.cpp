@@ -51,7 +51,7 @@ void open_display() {
   create_3d_device();
   GameMode = MODE_PLAY;
   create_play_surface_set();
-  reload_play_pictures();
+  reload_play_pictures(play_pictures_now());
   load_gfx_file(picture_surface(6), "graph\\b13.gfx");
   load_texture(3, "graph\\boss01.gfx");
   load_texture(4, "graph\\boss02.gfx");

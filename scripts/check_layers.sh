@@ -7,6 +7,8 @@
 #   render, input, audio         themselves, core, platform
 #   core                         itself, platform
 #   platform                     itself
+#   common                       itself: the text scanner, CP932 and the limits that the game, the
+#                                launcher and the ranking service share (any folder may include it)
 # The play world (game/*) is one layer, because the ship, the enemies, the effects, the scenery and
 # the boss read and change one another's records within a frame. Inside it two rules hold:
 #   - game/world (the new game and the list of the world's records) stands above the rest: only
@@ -42,15 +44,16 @@ layer() {  # folder, allowed project includes (a regular expression of their lea
     echo "check_layers: src/$1 includes a layer above it:"; echo "$hits"; fail=1
   fi
 }
-layer platform 'platform/'
-layer core 'core/|platform/'
-layer render 'render/|core/|platform/'
-layer input 'input/|core/|platform/'
-layer audio 'audio/|core/|platform/'
-layer frontend 'frontend/|render/|input/|audio/|core/|platform/'
-layer game 'game/|frontend/|render/|input/|audio/|core/|platform/'
-layer launcher 'launcher/|frontend/score_check\.h"|input/device_marks\.h"|input/text_scan\.h"|platform/replace_file\.h"'
-layer ranking 'ranking/|frontend/score_check\.h"|input/text_scan\.h"|launcher/cp932\.h"|launcher/submission_inputs\.h"'
+layer common 'common/'
+layer platform 'platform/|common/'
+layer core 'core/|platform/|common/'
+layer render 'render/|core/|platform/|common/'
+layer input 'input/|core/|platform/|common/'
+layer audio 'audio/|core/|platform/|common/'
+layer frontend 'frontend/|render/|input/|audio/|core/|platform/|common/'
+layer game 'game/|frontend/|render/|input/|audio/|core/|platform/|common/'
+layer launcher 'launcher/|common/|frontend/score_check\.h"|input/device_marks\.h"|platform/replace_file\.h"'
+layer ranking 'ranking/|common/|frontend/score_check\.h"|launcher/submission_inputs\.h"'
 # Inside the play world.
 hits=$(grep -rnE '^\s*#\s*include\s*"game/world/' src --include='*.cpp' --include='*.h' |
        grep -vE '^src/(app|game/world)/' || true)

@@ -24,6 +24,7 @@
 #include "frontend/game_data.h"
 #include "frontend/title.h"
 #include "game/panel/score.h"
+#include "game/world/world.h"
 #include "input/controls.h"
 #include "input/key_settings.h"
 #include "input/replay.h"
@@ -93,7 +94,7 @@ void switch_display() {
   create_3d_device();
   if (GameMode == MODE_PLAY) {
     create_play_surface_set();
-    reload_play_pictures();
+    reload_play_pictures(play_pictures_now());
   } else {
     create_title_surface_set();
     load_title_pictures();

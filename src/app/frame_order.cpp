@@ -4,6 +4,7 @@
 
 #include "audio/music.h"
 #include "core/modes.h"
+#include "core/stage_clock.h"
 #include "frontend/title.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_ops.h"
@@ -26,7 +27,6 @@ namespace nova {
 
 void init_globals() {
   DisplayMode = DISPLAY_FULLSCREEN;
-  surfaces_lost = 0;
   GameMode = MODE_TITLE;
   play_setup_pending = 0;
   clear_pending = 0;
@@ -158,7 +158,7 @@ static void run_stage_branch() {
 
 // Called every frame with boss_phase 1, in this exact order.
 static void run_boss_branch() {
-  if (StageClock > 43000) StageClock = 43000;
+  if (StageClock > BOSS_PHASE_CLOCK) StageClock = BOSS_PHASE_CLOCK;
   if (BossPhaseCounter < 45000) BossPhaseCounter += 1;
   if (BossTimer >= 0) BossTimer -= 1;
 
@@ -250,7 +250,7 @@ void run_play_frame() {
     demo_interrupted = 0;
     end_play();
   }
-  if (StageClock == 41151 && !boss_phase) {  // once: a lost ship holds the clock there
+  if (StageClock == BOSS_SWITCH_CLOCK && !boss_phase) {  // once: a lost ship holds the clock there
     enter_boss_phase();
     flash_playfield_white();
   }
@@ -276,7 +276,7 @@ void begin_play() {
     stop_music();
     play_music("SOUND\\sht.mid");
   }
-  reload_play_pictures();
+  reload_play_pictures(play_pictures_now());
   start_new_game();
   clear_screen();
   clear_pending = 1;

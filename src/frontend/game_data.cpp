@@ -7,10 +7,10 @@
 #include <climits>
 #include <cstring>
 
+#include "common/text_scan.h"
 #include "core/random.h"
 #include "core/state_dump.h"
 #include "frontend/score_check.h"
-#include "input/text_scan.h"
 #include "platform/replace_file.h"
 
 namespace nova {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "input/text_scan.h"
+#include "common/text_scan.h"
 #include "platform/key_bindings.h"
 #include "platform/replace_file.h"
 

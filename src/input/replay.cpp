@@ -1,17 +1,18 @@
 // Replay recording and playback, and the replay files "rd2.dat" and "nrd.dat".
 #include "input/replay.h"
 #include "core/record_list.h"
+#include "core/stage_clock.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
 
+#include "common/text_scan.h"
 #include "core/modes.h"
 #include "core/random.h"
 #include "core/state_dump.h"
 #include "input/device_marks.h"
-#include "input/text_scan.h"
 #include "platform/replace_file.h"
 
 namespace nova {
@@ -69,7 +70,7 @@ void play_back_step() {
     ControlWord = ControlState{};
     demo_interrupted = 1;
   }
-  const double clock = StageClock <= 42900 ? StageClock : BossPhaseCounter;
+  const double clock = replay_frame_time();
   // At most one record per frame; a log played to its end keeps its last state.
   if (ReplayLog.replay_index < REPLAY_CAPACITY &&
       static_cast<double>(ReplayLog.records[ReplayLog.replay_index].time) == clock) {
@@ -159,7 +160,7 @@ bool save_replay_file(const char* path) {
 }  // namespace
 
 int replay_frame_time() {
-  return StageClock <= 42900 ? static_cast<int>(StageClock) : static_cast<int>(BossPhaseCounter);
+  return StageClock <= REPLAY_STAGE_TIME_LAST ? static_cast<int>(StageClock) : static_cast<int>(BossPhaseCounter);
 }
 
 void replay_step() {

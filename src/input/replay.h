@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/limits.h"
 #include "input/controls.h"
 
 namespace nova {
@@ -21,7 +22,6 @@ struct ReplayRecord {
   std::int8_t ButtonBits = 0;     // 8 fire, 4 hand, 2 bomb, 1 hand_down
 };
 
-constexpr int REPLAY_CAPACITY = 4000;
 // The time of a slot the recorded game has not written: no clock is ever negative, so playback
 // never applies it, and the file keeps its layout ("%ld" writes and reads it like any time).
 constexpr std::int32_t REPLAY_UNWRITTEN_TIME = -1;

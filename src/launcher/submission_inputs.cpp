@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/text_scan.h"
 #include "frontend/score_check.h"
 #include "input/device_marks.h"
-#include "input/text_scan.h"
 
 namespace nova::launcher {
 

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "common/limits.h"
+
 namespace nova::launcher {
 
-constexpr std::int32_t MIN_SUBMIT_SCORE = 150000;  // a score must be greater to be submitted
+constexpr std::int32_t MIN_SUBMIT_SCORE = RANKING_MIN_SCORE;  // a score must be greater to be submitted
 
 // The game writes the header and 4000 records of at most 11 digits and 2 bytes each; a larger
 // file is not one of its replays.
-constexpr std::size_t MAX_REPLAY_BYTES = 4000 * 13 + 64;
+constexpr std::size_t MAX_REPLAY_BYTES = REPLAY_CAPACITY * 13 + 64;
 
 struct ScoreNumbers {
   std::int32_t high_score = 0, salt = 0, check = 0;  // A, B, C

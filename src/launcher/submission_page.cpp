@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "launcher/cp932.h"
+#include "common/cp932.h"
 #include "launcher/ranking_host.h"
 #include "platform/replace_file.h"
 

@@ -1,10 +1,11 @@
 // Decoding the replay field and finding where the file inside it ends.
 #include "ranking/replay_field.h"
+#include "common/limits.h"
 
 #include <climits>
 #include <cstddef>
 
-#include "input/text_scan.h"
+#include "common/text_scan.h"
 #include "launcher/submission_inputs.h"
 
 namespace nova::ranking {
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::size_t HEX_BLOCK = 50;  // bytes per line of the field
 constexpr std::size_t MAX_FIELD_BYTES = (launcher::MAX_REPLAY_BYTES + HEX_BLOCK - 1) / HEX_BLOCK * HEX_BLOCK;
-constexpr int RECORDS = 4000;
+constexpr int RECORDS = REPLAY_CAPACITY;
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/limits.h"
+
 namespace nova::ranking {
 
 struct SubmissionRules {
-  std::int32_t min_score = 150000;  // a score must be greater (the launcher's threshold)
+  std::int32_t min_score = RANKING_MIN_SCORE;  // a score must be greater (the launcher's threshold)
 };
 
 struct Submission {

@@ -14,7 +14,6 @@ namespace nova {
 
 DisplayObjects Display;
 int DisplayMode = DISPLAY_FULLSCREEN;
-int surfaces_lost = 0;
 double window_origin[2] = {0, 0};
 int present_origin[2] = {0, 0};
 
@@ -117,7 +116,7 @@ void settle_present() {
 }
 
 void present_frame() {
-  if (surfaces_lost || !Display.direct_draw || !Display.primary || !Display.back_buffer) return;
+  if (!Display.direct_draw || !Display.primary || !Display.back_buffer) return;
   const int width = visible_width();
   int x = present_origin[0], y = present_origin[1];
   if (DisplayMode == DISPLAY_FULLSCREEN) {

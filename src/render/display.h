@@ -58,7 +58,6 @@ struct DisplayObjects {
 
 extern DisplayObjects Display;
 extern int DisplayMode;
-extern int surfaces_lost;
 extern double window_origin[2];
 extern int present_origin[2];
 

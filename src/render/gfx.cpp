@@ -60,11 +60,11 @@ int load_title_pictures() {
   return copied ? 1 : 0;
 }
 
-void reload_play_pictures() {
-  const bool boss = boss_phase != 0;
+void reload_play_pictures(const PlayPictures& pictures) {
+  const bool boss = pictures.boss_pages;
   load_texture(TEX_BGTEX1, "graph\\bgtex1.gfx");
   load_texture(TEX_SPRITE01, "graph\\sprite01.gfx");
-  load_texture(TEX_SPRITE02, boss && EndingClock < 900 ? "graph\\boss01.gfx" : "graph\\sprite02.gfx");
+  load_texture(TEX_SPRITE02, pictures.boss_sprites ? "graph\\boss01.gfx" : "graph\\sprite02.gfx");
   load_texture(TEX_DEMOTEX01, boss ? "graph\\boss02.gfx" : "graph\\demotex01.gfx");
   load_texture(TEX_BOSSJ, boss ? "graph\\boss03.gfx" : "graph\\bossj.gfx");
   load_texture(TEX_SPRITE03, boss ? "graph\\boss04.gfx" : "graph\\sprite03.gfx");
@@ -74,8 +74,8 @@ void reload_play_pictures() {
   static const char* const kBackgrounds[5] = {"graph\\b01.gfx", "graph\\b02.gfx", "graph\\b03.gfx", "graph\\b04.gfx",
                                               "graph\\b05.gfx"};
   for (int i = 0; i < 5; ++i) load_gfx_file(picture_surface(i), kBackgrounds[i]);
-  load_gfx_file(picture_surface(5), StageClock >= 36250 ? "graph\\demo01.gfx" : "graph\\b06.gfx");
-  load_gfx_file(picture_surface(6), StageClock > 41150 ? "graph\\b13.gfx" : "graph\\b07.gfx");
+  load_gfx_file(picture_surface(5), pictures.monitor ? "graph\\demo01.gfx" : "graph\\b06.gfx");
+  load_gfx_file(picture_surface(6), pictures.boss_ground ? "graph\\b13.gfx" : "graph\\b07.gfx");
   static const char* const kLater[5] = {"graph\\b08.gfx", "graph\\b09.gfx", "graph\\b10.gfx", "graph\\b11.gfx",
                                         "graph\\b12.gfx"};
   for (int i = 0; i < 5; ++i) load_gfx_file(picture_surface(7 + i), kLater[i]);
@@ -84,9 +84,8 @@ void reload_play_pictures() {
 }
 
 void restore_lost_surfaces() {
-  // Surfaces here are plain memory that nothing can take away, so no surface is ever lost and
-  // the pass comes down to keeping the present enabled.
-  surfaces_lost = 0;
+  // Surfaces here are plain memory that nothing can take away: no surface is ever lost, so there
+  // is nothing to restore.
 }
 
 }  // namespace nova

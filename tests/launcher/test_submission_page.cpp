@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "common/cp932.h"
 #include "fake_view.h"
 #include "game_files.h"
-#include "launcher/cp932.h"
 #include "launcher/launcher.h"
 #include "launcher/ranking_host.h"
 #include "launcher/submission_page.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/cp932.h"
 #include "frontend/score_check.h"
-#include "launcher/cp932.h"
 #include "ranking/form_body.h"
 #include "ranking/form_post.h"
 #include "ranking/pages.h"
@@ -54,9 +54,9 @@ std::string repeat(const std::string& s, int n) {
 
 // What the launcher's page posts for a score of 250000 with a replay.
 Fields genuine_fields() {
-  return {{"name", *launcher::to_cp932("山田～①髙")},
+  return {{"name", *nova::to_cp932("山田～①髙")},
           {"mail", "yamada@example.org"},
-          {"comment", *launcher::to_cp932("テスト & 100%")},
+          {"comment", *nova::to_cp932("テスト & 100%")},
           {"score", score_field(250000, -21, score_check(250000, -21))},
           {"device", "key"},
           {"replay", hex_field(replay_bytes())}};

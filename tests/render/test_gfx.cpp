@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/modes.h"
+#include "game/world/world.h"
 #include "render/display.h"
 #include "render/gfx.h"
 #include "render/gfx_decode.h"
@@ -267,7 +268,7 @@ TEST_F(GfxFiles, PlaySetTablesFollowTheClocksAndTheBossPhase) {
     boss_phase = c.boss;
     EndingClock = c.ending_clock;
     StageClock = c.stage_clock;
-    reload_play_pictures();
+    reload_play_pictures(play_pictures_now());
     for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(file_in(texture_surface(slot)), c.slots[slot - 1]) << slot;
     const char* fixed[] = {"b01", "b02", "b03", "b04", "b05"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(file_in(picture_surface(i)), fixed[i]);
@@ -278,12 +279,6 @@ TEST_F(GfxFiles, PlaySetTablesFollowTheClocksAndTheBossPhase) {
     EXPECT_EQ(file_in(picture_surface(13)), "none");
     EXPECT_EQ(file_in(picture_surface(14)), c.pictures[2]);
   }
-}
-
-TEST_F(GfxFiles, SurfacesAreNeverLost) {
-  surfaces_lost = 1;
-  restore_lost_surfaces();
-  EXPECT_EQ(surfaces_lost, 0);
 }
 
 // The pictures the asset generator writes, when the data folder has been built.

@@ -124,16 +124,5 @@ TEST_F(PresentTest, AWindowShowsThePresentedFrame) {
   expect_primary(21, 0, 320, 0x0F0F);
 }
 
-TEST_F(PresentTest, NothingIsPresentedWhileTheSurfacesAreLost) {
-  draw_frame(1);
-  present_frame();
-  clear_back_buffer();
-  surfaces_lost = 1;
-  draw_frame(2);
-  present_frame();
-  surfaces_lost = 0;
-  expect_primary(1, 160, 320, 0);
-}
-
 }  // namespace
 }  // namespace nova

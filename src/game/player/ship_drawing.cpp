@@ -2,6 +2,7 @@
 // its hurt jitter and flicker, and the hurt flash.
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/stage_clock.h"
 #include "game/boss/boss.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
@@ -32,7 +33,7 @@ constexpr Cell HURT_FLASH_CELLS[8] = {
 
 void draw_player() {
   const PlayerState& p = Player;
-  if (p.life < 1 || (StageClock > 37000 && StageClock < 41151)) return;  // the pre-boss scene
+  if (p.life < 1 || (StageClock > 37000 && StageClock < BOSS_SWITCH_CLOCK)) return;  // the pre-boss scene
 
   // The hurt ship shakes: two draws, x first, only while hurt.
   float jx = 0, jy = 0;

@@ -4,6 +4,7 @@
 #include "game/preboss/preboss_cutscene.h"
 #include "core/pools.h"
 #include "core/record_list.h"
+#include "core/stage_clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,13 +52,13 @@ void spawn_cutscene_drifter(float x, float y) {
 
 namespace {
 
-constexpr double SCENE_FIRST = 36000;
-constexpr double SCENE_LAST = 41150;
+constexpr double SCENE_FIRST = PREBOSS_SCENE_FIRST;
+constexpr double SCENE_LAST = LAST_STAGE_CLOCK;
 constexpr double SKIP_AFTER = 36750;
-constexpr double SKIPPED_TO = 41151;  // the boss phase begins in the same frame
-constexpr int ANIM_PICTURE = 14;      // "graph\anim.gfx"
-constexpr int MONITOR_PICTURE = 5;    // "graph\demo01.gfx" from 36250 on
-constexpr double MONITOR_LOAD_AT = 36250;
+constexpr double SKIPPED_TO = BOSS_SWITCH_CLOCK;  // the boss phase begins in the same frame
+constexpr int ANIM_PICTURE = 14;                  // "graph\anim.gfx"
+constexpr int MONITOR_PICTURE = 5;                // "graph\demo01.gfx" from 36250 on
+constexpr double MONITOR_LOAD_AT = MONITOR_PICTURE_CLOCK;
 constexpr double FIGURE_PLACED_AT = 36501;
 constexpr int MONITOR_X = 30, MONITOR_Y = 25;
 constexpr std::uint32_t SCAN_GREEN = 0x0000FF80u;  // red 0, green 255, blue 128

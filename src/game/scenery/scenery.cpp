@@ -2,6 +2,7 @@
 // clouds of the arrival and the stage's opening white-out with its title plate.
 #include "game/scenery/scenery.h"
 #include "core/record_list.h"
+#include "core/stage_clock.h"
 #include "core/state_dump.h"
 
 #include <cmath>
@@ -37,12 +38,12 @@ void update_scroll_speed() {
     if (ScrollSpeed > 0.1) ScrollSpeed -= 0.00395;
     // Whatever the decrements produced, the crawl speed is exact from here.
     if (t == 3249) ScrollSpeed = 0.098016;
-  } else if (t > 36250 && t <= 36825) {
+  } else if (t > MONITOR_PICTURE_CLOCK && t <= 36825) {
     if (ScrollSpeed < 1.6) ScrollSpeed += 0.00395;
-  } else if (t <= 36825 || t >= 41151) {
-    if (t > 42300 && t < 43000 && BossTimer > 0) {
+  } else if (t <= 36825 || t >= BOSS_SWITCH_CLOCK) {
+    if (t > 42300 && t < BOSS_PHASE_CLOCK && BossTimer > 0) {
       if (ScrollSpeed < 4.5) ScrollSpeed += 0.00685;
-    } else if (t >= 43000 && (boss_body_hit_points() <= 0 || BossTimer <= 0)) {
+    } else if (t >= BOSS_PHASE_CLOCK && (boss_body_hit_points() <= 0 || BossTimer <= 0)) {
       if (ScrollSpeed > 2) ScrollSpeed -= 0.00385;
     }
   } else {

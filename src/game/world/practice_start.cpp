@@ -2,6 +2,7 @@
 // before the boss phase's entry.
 #include "core/modes.h"
 #include "core/practice.h"
+#include "core/stage_clock.h"
 #include "game/player/player_ops.h"
 #include "game/scenery/scenery_ops.h"
 #include "game/stage/stage_ops.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The last stage frame: the next play frame makes the clock 41151, runs the stage once more
 // and enters the boss phase at its end, as a real game does.
-constexpr double BOSS_PRACTICE_CLOCK = 41150;
+constexpr double BOSS_PRACTICE_CLOCK = LAST_STAGE_CLOCK;
 
 // Everything of a stage that follows from the clock alone runs as in a game in which the
 // player touched nothing and nothing happened: the scroll speed and the scrolled pages, the

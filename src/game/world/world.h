@@ -2,6 +2,7 @@
 // resets it, writes it into the state dump and lets tests check the two against each other.
 #pragma once
 #include "core/record_list.h"
+#include "render/gfx.h"
 
 namespace nova {
 
@@ -20,5 +21,8 @@ RecordList world_records();
 void reset_world_records();
 // What a replay reproduces, in the order of the state dump: the world hashed frame by frame.
 void dump_world_records(StateWriter& w);
+
+// The pictures of the play set to load for the world as it stands (a new game, a display rebuilt).
+PlayPictures play_pictures_now();
 
 }  // namespace nova

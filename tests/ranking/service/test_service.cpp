@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "common/cp932.h"
 #include "frontend/score_check.h"
-#include "launcher/cp932.h"
 #include "launcher/submission_inputs.h"
 #include "launcher/submission_page.h"
 #include "ranking/form_post.h"
@@ -58,9 +58,9 @@ const SavedGame& saved_game() {
 Fields form(const std::string& name = "山田～①髙", const std::string& comment = "テスト & 100%",
             bool with_replay = true) {
   const SavedGame& g = saved_game();
-  Fields f = {{"name", launcher::to_cp932(name).value_or("")},
+  Fields f = {{"name", nova::to_cp932(name).value_or("")},
               {"mail", "yamada@example.org"},
-              {"comment", launcher::to_cp932(comment).value_or("")},
+              {"comment", nova::to_cp932(comment).value_or("")},
               {"score", score_field(g.numbers.high_score, g.numbers.salt, g.numbers.check)},
               {"device", "key"}};
   if (with_replay) f.push_back({"replay", test::crlf(launcher::hex_encode_replay(g.replay))});

@@ -1,11 +1,11 @@
 // CP932 through the C library's iconv.
-#include "launcher/cp932.h"
+#include "common/cp932.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 
-namespace nova::launcher {
+namespace nova {
 
 namespace {
 
@@ -33,4 +33,4 @@ std::optional<std::string> to_cp932(const std::string& utf8) { return convert("C
 // A CP932 byte becomes at most three UTF-8 bytes (one-byte katakana), a pair at most three.
 std::optional<std::string> from_cp932(const std::string& cp932) { return convert("UTF-8", "CP932", cp932, 3); }
 
-}  // namespace nova::launcher
+}  // namespace nova

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace nova::launcher {
+namespace nova {
 
 // nullopt when the text holds a character CP932 has no code for.
 std::optional<std::string> to_cp932(const std::string& utf8);
@@ -12,4 +12,4 @@ std::optional<std::string> to_cp932(const std::string& utf8);
 // nullopt when the bytes are not CP932 text (a byte sequence with no character, or one cut off).
 std::optional<std::string> from_cp932(const std::string& cp932);
 
-}  // namespace nova::launcher
+}  // namespace nova
