@@ -19,6 +19,12 @@ if(NOVA_SANITIZE)
   target_compile_options(nova_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   target_link_options(nova_options INTERFACE -fsanitize=address,undefined)
+  # With this instrumentation GCC 12 takes std::regex's own std::function members for maybe
+  # uninitialized (inside libstdc++, in tests/frontend/test_game_data.cpp); the other builds keep
+  # the warning an error, this one only shows it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(nova_options INTERFACE -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 if(NOVA_TSAN)
   # One process holds one sanitizer run-time: ThreadSanitizer and AddressSanitizer exclude each other.
