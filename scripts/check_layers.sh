@@ -15,7 +15,8 @@
 #     app includes it;
 #   - a folder's operations header (*_ops.h: what the frame order runs) is included only by app,
 #     game/world and that folder itself, so one part of the world never runs another's frame step.
-# The launcher includes only itself plus the few game headers it shares; the ranking service only
+# The launcher includes only itself plus the few game headers it shares (the file replacement and
+# the reader of outside files among them); the ranking service only
 # itself plus the headers it shares with the game and the launcher. Third-party headers: SDL only in
 # src/platform, FluidSynth only in src/audio, GTK and WebKit only in src/launcher, cpp-httplib and
 # SQLite only in src/ranking.
@@ -52,8 +53,8 @@ layer input 'input/|core/|platform/|common/'
 layer audio 'audio/|core/|platform/|common/'
 layer frontend 'frontend/|render/|input/|audio/|core/|platform/|common/'
 layer game 'game/|frontend/|render/|input/|audio/|core/|platform/|common/'
-layer launcher 'launcher/|common/|frontend/score_check\.h"|input/device_marks\.h"|platform/replace_file\.h"'
-layer ranking 'ranking/|common/|frontend/score_check\.h"|launcher/submission_inputs\.h"'
+layer launcher 'launcher/|common/|frontend/score_check\.h"|input/device_marks\.h"|platform/replace_file\.h"|platform/read_file\.h"|platform/user_folder\.h"'
+layer ranking 'ranking/|common/|frontend/score_check\.h"|launcher/submission_inputs\.h"|platform/user_folder\.h"'
 # Inside the play world.
 hits=$(grep -rnE '^\s*#\s*include\s*"game/world/' src --include='*.cpp' --include='*.h' |
        grep -vE '^src/(app|game/world)/' || true)

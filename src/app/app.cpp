@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/frame_order.h"
 #include "app/frame_report.h"
 #include "app/replay_verification.h"
+#include "app/startup_notice.h"
 #include "app/world_dump.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -21,6 +23,7 @@
 #include "core/pacing.h"
 #include "core/practice.h"
 #include "core/random.h"
+#include "core/startup_warnings.h"
 #include "frontend/game_data.h"
 #include "frontend/title.h"
 #include "game/panel/score.h"
@@ -103,21 +106,27 @@ void switch_display() {
   if (to_fullscreen) {
     clear_pending = 1;
   } else {
+    // The platform layer puts the window back where it was before full screen: a move to the
+    // corner of the desktop would hide its title bar under a window manager.
     if (GameMode == MODE_PLAY) clear_screen();
-    platform::backend().move_window(0, 0);
   }
   apply_display_to_window();
 }
 
 // A file the command line asked for that could not be written ends the run at once, and the
-// process exits with status 1 (error is the errno of the failure, 0 when there is none).
+// process exits with status 1 (error is the errno of the failure, 0 when there is none). Every
+// file that failed is named, once.
 int output_status = 0;
+std::vector<std::string> failed_outputs;
 
 void output_failed(const char* what, const std::string& file, int error) {
-  std::fprintf(stderr, "nova: cannot write %s '%s'%s%s\n", what, file.c_str(), error ? ": " : "",
-               error ? std::strerror(error) : "");
   output_status = 1;
   running = 0;
+  const std::string key = std::string(what) + '\n' + file;
+  if (std::find(failed_outputs.begin(), failed_outputs.end(), key) != failed_outputs.end()) return;
+  failed_outputs.push_back(key);
+  std::fprintf(stderr, "nova: cannot write %s '%s'%s%s\n", what, file.c_str(), error ? ": " : "",
+               error ? std::strerror(error) : "");
 }
 
 // --draw-log: the drawing calls of the frames asked for.
@@ -161,6 +170,8 @@ void report_unreached_outputs(const Options& o, long last_frame) {
     if (at > last_frame) output_failed("state file", file, 0);
   for (const auto& [at, file] : o.screenshots)
     if (at > last_frame) output_failed("screenshot", file, 0);
+  for (const auto& [at, file] : o.draw_logs)
+    if (at > last_frame) output_failed("draw log", file, 0);
   if (output_status && last_frame > 0) std::fprintf(stderr, "nova: the run ended after frame %ld\n", last_frame);
 }
 
@@ -174,9 +185,9 @@ void show_frame() {
   platform::Backend& b = platform::backend();
   if (b.headless() || !Display.primary) return;
   if (DisplayMode == DISPLAY_FULLSCREEN) {
-    b.show(primary_surface()->pixels.data(), 640);
+    b.show(with_startup_notice(primary_surface()->pixels.data(), 640, true, b.counter()), 640);
   } else if (const std::uint16_t* pixels = window_picture(visible_width())) {
-    b.show(pixels, visible_width());
+    b.show(with_startup_notice(pixels, visible_width(), false, b.counter()), visible_width());
   }
 }
 
@@ -237,6 +248,8 @@ void window_proc(const platform::Event& event) {
 }
 
 int win_main(const Options& o) {
+  output_status = 0;
+  failed_outputs.clear();
   platform::install_stop_signals();
   // A replay to verify is checked whole before anything starts.
   if (!o.verify.empty()) {
@@ -244,11 +257,20 @@ int win_main(const Options& o) {
   }
   // One game per data folder: two would each save the score file over the other's.
   // Verifying writes nothing, so it neither takes the lock nor tidies the folder.
-  if (o.verify.empty() && platform::lock_folder() == platform::FolderLock::InUse) {
+  if (o.verify.empty()) {
+    const platform::FolderLock lock = platform::lock_folder();
     char folder[4096];
-    std::fprintf(stderr, "nova: another game is already running in %s (one game per data folder)\n",
-                 ::getcwd(folder, sizeof folder) ? folder : "this folder");
-    return 3;
+    const char* here = ::getcwd(folder, sizeof folder) ? folder : "this folder";
+    if (lock == platform::FolderLock::InUse) {
+      std::fprintf(stderr, "nova: another game is already running in %s (one game per data folder)\n", here);
+      return 3;
+    }
+    if (lock == platform::FolderLock::Unlocked) {
+      // Without the lock a second game could not be turned away, so none starts.
+      std::fprintf(stderr, "nova: cannot lock the data folder %s (one game per data folder); the game does not start\n",
+                   here);
+      return 3;
+    }
   }
   if (o.verify.empty()) {
     platform::remove_stale_temporaries("gamedata.dat");
@@ -266,7 +288,7 @@ int win_main(const Options& o) {
   if (!o.sound_log.empty()) {
     sound_log = std::fopen(o.sound_log.c_str(), "w");
     if (!sound_log) {
-      std::fprintf(stderr, "nova: cannot write sound log '%s'\n", o.sound_log.c_str());
+      output_failed("sound log", o.sound_log, errno);
       if (hash_every) std::fclose(hash_every);
       return 1;
     }
@@ -337,7 +359,13 @@ int win_main(const Options& o) {
   if (o.play) title_autostart = 1;
   if (!o.demo.empty() && replay_available) title_counter = 6500 - 1;
   if (!o.demo.empty() && !replay_available)
-    std::fprintf(stderr, "nova: '%s' is not a replay that can be played\n", o.demo.c_str());
+    startup_warning("nova: '" + o.demo + "' is not a replay that can be played");
+  // A player who started the game from the launcher has no terminal: the warnings also go over
+  // the picture for a few seconds and into a log beside the score file.
+  if (!b.headless()) {
+    write_startup_log(startup_warnings());
+    begin_startup_notice(startup_warnings(), b.counter(), b.frequency());
+  }
 
   // 17. One pending message per pass; otherwise one frame.
   PlatformClock clock;
@@ -390,8 +418,9 @@ int win_main(const Options& o) {
   if (!b.headless()) frame_report_close();
 
   // The last lines of a full disk only fail when the file is closed.
-  if (hash_every && std::fclose(hash_every) != 0 && !output_status) output_failed("hash file", o.hash_every, errno);
-  if (!output_status) report_unreached_outputs(o, frame);
+  if (hash_every && std::fclose(hash_every) != 0) output_failed("hash file", o.hash_every, errno);
+  if (sound_log && std::fflush(sound_log) != 0) output_failed("sound log", o.sound_log, errno);
+  report_unreached_outputs(o, frame);
   const int verify_status = o.verify.empty() ? 0 : end_verification(frame);
   if (o.hash && !output_status) {
     std::printf("frame=%ld stage_clock=%.0f score=%d hash=%016" PRIx64 "\n", frame, StageClock, Score, state_hash());
@@ -399,8 +428,9 @@ int win_main(const Options& o) {
   }
   // After the hash: saving draws the random offset of the device marks (a practice run never
   // gets here with a file to save: the command line refuses the two together).
-  if (!o.save_replay.empty() && !output_status && !save_replay_to(o.save_replay.c_str()))
-    output_failed("replay", o.save_replay, errno);
+  // A run cut short by a failed file saves no replay of the part it played: that file is named too.
+  if (!o.save_replay.empty() && (output_status || !save_replay_to(o.save_replay.c_str())))
+    output_failed("replay", o.save_replay, output_status ? 0 : errno);
 
   // 18. Teardown, in the reverse order of start-up.
   release_display_objects();
@@ -410,7 +440,7 @@ int win_main(const Options& o) {
   Display.direct_draw = false;
   platform::set_backend(nullptr);
   set_sound_call_observer(nullptr);
-  if (sound_log && std::fclose(sound_log) != 0 && !output_status) output_failed("sound log", o.sound_log, errno);
+  if (sound_log && std::fclose(sound_log) != 0) output_failed("sound log", o.sound_log, errno);
   sound_log = nullptr;
   return output_status ? output_status : verify_status;
 }

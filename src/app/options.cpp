@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/app.h"
 #include "app/replay_verification.h"
+#include "platform/read_file.h"
 
 namespace nova {
 
 namespace {
+
+// Room for a change of keys in every one of 120 000 frames ("119999 left,up,c,x\n"), kept
+// small enough that the parsed lines of the shortest ones stay within a few tens of MB.
+constexpr std::size_t INPUT_SCRIPT_LIMIT = 3u << 20;
 
 const char kUsage[] =
     "usage: nova [options]\n"
@@ -176,6 +179,10 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
     } else if (arg == "--data" || arg == "--inputs" || arg == "--save-replay" || arg == "--demo" ||
                arg == "--hash-every" || arg == "--sound-log" || arg == "--verify") {
       if (!value(v)) return PARSE_ERROR;
+      if (v.empty()) {
+        message = "an empty file name for " + arg;
+        return PARSE_ERROR;
+      }
       if (arg == "--data") o.data_dir = v;
       if (arg == "--inputs") o.inputs = v;
       if (arg == "--save-replay") o.save_replay = v;
@@ -204,19 +211,12 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
     return PARSE_ERROR;
   }
   if (!o.inputs.empty()) {
-    std::ifstream in(o.inputs, std::ios::binary);
-    std::error_code ignored;
-    if (std::filesystem::is_directory(o.inputs, ignored)) {
-      message = "the --inputs file '" + o.inputs + "' is a folder";
+    const platform::FileRead in = platform::read_regular_file(o.inputs, INPUT_SCRIPT_LIMIT);
+    if (!in.ok) {
+      message = "cannot read --inputs file '" + o.inputs + "': " + in.reason;
       return PARSE_ERROR;
     }
-    if (!in) {
-      message = "cannot read --inputs file '" + o.inputs + "'";
-      return PARSE_ERROR;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parse_input_script(text.str(), o.script, message)) return PARSE_ERROR;
+    if (!parse_input_script(in.bytes, o.script, message)) return PARSE_ERROR;
   }
   return PARSE_RUN;
 }
@@ -240,7 +240,10 @@ bool check_output_paths(const Options& o, std::string& message) {
     if (!check("--state", entry.second)) return false;
   for (const auto& entry : o.screenshots)
     if (!check("--screenshot", entry.second)) return false;
+  for (const auto& entry : o.draw_logs)
+    if (!check("--draw-log", entry.second)) return false;
   return (o.hash_every.empty() || check("--hash-every", o.hash_every)) &&
+         (o.sound_log.empty() || check("--sound-log", o.sound_log)) &&
          (o.save_replay.empty() || check("--save-replay", o.save_replay));
 }
 

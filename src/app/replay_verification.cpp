@@ -13,9 +13,12 @@
 namespace nova {
 
 int begin_verification(const std::string& file) {
-  const ReplayFault fault = check_replay_file(file.c_str());
+  std::string why;
+  const ReplayFault fault = check_replay_file(file.c_str(), &why);
   if (fault != ReplayFault::NONE) {
-    std::fprintf(stderr, "nova: '%s' %s: it cannot be verified\n", file.c_str(), replay_fault_text(fault));
+    if (!why.empty()) why = " (" + why + ")";
+    std::fprintf(stderr, "nova: '%s' %s%s: it cannot be verified\n", file.c_str(), replay_fault_text(fault),
+                 why.c_str());
     return 2;
   }
   replay_verification = 1;

@@ -15,6 +15,7 @@
 #include "audio/music_synth.h"
 #include "audio/sound.h"
 #include "platform/audio_device.h"
+#include "platform/read_file.h"
 
 #ifdef NOVA_HAVE_FLUIDSYNTH
 #include <fluidsynth.h>
@@ -27,20 +28,13 @@ namespace {
 #ifdef NOVA_HAVE_FLUIDSYNTH
 
 // A standard MIDI file larger than this is not one of the game's pieces.
-constexpr long kMidiFileLimit = 4L << 20;
+constexpr std::size_t kMidiFileLimit = 4u << 20;
 
 bool read_file(const std::string& path, std::vector<char>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long length = ok ? std::ftell(f) : -1;
-  ok = ok && length > 0 && length <= kMidiFileLimit && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(length));
-    ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  }
-  std::fclose(f);
-  return ok;
+  const platform::FileRead file = platform::read_regular_file(path, kMidiFileLimit);
+  if (!file.ok || file.bytes.empty()) return false;
+  bytes.assign(file.bytes.begin(), file.bytes.end());
+  return true;
 }
 
 void refuse_piece(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "audio/music_synth.h"
 
@@ -138,45 +139,130 @@ void Mixer::mix(float* out, int frames, float gain) {
 
 namespace {
 
-// Adds `run` frames interpolated between neighbours that both lie inside the sample.
-void mix_run(const float* d, int channels, std::uint64_t& position, std::uint64_t step, float gl, float gr, float* out,
-             int run) {
-  constexpr float kFraction = 1.0f / 4294967296.0f;
-  if (channels == 1) {
-    for (int i = 0; i < run; ++i) {
-      const auto index = static_cast<std::uint32_t>(position >> 32);
-      const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
-      const float x = d[index] + (d[index + 1] - d[index]) * t;
-      out[2 * i] += x * gl;
-      out[2 * i + 1] += x * gr;
-      position += step;
-    }
-  } else {
-    for (int i = 0; i < run; ++i) {
-      const auto index = static_cast<std::uint32_t>(position >> 32);
-      const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
-      const float* a = d + 2 * index;
-      out[2 * i] += (a[0] + (a[2] - a[0]) * t) * gl;
-      out[2 * i + 1] += (a[1] + (a[3] - a[1]) * t) * gr;
-      position += step;
-    }
+// Band-limited resampling: each output frame is the sample convolved with a Kaiser-windowed
+// sinc placed at the voice's fractional position. Its cutoff sits at 0.45 of the source rate, or
+// of the output rate when the voice plays faster than the mix, and it is down by more than 70 dB
+// from 0.5 on: what lies above the source's Nyquist frequency does not fold back as images, as
+// it does with linear interpolation (an explosion played at 25 kHz put -17 dB of its power
+// there). The kernel is tabulated at kPhases fractional offsets and interpolated between two
+// neighbouring rows, so any frequency a trigger sets is followed exactly.
+constexpr int kTaps = 48;         // source frames under the kernel at or below the source rate
+constexpr int kHalf = kTaps / 2;  // the kernel spans offsets -kHalf .. +kHalf from the position
+constexpr int kPhaseBits = 8;
+constexpr int kPhases = 1 << kPhaseBits;
+constexpr double kCutoff = 0.45;  // cycles per source frame
+constexpr double kKaiserBeta = 7.3;
+
+double bessel_i0(double x) {
+  double sum = 1, term = 1;
+  for (int k = 1; k < 40; ++k) {
+    term *= (x / (2 * k)) * (x / (2 * k));
+    sum += term;
   }
+  return sum;
+}
+
+// The prototype at offset u (source frames from the position), zero outside +-kHalf.
+double prototype(double u) {
+  if (std::fabs(u) >= kHalf) return 0;
+  constexpr double kPi = 3.14159265358979323846;
+  const double x = 2 * kPi * kCutoff * u;
+  const double sinc = u == 0 ? 2 * kCutoff : std::sin(x) / (kPi * u);
+  const double r = u / kHalf;
+  return sinc * bessel_i0(kKaiserBeta * std::sqrt(1 - r * r)) / bessel_i0(kKaiserBeta);
+}
+
+// Row p holds the weights of source frames floor(position) - kHalf + 1 + k for a position whose
+// fraction is p / kPhases; each row sums to one, so a constant passes unchanged at every phase.
+struct Kernel {
+  std::vector<float> rows;  // (kPhases + 1) x kTaps
+  Kernel() : rows(static_cast<std::size_t>(kPhases + 1) * kTaps) {
+    for (int p = 0; p <= kPhases; ++p) {
+      float* row = &rows[static_cast<std::size_t>(p) * kTaps];
+      double sum = 0;
+      for (int k = 0; k < kTaps; ++k) sum += prototype(k - kHalf + 1 - static_cast<double>(p) / kPhases);
+      for (int k = 0; k < kTaps; ++k)
+        row[k] = static_cast<float>(prototype(k - kHalf + 1 - static_cast<double>(p) / kPhases) / sum);
+    }
+    for (std::size_t i = 0; i < line.size(); ++i)
+      line[i] = static_cast<float>(prototype(static_cast<double>(i) / kPhases - kHalf));
+  }
+  // The prototype at u, tabulated at the same spacing (for voices faster than the mix).
+  std::vector<float> line = std::vector<float>(static_cast<std::size_t>(2 * kHalf * kPhases + 2));
+  float at(double u) const {
+    const double x = (u + kHalf) * kPhases;
+    if (x <= 0 || x >= 2.0 * kHalf * kPhases) return 0;
+    const auto whole = static_cast<std::size_t>(x);
+    const float t = static_cast<float>(x - static_cast<double>(whole));
+    return line[whole] + (line[whole + 1] - line[whole]) * t;
+  }
+};
+
+const Kernel& kernel() {
+  static const Kernel k;
+  return k;
+}
+
+// The sample frame `index` of one side, with silence outside a one-shot sample and the sample
+// repeated around a looping one.
+inline float frame_at(const SoundSample& s, long index, int side, bool looping) {
+  const long length = static_cast<long>(s.length);
+  if (index < 0 || index >= length) {
+    if (!looping) return 0.0f;
+    index %= length;
+    if (index < 0) index += length;
+  }
+  return s.frames[static_cast<std::size_t>(index) * s.channels + (s.channels == 2 ? side : 0)];
+}
+
+// Two dot products of the frames under the kernel with neighbouring rows, blended by the phase
+// fraction t. Mono frames lie side by side and go four at a time through vector lanes (the
+// compiler's vector types, the same code on every target); stereo sides go one by one.
+using Lanes = float __attribute__((vector_size(16)));
+
+inline Lanes load_lanes(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline float convolve_mono(const float* x, const float* w0, float t) {
+  const float* w1 = w0 + kTaps;
+  Lanes a0 = {}, a1 = {}, b0 = {}, b1 = {};
+  for (int k = 0; k < kTaps; k += 8) {
+    const Lanes x0 = load_lanes(x + k), x1 = load_lanes(x + k + 4);
+    a0 += load_lanes(w0 + k) * x0;
+    a1 += load_lanes(w0 + k + 4) * x1;
+    b0 += load_lanes(w1 + k) * x0;
+    b1 += load_lanes(w1 + k + 4) * x1;
+  }
+  const Lanes a = a0 + a1, b = b0 + b1;
+  const float sa = (a[0] + a[1]) + (a[2] + a[3]), sb = (b[0] + b[1]) + (b[2] + b[3]);
+  return sa + (sb - sa) * t;
+}
+
+inline float convolve_side(const float* x, const float* w0, float t) {
+  const float* w1 = w0 + kTaps;
+  float sa = 0, sb = 0;
+  for (int k = 0; k < kTaps; ++k) sa += w0[k] * x[2 * k], sb += w1[k] * x[2 * k];
+  return sa + (sb - sa) * t;
 }
 
 }  // namespace
 
-// Linear interpolation between neighbouring frames; past the last frame a one-shot voice fades
-// towards silence and a looping one towards its first frame.
+// One voice into the mix; past the last frame a one-shot voice ends (its kernel's tail reaching
+// into the silence after the sample) and a looping one goes on from its start.
 void Mixer::mix_voice(int channel, float* out, int frames, float gain) {
   Voice& v = voices_[channel];
   const SoundSample& s = *v.sample;
   const std::uint64_t end = static_cast<std::uint64_t>(s.length) << 32;
-  const std::uint64_t last = static_cast<std::uint64_t>(s.length - 1) << 32;  // from here no next frame
   const float gl = v.gains.left * gain;
   const float gr = v.gains.right * gain;
   const float* d = s.frames.data();
-  int i = 0;
-  while (i < frames) {
+  const Kernel& K = kernel();
+  const int ch = s.channels;
+  float window[2 * kTaps];
+  for (int i = 0; i < frames; ++i) {
     if (v.position >= end) {
       if (!v.looping) {
         // The end of a one-shot: stopped, back at the start, and reported as stopped unless
@@ -189,24 +275,51 @@ void Mixer::mix_voice(int channel, float* out, int frames, float gain) {
       }
       v.position %= end;
     }
-    if (v.position < last) {
-      const std::uint64_t until_last = (last - v.position + v.step - 1) / v.step;
-      const int run = static_cast<int>(std::min<std::uint64_t>(until_last, static_cast<std::uint64_t>(frames - i)));
-      mix_run(d, s.channels, v.position, v.step, gl, gr, out + 2 * i, run);
-      i += run;
-      continue;
+    const auto index = static_cast<long>(v.position >> 32);
+    const auto fraction = static_cast<std::uint32_t>(v.position & (kOne - 1));
+    float left, right;
+    if (v.step == kOne && fraction == 0) {
+      // At the mixing rate on whole frames there is nothing to resample: the frame itself.
+      left = d[static_cast<std::size_t>(index) * ch];
+      right = d[static_cast<std::size_t>(index) * ch + (ch == 2 ? 1 : 0)];
+    } else if (v.step <= kOne) {
+      const float* w0 = &K.rows[static_cast<std::size_t>(fraction >> (32 - kPhaseBits)) * kTaps];
+      const float t =
+          static_cast<float>(fraction & ((1u << (32 - kPhaseBits)) - 1)) * (1.0f / (1u << (32 - kPhaseBits)));
+      const long first = index - kHalf + 1;
+      const float* x = d + first * ch;
+      if (first < 0 || first + kTaps > static_cast<long>(s.length)) {
+        for (int k = 0; k < kTaps; ++k)
+          for (int side = 0; side < ch; ++side) window[k * ch + side] = frame_at(s, first + k, side, v.looping);
+        x = window;
+      }
+      if (ch == 2) {
+        left = convolve_side(x, w0, t);
+        right = convolve_side(x + 1, w0, t);
+      } else {
+        left = right = convolve_mono(x, w0, t);
+      }
+    } else {
+      // Faster than the mix: the kernel widened by the step, so its cutoff follows the output's
+      // Nyquist frequency instead of the source's.
+      const double scale = static_cast<double>(v.step) / static_cast<double>(kOne);
+      const double pos = static_cast<double>(index) + fraction / 4294967296.0;
+      const long from = static_cast<long>(std::ceil(pos - kHalf * scale));
+      const long to = static_cast<long>(std::floor(pos + kHalf * scale));
+      double sum_l = 0, sum_r = 0, weights = 0;
+      for (long j = from; j <= to; ++j) {
+        const double w = K.at((static_cast<double>(j) - pos) / scale);
+        weights += w;
+        sum_l += w * frame_at(s, j, 0, v.looping);
+        if (ch == 2) sum_r += w * frame_at(s, j, 1, v.looping);
+      }
+      if (weights != 0) sum_l /= weights, sum_r /= weights;
+      left = static_cast<float>(sum_l);
+      right = ch == 2 ? static_cast<float>(sum_r) : left;
     }
-    // Between the last frame and the end.
-    const float t = static_cast<float>(v.position & (kOne - 1)) * (1.0f / 4294967296.0f);
-    const std::uint32_t index = s.length - 1;
-    for (int k = 0; k < 2; ++k) {
-      const int from = s.channels == 2 ? k : 0;
-      const float a = d[s.channels * index + static_cast<std::uint32_t>(from)];
-      const float b = v.looping ? d[from] : 0.0f;
-      out[2 * i + k] += (a + (b - a) * t) * (k == 0 ? gl : gr);
-    }
+    out[2 * i] += left * gl;
+    out[2 * i + 1] += right * gr;
     v.position += v.step;
-    ++i;
   }
 }
 
@@ -229,12 +342,42 @@ float soft_limit(float x) {
 
 }  // namespace
 
+// The music as it joins the mix: raised to sit level with the effects in play, and rid of the
+// offset a soundfont's samples can carry (the title's pads put +0.014 on the mix, which uses up
+// headroom and thumps when a piece starts or stops) by a one-pole highpass at about 5 Hz per
+// side. Silence from the synthesizer (no piece, or a stopped one) clears the filter, so nothing
+// rings on after the music.
+class MusicStage {
+ public:
+  void process(float* buffer, int frames) {
+    bool silent = true;
+    for (int i = 0; i < 2 * frames && silent; ++i) silent = buffer[i] == 0.0f;
+    if (silent) {
+      last_in_[0] = last_in_[1] = last_out_[0] = last_out_[1] = 0.0f;
+      return;
+    }
+    constexpr float kPole = 1.0f - 2.0f * 3.14159265f * 5.0f / MIX_RATE;
+    for (int i = 0; i < frames; ++i)
+      for (int side = 0; side < 2; ++side) {
+        const float x = buffer[2 * i + side];
+        last_out_[side] = x - last_in_[side] + kPole * last_out_[side];
+        last_in_[side] = x;
+        buffer[2 * i + side] = last_out_[side] * MUSIC_GAIN;
+      }
+  }
+
+ private:
+  float last_in_[2] = {}, last_out_[2] = {};
+};
+
 void mix_output(std::int16_t* out, int frames) {
   constexpr int kChunk = 1024;
   static float scratch[2 * kChunk];  // the audio thread's alone
+  static MusicStage music;
   while (frames > 0) {
     const int n = std::min(frames, kChunk);
     music_synth().render(scratch, n);
+    music.process(scratch, n);
     sound_mixer().mix(scratch, n, EFFECTS_GAIN);
     for (int i = 0; i < 2 * n; ++i) out[i] = static_cast<std::int16_t>(std::lrint(soft_limit(scratch[i]) * 32767.0f));
     out += 2 * n;

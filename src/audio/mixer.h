@@ -101,10 +101,14 @@ class Mixer {
 
 Mixer& sound_mixer();
 
-// The audio callback's whole work: the music, the 16 channels on top, a soft limit, 16 bits.
+// The audio callback's whole work: the music (offset removed, at MUSIC_GAIN), the 16 channels on
+// top, a soft limit, 16 bits.
 void mix_output(std::int16_t* out, int frames);
 
-// How loud the effects sit in the final mix (the music renders at its own gain).
+// How loud the effects and the music sit in the final mix. Measured in play (a scripted stage,
+// RMS over minutes), the synthesizer's own level left the music about 6.5 dB under the effects;
+// the music's gain brings it within 2 dB of them.
 constexpr float EFFECTS_GAIN = 0.5f;
+constexpr float MUSIC_GAIN = 1.8f;  // +5.1 dB
 
 }  // namespace nova

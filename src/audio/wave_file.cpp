@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/read_file.h"
+
 namespace nova {
 
 namespace {
@@ -81,18 +83,8 @@ bool read_wave(const unsigned char* bytes, std::size_t size, WaveSound& out) {
 }
 
 bool read_wave_file(const std::string& path, WaveSound& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::vector<unsigned char> bytes;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long length = ok ? std::ftell(f) : -1;
-  ok = ok && length >= 0 && static_cast<unsigned long>(length) <= WAVE_FILE_LIMIT && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(length));
-    ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  }
-  std::fclose(f);
-  return ok && read_wave(bytes.data(), bytes.size(), out);
+  const platform::FileRead file = platform::read_regular_file(path, WAVE_FILE_LIMIT);
+  return file.ok && read_wave(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(), out);
 }
 
 bool read_wave_image(const unsigned char* bytes, std::size_t size, WaveSound& out) {

@@ -3,14 +3,18 @@
 #include "frontend/game_data.h"
 #include "core/record_list.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
 #include "common/text_scan.h"
 #include "core/random.h"
+#include "core/startup_warnings.h"
 #include "core/state_dump.h"
 #include "frontend/score_check.h"
+#include "platform/read_file.h"
 #include "platform/replace_file.h"
 
 namespace nova {
@@ -23,6 +27,10 @@ std::int32_t ScoreCheck = 0;
 namespace {
 
 const char kGameDataFile[] = "gamedata.dat";
+// In the folder of kGameDataFile: whatever finds the one finds the other.
+const char* const kStartupLogFile = STARTUP_LOG_FILE;
+// The game writes a few hundred bytes; a larger file is not one of its score files.
+constexpr std::size_t kGameDataLimit = 64 * 1024;
 
 // Whether a save may replace the file: it was read at start, or was not there. A file the game
 // could not read (another user's, say) is not a first run, and its high score must not be lost.
@@ -72,10 +80,18 @@ std::string format_game_data(const GameDataNumbers& n) {
 }
 
 void load_game_data() {
-  std::FILE* file = std::fopen(kGameDataFile, "rb");
-  if (!file) {
-    game_data_replaceable = errno == ENOENT;  // absent: a first run
-    if (!game_data_replaceable) std::fprintf(stderr, "nova: cannot read %s: %s\n", kGameDataFile, std::strerror(errno));
+  platform::FileRead read = platform::read_regular_file(kGameDataFile, kGameDataLimit);
+  // Something that is no score file of the game's (a FIFO, a folder, a huge file) reads as a
+  // damaged one: nothing in it holds.
+  if (read.unfit) {
+    startup_warning(std::string("nova: ") + kGameDataFile + " is " + read.reason + "; it counts as damaged");
+    read.ok = true;
+    read.bytes.clear();
+  }
+  if (!read.ok) {
+    game_data_replaceable = read.missing;  // absent: a first run
+    if (!game_data_replaceable)
+      startup_warning(std::string("nova: cannot read ") + kGameDataFile + ": " + read.reason + "; it is kept as it is");
     return;
   }
   // The high score goes through a local; salt, check and flags are read in place, so numbers
@@ -84,14 +100,8 @@ void load_game_data() {
   n.salt = ScoreSalt;
   n.check = ScoreCheck;
   for (int k = 0; k < COLLECTED_ITEM_COUNT; ++k) n.items[k] = CollectedItems[k];
-  parse_game_data(file, n);
-  const int read_error = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  game_data_replaceable = read_error == 0;
-  if (read_error) {
-    std::fprintf(stderr, "nova: cannot read %s: %s\n", kGameDataFile, std::strerror(read_error));
-    return;
-  }
+  parse_game_data(reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size(), n);
+  game_data_replaceable = true;
   ScoreSalt = n.salt;
   ScoreCheck = n.check;
   for (int k = 0; k < COLLECTED_ITEM_COUNT; ++k) CollectedItems[k] = n.items[k];
@@ -145,6 +155,16 @@ void list_game_data_records(RecordList& list) {
   list.add("HighScore", HighScore);
   list.add("ScoreSalt", ScoreSalt);
   list.add("ScoreCheck", ScoreCheck);
+}
+
+void write_startup_log(const std::vector<std::string>& warnings) {
+  if (warnings.empty()) {
+    ::unlink(kStartupLogFile);
+    return;
+  }
+  std::string text;
+  for (const std::string& w : warnings) text += w + "\n";
+  platform::replace_file(kStartupLogFile, text.data(), text.size());
 }
 
 }  // namespace nova

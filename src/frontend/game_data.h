@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace nova {
 
@@ -18,6 +19,12 @@ extern int CollectedItems[COLLECTED_ITEM_COUNT];  // item kinds ever brought hom
 extern int HighScore;  // the best score: loaded from and saved to the file, raised by the panel
 extern std::int32_t ScoreSalt;
 extern std::int32_t ScoreCheck;
+
+// Writes the start-up warnings of a start in a window into STARTUP_LOG_FILE beside the score
+// file (found the same way), for the player who has no terminal; a start without warnings
+// removes the log of an earlier one. A log that cannot be written is left out silently.
+constexpr const char* STARTUP_LOG_FILE = "startup.log";
+void write_startup_log(const std::vector<std::string>& warnings);
 
 void load_game_data();
 void save_game_data();

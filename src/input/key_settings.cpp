@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "common/text_scan.h"
+#include "core/startup_warnings.h"
 #include "platform/key_bindings.h"
+#include "platform/read_file.h"
 #include "platform/replace_file.h"
 
 namespace nova {
@@ -122,31 +124,20 @@ std::string default_key_settings() {
 
 void load_key_settings(const char* path) {
   platform::reset_key_bindings();
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    if (errno == ENOENT) {
+  const platform::FileRead file = platform::read_regular_file(path, kMaxBytes);
+  if (!file.ok) {
+    if (file.missing) {
       // First start: the file shows the player what can be changed. Not required: a folder
       // that cannot be written keeps the defaults without a word.
       const std::string text = default_key_settings();
       platform::replace_file(path, text.data(), text.size());
     } else {
-      std::fprintf(stderr, "nova: cannot read %s (%s); the default keys hold\n", path, std::strerror(errno));
+      startup_warning(std::string("nova: cannot read ") + path + " (" + file.reason + "); the default keys hold");
     }
     return;
   }
-  std::string bytes(kMaxBytes + 1, '\0');
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  std::string message;
-  if (failed) {
-    message = std::string("nova: cannot read ") + path + "; the default keys hold";
-  } else if (bytes.size() > kMaxBytes) {
-    message = std::string("nova: ") + path + " is larger than 64 KiB; the default keys hold";
-  } else {
-    message = apply_key_settings(bytes, path);
-  }
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  const std::string message = apply_key_settings(file.bytes, path);
+  if (!message.empty()) startup_warning(message);
 }
 
 }  // namespace nova

@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "core/state_dump.h"
 #include "input/device_marks.h"
+#include "platform/read_file.h"
 #include "platform/replace_file.h"
 
 namespace nova {
@@ -215,8 +216,10 @@ void set_demo_replay_path(const char* path) { demo_replay_path = path ? path : "
 
 void load_replay() {
   const char* path = demo_replay_path.empty() ? "rd2.dat" : demo_replay_path.c_str();
-  std::FILE* file = std::fopen(path, "rb");
+  std::string why;
+  std::FILE* file = platform::open_regular_file(path, REPLAY_FILE_LIMIT, &why);
   if (!file) {
+    if (errno != ENOENT) std::fprintf(stderr, "nova: cannot read the replay '%s': %s\n", path, why.c_str());
     replay_available = 0;
     return;
   }
@@ -225,8 +228,10 @@ void load_replay() {
 }
 
 void load_demo_replay() {
-  std::FILE* file = std::fopen("nrd.dat", "rb");
+  std::string why;
+  std::FILE* file = platform::open_regular_file("nrd.dat", REPLAY_FILE_LIMIT, &why);
   if (!file) {
+    if (errno != ENOENT) std::fprintf(stderr, "nova: cannot read the replay 'nrd.dat': %s\n", why.c_str());
     replay_source = 0;  // replay_available stays as it was
     return;
   }
@@ -234,8 +239,8 @@ void load_demo_replay() {
   std::fclose(file);
 }
 
-ReplayFault check_replay_file(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+ReplayFault check_replay_file(const char* path, std::string* why) {
+  std::FILE* file = platform::open_regular_file(path, REPLAY_FILE_LIMIT, why);
   if (!file) return ReplayFault::UNREADABLE;
   static ReplayFile read;  // 48 KB: kept off the stack
   parse_replay(file, read);

@@ -22,6 +22,9 @@ struct ReplayRecord {
   std::int8_t ButtonBits = 0;     // 8 fire, 4 hand, 2 bomb, 1 hand_down
 };
 
+// Above every replay the game writes (a 13-character record at most, and the header): a
+// larger file is refused unread.
+constexpr std::size_t REPLAY_FILE_LIMIT = 64 * 1024;
 // The time of a slot the recorded game has not written: no clock is ever negative, so playback
 // never applies it, and the file keeps its layout ("%ld" writes and reads it like any time).
 constexpr std::int32_t REPLAY_UNWRITTEN_TIME = -1;
@@ -79,7 +82,8 @@ std::string format_replay(long DeviceMarkA, long DeviceMarkB, std::int32_t seed,
 // naming a device), the seed's field, all 4000 records with codes a recording can produce, and
 // nothing after them. The attract demo plays what it can read; verifying a score needs it whole.
 enum class ReplayFault { NONE, UNREADABLE, HEADER, DEVICE, TRUNCATED, CODE, BYTES_AFTER };
-ReplayFault check_replay_file(const char* path);
+// UNREADABLE says why in *why, when given.
+ReplayFault check_replay_file(const char* path, std::string* why = nullptr);
 const char* replay_fault_text(ReplayFault fault);
 
 // The world part of the log (index and held controls; the records themselves are not: a

@@ -11,6 +11,8 @@ namespace nova::launcher {
 LauncherPaths::LauncherPaths(const std::string& launcher_folder)
     : folder(launcher_folder),
       data(folder + "/data"),
+      work(data),
+      settings(folder),
       graph(data + "/graph"),
       game(data + "/nova"),
       manual(data + "/manual/manual.html"),
@@ -19,6 +21,23 @@ LauncherPaths::LauncherPaths(const std::string& launcher_folder)
       replay_file(data + "/rd2.dat"),
       page(folder + "/add.html"),
       pictures(data + "/launcher") {}
+
+LauncherPaths installed_launcher_paths(const std::string& program_folder, const std::string& data_folder,
+                                       const std::string& user_folder) {
+  LauncherPaths p(program_folder);
+  p.data = data_folder;
+  p.work = user_folder;
+  p.settings = user_folder;
+  p.graph = data_folder + "/graph";
+  p.game = program_folder + "/nova";
+  p.manual = data_folder + "/manual/manual.html";
+  p.ranking_view = data_folder + "/manual/go30.html";
+  p.score_file = user_folder + "/gamedata.dat";
+  p.replay_file = user_folder + "/rd2.dat";
+  p.page = user_folder + "/add.html";
+  p.pictures = data_folder + "/launcher";
+  return p;
+}
 
 std::string running_program_folder() {
   std::vector<char> buf(PATH_MAX);

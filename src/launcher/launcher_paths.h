@@ -11,7 +11,9 @@ struct LauncherPaths {
   explicit LauncherPaths(const std::string& launcher_folder);
 
   std::string folder;        // the folder that holds NOVAexec
-  std::string data;          // folder/data: the game's working folder
+  std::string data;          // folder/data: the game's data (pictures, sounds, pages)
+  std::string work;          // the game's working folder, where it writes: folder/data
+  std::string settings;      // the folder of NOVAexec.conf: folder
   std::string graph;         // folder/data/graph
   std::string game;          // folder/data/nova
   std::string manual;        // folder/data/manual/manual.html
@@ -21,6 +23,12 @@ struct LauncherPaths {
   std::string page;          // folder/add.html
   std::string pictures;      // folder/data/launcher: the window's own pictures
 };
+
+// An installed launcher: the game beside it in program_folder, the read-only data folder, and
+// the per-user folder that takes everything written (the game's files, add.html) and holds
+// NOVAexec.conf.
+LauncherPaths installed_launcher_paths(const std::string& program_folder, const std::string& data_folder,
+                                       const std::string& user_folder);
 
 // The folder of the running program (from /proc/self/exe, so a symbolic link to it does not
 // count); empty when it cannot be told.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher/gfz_conversion.h"
+#include "platform/read_file.h"
 #include "platform/replace_file.h"
 
 namespace nova::launcher {
@@ -16,7 +17,7 @@ namespace nova::launcher {
 namespace {
 
 // Far above every shipped picture (the largest is about 1 MB): a bigger file is not one.
-constexpr long MAX_GFZ_BYTES = 64L << 20;
+constexpr std::size_t MAX_GFZ_BYTES = 64u << 20;
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -24,19 +25,12 @@ bool exists(const std::string& path) {
 }
 
 PrepareFault read_whole(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return errno == ENOENT ? PrepareFault::Missing : PrepareFault::Unreadable;
-  std::uint8_t chunk[65536];
-  PrepareFault fault = PrepareFault::None;
-  for (;;) {
-    const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    out.insert(out.end(), chunk, chunk + n);
-    if (out.size() > static_cast<std::size_t>(MAX_GFZ_BYTES)) fault = PrepareFault::Undecodable;
-    if (n < sizeof chunk || fault != PrepareFault::None) break;
-  }
-  if (fault == PrepareFault::None && std::ferror(f)) fault = PrepareFault::Unreadable;
-  std::fclose(f);
-  return fault;
+  const platform::FileRead file = platform::read_regular_file(path, MAX_GFZ_BYTES);
+  if (file.missing) return PrepareFault::Missing;
+  if (file.unfit) return PrepareFault::Undecodable;  // no picture file, or far too large for one
+  if (!file.ok) return PrepareFault::Unreadable;
+  out.assign(file.bytes.begin(), file.bytes.end());
+  return PrepareFault::None;
 }
 
 void remove_if_present(const std::string& path) {

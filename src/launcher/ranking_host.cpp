@@ -2,7 +2,9 @@
 #include "launcher/ranking_host.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+
+#include "platform/read_file.h"
 
 namespace nova::launcher {
 
@@ -75,7 +77,8 @@ RankingHost ranking_host_setting(const std::string& launcher_folder) {
     r.host = env;
     r.source = RANKING_HOST_VARIABLE;
   } else {
-    std::ifstream file(launcher_folder + "/" + SETTINGS_FILE);
+    // A settings file of one line or a few: anything larger, or no regular file, counts as absent.
+    std::istringstream file(platform::read_regular_file(launcher_folder + "/" + SETTINGS_FILE, 64 * 1024).bytes);
     std::string line;
     r.source = "default";
     r.host = DEFAULT_RANKING_HOST;

@@ -15,7 +15,7 @@ namespace nova::launcher {
 std::string start_game(const LauncherPaths& paths) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, paths.data.c_str());
+  posix_spawn_file_actions_addchdir_np(&actions, paths.work.c_str());
   // The game gets a clean signal state, not whatever the toolkit set up for the launcher.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);

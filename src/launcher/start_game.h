@@ -1,4 +1,5 @@
-// Starting the game: data/nova with data as its working folder, without a shell.
+// Starting the game in its working folder (data/ of the launcher folder, or the per-user
+// folder of an installed game), without a shell.
 #pragma once
 #include <string>
 

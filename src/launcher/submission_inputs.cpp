@@ -7,13 +7,14 @@
 #include "common/text_scan.h"
 #include "frontend/score_check.h"
 #include "input/device_marks.h"
+#include "platform/read_file.h"
 
 namespace nova::launcher {
 
 std::optional<ScoreNumbers> read_score_numbers(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  TextScanner<FileBytes> in(FileBytes{f});
+  const platform::FileRead file = platform::read_regular_file(path, MAX_SCORE_FILE_BYTES);
+  if (!file.ok) return std::nullopt;
+  TextScanner<MemoryBytes> in(MemoryBytes{reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()});
   ScoreNumbers n;
   std::int32_t* fields[3] = {&n.high_score, &n.salt, &n.check};
   bool ok = true;
@@ -22,8 +23,6 @@ std::optional<ScoreNumbers> read_score_numbers(const std::string& path) {
     ok = (i == 0 || in.literal(',')) && in.number(INT32_MIN, INT32_MAX, 0, v);
     *fields[i] = static_cast<std::int32_t>(v);
   }
-  ok = ok && !std::ferror(f);
-  std::fclose(f);
   if (!ok) return std::nullopt;
   return n;
 }
@@ -33,15 +32,9 @@ std::int32_t checked_score(const ScoreNumbers& n) {
 }
 
 std::optional<std::vector<std::uint8_t>> read_replay(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::vector<std::uint8_t> bytes(MAX_REPLAY_BYTES + 1);
-  const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
-  const bool failed = std::ferror(f);
-  std::fclose(f);
-  if (failed || n > MAX_REPLAY_BYTES) return std::nullopt;
-  bytes.resize(n);
-  return bytes;
+  const platform::FileRead file = platform::read_regular_file(path, MAX_REPLAY_BYTES);
+  if (!file.ok) return std::nullopt;
+  return std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 DeviceText replay_device(const std::vector<std::uint8_t>& replay) {

@@ -15,6 +15,8 @@ constexpr std::int32_t MIN_SUBMIT_SCORE = RANKING_MIN_SCORE;  // a score must be
 // The game writes the header and 4000 records of at most 11 digits and 2 bytes each; a larger
 // file is not one of its replays.
 constexpr std::size_t MAX_REPLAY_BYTES = REPLAY_CAPACITY * 13 + 64;
+// The score file the game writes holds a few hundred bytes.
+constexpr std::size_t MAX_SCORE_FILE_BYTES = 64 * 1024;
 
 struct ScoreNumbers {
   std::int32_t high_score = 0, salt = 0, check = 0;  // A, B, C

@@ -84,7 +84,7 @@ std::string submission_page_text(const PageFields& f) {
 
 void build_submission_page(const LauncherPaths& paths, PanelState& state, LauncherView& view) {
   // The host goes into the form's action, so a setting that is not a plain host writes no page.
-  const RankingHost host = ranking_host_setting(paths.folder);
+  const RankingHost host = ranking_host_setting(paths.settings);
   if (!host.valid) {
     refuse(
         state, view,

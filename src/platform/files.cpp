@@ -27,10 +27,15 @@ static std::string match_component(const std::string& dir, const std::string& co
   return found;
 }
 
+static std::string resource_folder;
+
+void set_resource_folder(const std::string& folder) { resource_folder = folder; }
+
 std::string resolve_game_path(const std::string& name) {
   std::string path = name;
   for (char& c : path)
     if (c == '\\') c = '/';
+  if (!resource_folder.empty() && !path.empty() && path[0] != '/') path = resource_folder + "/" + path;
   if (path.empty() || exists(path)) return path;
 
   std::string built;

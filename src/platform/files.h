@@ -8,4 +8,8 @@ namespace nova::platform {
 // without regard to case. Returns the name as given (with slashes) when nothing matches.
 std::string resolve_game_path(const std::string& name);
 
+// The folder that relative game names count from (pictures and sounds of an installed game,
+// read-only); "" (the default) is the working folder.
+void set_resource_folder(const std::string& folder);
+
 }  // namespace nova::platform

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/key_latch.h"
 #include "platform/lost_display.h"
 #include "platform/platform.h"
+#include "platform/read_file.h"
 #include "platform/sdl_pad.h"
 #include "platform/stop_signals.h"
 
@@ -41,6 +43,7 @@ class SdlBackend final : public Backend {
   }
 
   bool open_window(const WindowConfig& config) override {
+    drop_unusable_pad_mappings();
     if (SDL_InitSubSystem(kSubsystems) != 0) {
       error_ = std::string("nova: no display (") + SDL_GetError() + "); use --headless";
       return false;
@@ -126,7 +129,25 @@ class SdlBackend final : public Backend {
         pad_.device_added();
       }
     }
+    settle_window_place();
     return false;
+  }
+
+  // A window manager puts its frame back around a window that leaves full screen a moment
+  // later; until then SDL knows no frame, and the first move puts the frame, not the client
+  // area, at the place asked for. The place is asked for again (a few times, for a second) while
+  // the window stands elsewhere.
+  void settle_window_place() {
+    if (place_asks_left_ == 0 || fullscreen_ || !window_) return;
+    if (SDL_GetTicks() - place_asked_at_ > 1000) {
+      place_asks_left_ = 0;
+      return;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (x == window_place_x_ && y == window_place_y_) return;
+    SDL_SetWindowPosition(window_, window_place_x_, window_place_y_);
+    --place_asks_left_;
   }
 
   void post_event(const Event& event) override {
@@ -135,9 +156,31 @@ class SdlBackend final : public Backend {
   }
 
   void set_display(bool fullscreen, int client_width) override {
+    // Full screen and back puts the window where it was: going full screen moves and stretches
+    // it over the desktop (see cover_display), and a window manager that remembers a place
+    // remembers that one.
+    const bool to_fullscreen = fullscreen && !fullscreen_;
+    const bool to_window = !fullscreen && fullscreen_;
+    if (to_fullscreen && window_) {
+      SDL_GetWindowPosition(window_, &window_place_x_, &window_place_y_);
+      window_place_known_ = true;
+    }
     fullscreen_ = fullscreen;
     client_width_ = client_width;
     apply_mode();
+    if (to_window && window_) {
+      if (!window_place_known_) {
+        // A game started full screen has no place yet: the middle of the desktop shows the whole
+        // window, title bar and all.
+        SDL_Rect bounds{0, 0, 0, 0};
+        SDL_GetDisplayBounds(0, &bounds);
+        window_place_x_ = bounds.x + std::max(0, (bounds.w - client_width_ * scale_) / 2);
+        window_place_y_ = bounds.y + std::max(0, (bounds.h - kLogicalHeight * scale_) / 2);
+      }
+      SDL_SetWindowPosition(window_, window_place_x_, window_place_y_);
+      place_asks_left_ = 5;
+      place_asked_at_ = SDL_GetTicks();
+    }
   }
 
   void window_position(int& x, int& y) override {
@@ -217,6 +260,18 @@ class SdlBackend final : public Backend {
 #if defined(__linux__)
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
+  }
+
+  // SDL reads the pad mappings file named by the setting itself, waiting on whatever it opens:
+  // a name of anything but a regular file of a sensible size is dropped with a word.
+  static void drop_unusable_pad_mappings() {
+    const char* const setting = "SDL_GAMECONTROLLERCONFIG_FILE";
+    const char* file = SDL_getenv(setting);
+    if (!file || !*file) return;
+    const FileRead r = read_regular_file(file, 4u << 20);
+    if (r.ok || r.missing) return;
+    std::fprintf(stderr, "nova: %s '%s' is not used: %s\n", setting, file, r.reason.c_str());
+    ::unsetenv(setting);
   }
 
   // The largest integer scale at which the widest window (640 x 480) still fits the desktop.
@@ -501,6 +556,10 @@ class SdlBackend final : public Backend {
   int scale_ = 1;
   int client_width_ = 320;
   int saved_x_ = 0, saved_y_ = 0;
+  int window_place_x_ = 0, window_place_y_ = 0;  // the window's place before full screen
+  bool window_place_known_ = false;
+  int place_asks_left_ = 0;  // see settle_window_place
+  Uint32 place_asked_at_ = 0;
   Uint32 last_timer_ = 0;
   KeyLatch keys_;
   Geometry surface_geometry_;

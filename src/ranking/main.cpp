@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/user_folder.h"
 #include "ranking/pages.h"
 #include "ranking/ranking_service.h"
 
@@ -22,7 +24,8 @@ const char kUsage[] =
     "  --host ADDR          address to listen on (default 127.0.0.1)\n"
     "  --port N             port (default 8080; 0: one the system chooses, printed at start)\n"
     "  --db FILE            the SQLite file of the entries, created when missing (default ranking.db)\n"
-    "  --game FILE          the nova that verifies the replays (default: the one built with this)\n"
+    "  --game FILE          the nova that verifies the replays (default: the one installed with\n"
+    "                       this program, else the one built with it)\n"
     "  --verify-seconds N   time limit of one verification (default 60)\n"
     "  --min-score N        a score must be greater to be stored (default 150000, as the launcher)\n"
     "  --threads N          HTTP workers (default 8, at least 3)\n"
@@ -46,7 +49,11 @@ bool number(const char* text, long lo, long hi, long& out) {
 
 // 0: run; 1: exit 0 (help); 2: a bad option (named on standard error).
 int parse(int argc, char** argv, Options& o) {
-  o.service.verifier.game = NOVA_GAME_BINARY;
+  // An installed service uses the game installed with it, a built one the game of its build.
+  const std::string installed = nova::platform::program_folder() + "/" NOVA_INSTALLED_GAME;
+  char real[PATH_MAX];
+  o.service.verifier.game =
+      ::access(installed.c_str(), X_OK) == 0 && ::realpath(installed.c_str(), real) ? real : NOVA_GAME_BINARY;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") {

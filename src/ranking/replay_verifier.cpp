@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/user_folder.h"
+
 extern char** environ;
 
 namespace nova::ranking {
@@ -184,8 +186,13 @@ Verification verify_replay(const VerifierSettings& settings, const std::vector<s
     failed.detail = "no scratch folder";
     return failed;
   }
-  // The game reads its pictures and sounds from its own folder; it writes nothing here.
-  const fs::path game_folder = fs::path(settings.game).parent_path();
+  // The game reads its pictures and sounds from its own folder (an installed game: from the
+  // data folder installed beside it); it writes nothing here.
+  fs::path game_folder = fs::path(settings.game).parent_path();
+  if (!fs::is_directory(game_folder / "graph")) {
+    const std::string installed = platform::installed_data_folder(fs::absolute(game_folder).string());
+    if (!installed.empty()) game_folder = installed;
+  }
   for (const char* sub : {"graph", "SOUND"}) {
     std::error_code ignored;
     if (fs::is_directory(game_folder / sub))

@@ -7,6 +7,7 @@
 
 #include "core/modes.h"
 #include "platform/files.h"
+#include "platform/read_file.h"
 #include "render/display.h"
 #include "render/gfx_decode.h"
 
@@ -14,9 +15,8 @@ namespace nova {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The largest picture (640 x 480, three bytes a pixel) is under 1 MB.
+constexpr std::size_t GFX_FILE_LIMIT = 4u << 20;
 
 // IDirect3DTexture2::Load: the whole staging page onto the slot's page.
 bool copy_staging_to(int slot) {
@@ -33,16 +33,14 @@ bool copy_staging_to(int slot) {
 int load_gfx_file(Surface* surface, const char* name) {
   if (!surface || !name) return 0;
   const std::string path = platform::resolve_game_path(name);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return 0;
-  std::uint8_t header_bytes[GFX_HEADER_SIZE];
-  if (std::fread(header_bytes, 1, sizeof header_bytes, file.get()) != sizeof header_bytes) return 0;
+  const platform::FileRead file = platform::read_regular_file(path, GFX_FILE_LIMIT);
+  if (!file.ok || file.bytes.size() < GFX_HEADER_SIZE) return 0;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
   GfxHeader header;
-  if (!parse_gfx_header(header_bytes, *surface, header)) return 0;
+  if (!parse_gfx_header(bytes, *surface, header)) return 0;
   // The pixels are read whole before anything is drawn, so a short file changes nothing.
-  std::vector<std::uint8_t> pixels(header.pixel_bytes());
-  if (std::fread(pixels.data(), 1, pixels.size(), file.get()) != pixels.size()) return 0;
-  convert_gfx_pixels(pixels.data(), header, *surface);
+  if (file.bytes.size() - GFX_HEADER_SIZE < header.pixel_bytes()) return 0;
+  convert_gfx_pixels(bytes + GFX_HEADER_SIZE, header, *surface);
   return 1;
 }
 

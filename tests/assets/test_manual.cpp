@@ -150,12 +150,34 @@ TEST_F(ManualPages, ManualNamesEveryKeyAndButton) {
   for (const char* text : {"button 0", "button 1", "button 6", "button 7", "START", "MANUAL", "RANKING", "QUIT",
                            "rd2.dat", "nrd.dat", "href=\"go30.html\""})
     EXPECT_NE(html.find(text), std::string::npos) << text;
+  // The game controller's buttons, each on the row of its control.
+  struct Row {
+    const char* control;
+    const char* pad;
+  };
+  for (const Row& r :
+       {Row{"<td>Fire</td>", "<kbd>A</kbd>"}, Row{"throw the", "<kbd>X</kbd></td><td>button 7"},
+        Row{"straight down</td>", "<kbd>B</kbd>"}, Row{"<td>Bomb</td>", "right shoulder or <kbd>Y</kbd>"}}) {
+    const std::size_t row = html.find(r.control);
+    ASSERT_NE(row, std::string::npos) << r.control;
+    EXPECT_LT(html.find(r.pad, row), html.find("</tr>", row)) << r.control << ": " << r.pad;
+  }
+}
+
+TEST_F(ManualPages, ManualTellsTheKeyFileAndThePracticeStarts) {
+  ASSERT_TRUE(written_);
+  const std::string html = page("manual.html");
+  for (const char* text :
+       {"keys.cfg", "fire = J", "hand_down = L", "bomb = Space", "--practice-immune", "--practice-boss", "PRACTICE",
+        "href=\"#keys\"", "href=\"#practice\"", "href=\"#playfield\""})
+    EXPECT_NE(html.find(text), std::string::npos) << text;
 }
 
 TEST_F(ManualPages, ManualShowsTheGamesPictures) {
   ASSERT_TRUE(written_);
   const std::string html = page("manual.html");
-  for (const char* file : {"ship.png", "hand.png", "enemies.png", "items.png", "panel.png", "boss.png"}) {
+  for (const char* file :
+       {"ship.png", "hand.png", "enemies.png", "items.png", "panel.png", "boss.png", "playfield.png", "rare.png"}) {
     SCOPED_TRACE(file);
     EXPECT_NE(html.find("<img src=\"" + std::string(file) + "\""), std::string::npos);
     const std::string png = slurp(*dir_ / "manual" / file);
@@ -168,6 +190,21 @@ TEST_F(ManualPages, ManualShowsTheGamesPictures) {
     const std::string size = "width=\"" + std::to_string(be32(16)) + "\" height=\"" + std::to_string(be32(20)) + "\"";
     EXPECT_NE(html.find("<img src=\"" + std::string(file) + "\" " + size), std::string::npos) << size;
   }
+}
+
+TEST_F(ManualPages, TheFirstScreenOfTheLaunchersViewReachesTheSections) {
+  // The launcher shows the manual in about 600 x 300 pixels: the masthead is one short line, the
+  // list of sections follows it at once, and a link fixed in the corner leads back to it.
+  ASSERT_TRUE(written_);
+  const std::string html = page("manual.html");
+  const std::size_t header = html.find("<header"), nav = html.find("<nav>"), first = html.find("<section");
+  ASSERT_LT(header, nav);
+  EXPECT_LT(nav, first);
+  int lines = 0;  // paragraphs under the title
+  for (std::size_t p = html.find("<p", header); p < nav; p = html.find("<p", p + 1)) ++lines;
+  EXPECT_LE(lines, 1);
+  EXPECT_NE(html.find("<a class=\"to-contents\" href=\"#top\">"), std::string::npos);
+  for (const char* rule : {"position: fixed", "font: bold 30px"}) EXPECT_NE(html.find(rule), std::string::npos) << rule;
 }
 
 TEST_F(ManualPages, RankingPageExplainsTheLaunchersSteps) {

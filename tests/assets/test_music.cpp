@@ -170,8 +170,10 @@ struct Piece {
 };
 
 const Piece PIECES[] = {
-    {"title.mid", 60.0, 120.0},  // calm, one to two minutes before it loops
-    {"sht.mid", 180.0, 270.0},   // the stage lasts about four minutes
+    {"title.mid", 90.0, 150.0},  // calm, two minutes or so before it loops
+    // Never restarts inside the stage: the boss phase (and its own piece) begins at StageClock
+    // 41151, 257.2 s at the slowest 160 frames a second.
+    {"sht.mid", 41151 / 160.0, 275.0},
     {"boss.mid", 45.0, 120.0},
 };
 
@@ -293,6 +295,20 @@ TEST_F(MusicFiles, CalmTitleDrivingStageIntenseBoss) {
   EXPECT_GT(tempo["boss.mid"], tempo["sht.mid"]);
   EXPECT_LT(2 * notes_per_second["title.mid"], notes_per_second["sht.mid"]);
   EXPECT_LT(2 * notes_per_second["title.mid"], notes_per_second["boss.mid"]);
+}
+
+TEST_F(MusicFiles, TheTitlesSparseOpeningIsShortAgainstItsLoop) {
+  // The title loops from its first tick, so its opening (before the drums come in) is heard at
+  // every pass: a short breath, not a quarter of the piece.
+  ASSERT_TRUE(written_);
+  const Smf smf = load("title.mid");
+  std::uint32_t first_drum = smf.tracks[0].end;
+  for (const Track& t : smf.tracks)
+    for (const Note& n : t.notes)
+      if (n.channel == 9) first_drum = std::min(first_drum, n.on);
+  const double opening = seconds_at(smf, first_drum), loop = seconds_at(smf, smf.tracks[0].end);
+  EXPECT_LE(opening, 15.0);
+  EXPECT_LE(opening / loop, 0.12);
 }
 
 TEST(MusicWriter, TwoRunsGiveIdenticalBytes) {

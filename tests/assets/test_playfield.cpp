@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "painted.h"
 
@@ -71,6 +72,27 @@ TEST(Playfield, CityPagesAreDarkCalmAndFreeOfBulletColours) {
     EXPECT_LE(f.gradient, 3.0);
     EXPECT_GE(f.gradient, 1.0);
     EXPECT_LE(f.bullet_hue, 0.0005);
+  }
+}
+
+// Mean over the pixels of the absolute difference of two pages' Rec. 601 luma, 0..255.
+double mean_difference(const RgbPicture& a, const RgbPicture& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+    const double la = 0.299 * a.rgb[i] + 0.587 * a.rgb[i + 1] + 0.114 * a.rgb[i + 2];
+    const double lb = 0.299 * b.rgb[i] + 0.587 * b.rgb[i + 1] + 0.114 * b.rgb[i + 2];
+    sum += std::fabs(la - lb);
+  }
+  return sum / static_cast<double>(a.rgb.size() / 3);
+}
+
+TEST(Playfield, EveryPageIsAPlaceOfItsOwn) {
+  // Neighbouring pages must not be copies of each other: the first sea page carries the launch
+  // pier, so it is not the repeating sea page after it (the city pages differ by 7-18 levels).
+  const char* const pages[] = {"b01", "b02", "b03", "b04", "b05", "b06", "b07", "b08", "b09", "b10", "b11", "b12"};
+  for (std::size_t i = 0; i + 1 < std::size(pages); ++i) {
+    const double d = mean_difference(painted(pages[i]), painted(pages[i + 1]));
+    EXPECT_GE(d, 1.0) << pages[i] << " and " << pages[i + 1];
   }
 }
 

@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -205,6 +208,111 @@ TEST_F(SoundFiles, ExplosionCrackleThinsOutInsteadOfSwitching) {
       previous = level;
     }
     EXPECT_LE(worst, 10.0) << "dB between neighbouring 3 ms blocks";
+  }
+}
+
+// A radix-2 FFT in place (size a power of two); inverse when `inverse`, unscaled.
+void fft(std::vector<std::complex<double>>& a, bool inverse) {
+  const std::size_t n = a.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> w = std::polar(1.0, (inverse ? 2 : -2) * 3.14159265358979323846 / len);
+    for (std::size_t i = 0; i < n; i += len) {
+      std::complex<double> wk = 1;
+      for (std::size_t k = 0; k < len / 2; ++k, wk *= w) {
+        const auto u = a[i + k], v = a[i + k + len / 2] * wk;
+        a[i + k] = u + v, a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
+// The standard A-weighting curve as a gain (1 at 1 kHz).
+double a_weight(double f) {
+  const double f2 = f * f;
+  const double ra =
+      12194.0 * 12194.0 * f2 * f2 /
+      ((f2 + 20.6 * 20.6) * std::sqrt((f2 + 107.7 * 107.7) * (f2 + 737.9 * 737.9)) * (f2 + 12194.0 * 12194.0));
+  return ra * 1.2589;  // +2.0 dB
+}
+
+// How loud an effect sounds: the A-weighted RMS of its loudest 100 ms, in dB of full scale.
+double loudest_100ms_dba(const std::vector<std::int16_t>& s) {
+  std::size_t n = 1;
+  while (n < s.size() * 2) n <<= 1;
+  std::vector<std::complex<double>> a(n);
+  for (std::size_t i = 0; i < s.size(); ++i) a[i] = s[i] / 32768.0;
+  fft(a, false);
+  for (std::size_t k = 0; k < n; ++k) a[k] *= a_weight(22050.0 * std::min(k, n - k) / n) / n;
+  fft(a, true);
+  const std::size_t window = 22050 / 10;
+  double sum = 0, best = 0;
+  for (std::size_t i = 0; i < s.size() + window; ++i) {
+    sum += std::norm(a[i]);
+    if (i >= window) sum -= std::norm(a[i - window]);
+    best = std::max(best, sum);
+  }
+  return decibels(std::sqrt(best / window));
+}
+
+TEST_F(SoundFiles, LoudnessOrderOfTheEffects) {
+  // The volley plays thousands of times a stage and sits under everything that matters more:
+  // the punch lands above it, the ship's own hit well above it, the big blast above the small one.
+  ASSERT_TRUE(written_);
+  std::map<std::string, double> dba;
+  for (const Expected& e : EXPECTED) dba[e.name] = loudest_100ms_dba(load(e.name));
+  for (const auto& [name, level] : dba) std::printf("%-12s %6.1f dBFS(A), loudest 100 ms\n", name.c_str(), level);
+  struct Order {
+    const char *louder, *softer;
+    double by_db;
+  };
+  const Order orders[] = {
+      {"panch.wav", "shot.wav", 6.0},
+      {"damege.wav", "shot.wav", 6.0},
+      {"bakub.wav", "baku.wav", 1.0},
+  };
+  for (const Order& o : orders)
+    EXPECT_GE(dba[o.louder] - dba[o.softer], o.by_db) << o.louder << " against " << o.softer;
+}
+
+TEST_F(SoundFiles, ExplosionsDecayAndDarkenGradually) {
+  // The blast fades by an envelope and its highs close by a sweeping lowpass: over 50 ms blocks
+  // after the first tenth, the level never climbs by more than 3 dB, and the share of the power
+  // above 2 kHz never jumps up by more than 3 dB either, nor does it fall off a cliff (> 6 dB).
+  ASSERT_TRUE(written_);
+  const std::size_t block = 22050 / 20;
+  for (const char* name : {"baku.wav", "bakub.wav"}) {
+    SCOPED_TRACE(name);
+    const auto s = load(name);
+    std::vector<double> high(s.size());
+    const double r = std::exp(-2 * 3.14159265358979 * 2000.0 / 22050);
+    double state = 0, last = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      state = r * (state + s[i] - last);
+      last = s[i];
+      high[i] = state;
+    }
+    double prev_level = 0, prev_share = 0;
+    bool first = true;
+    for (std::size_t b = s.size() / 10; b + block <= s.size(); b += block) {
+      double all = 0, hi = 0;
+      for (std::size_t i = b; i < b + block; ++i) all += double(s[i]) * s[i], hi += high[i] * high[i];
+      const double level = 10 * std::log10(all / block / (32768.0 * 32768.0) + 1e-12);
+      const double share = 10 * std::log10(hi / std::max(all, 1e-9) + 1e-12);
+      if (level < -50) break;  // the tail's last whisper
+      if (!first) {
+        EXPECT_LE(level - prev_level, 3.0) << "at " << b * 1000 / 22050 << " ms";
+        EXPECT_LE(share - prev_share, 3.0) << "at " << b * 1000 / 22050 << " ms";
+        EXPECT_GE(share - prev_share, -6.0) << "at " << b * 1000 / 22050 << " ms";
+      }
+      first = false;
+      prev_level = level, prev_share = share;
+    }
   }
 }
 

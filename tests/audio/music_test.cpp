@@ -116,6 +116,43 @@ TEST(MusicCommands, EndOfPieceReachesTheMainLoop) {
   platform::set_backend(nullptr);
 }
 
+// A piece whose samples sit on an offset: a 200 Hz tone around +0.05 until it is stopped.
+class OffsetSynth final : public MusicSynth {
+ public:
+  void open(const std::string&) override {}
+  void seek_start() override {}
+  void play() override {}
+  void stop() override {}
+  void close() override {}
+  bool playing() const override { return sounding; }
+  void render(float* out, int frames) override {
+    for (int i = 0; i < frames; ++i, ++t) {
+      const float v = sounding ? 0.05f + 0.1f * std::sin(2 * 3.14159265f * 200 * t / MIX_RATE) : 0.0f;
+      out[2 * i] = out[2 * i + 1] = v;
+    }
+  }
+  bool sounding = true;
+  long t = 0;
+};
+
+TEST(MusicMix, TakesOffTheOffsetAndStopsClean) {
+  OffsetSynth synth;
+  set_music_synth(&synth);
+  std::vector<std::int16_t> out(2 * MIX_RATE);
+  mix_output(out.data(), MIX_RATE);  // one second: the highpass has settled
+  mix_output(out.data(), MIX_RATE);
+  double mean = 0, square = 0;
+  for (std::int16_t v : out) mean += v / 32767.0, square += (v / 32767.0) * (v / 32767.0);
+  mean /= static_cast<double>(out.size());
+  EXPECT_NEAR(mean, 0.0, 0.0005) << "the offset of the samples reaches the mix";
+  // The tone itself passes at the music's gain.
+  EXPECT_NEAR(std::sqrt(square / static_cast<double>(out.size())), 0.1 / std::sqrt(2.0) * MUSIC_GAIN, 0.005);
+  synth.sounding = false;
+  mix_output(out.data(), 64);
+  for (std::int16_t v : std::vector<std::int16_t>(out.begin(), out.begin() + 128)) EXPECT_EQ(v, 0);
+  set_music_synth(nullptr);
+}
+
 // --- FluidSynth ---
 
 using Bytes = std::vector<unsigned char>;

@@ -126,7 +126,7 @@ TEST_F(KeySettings, DamagedFilesFallBackWithOneMessageAndStayAsTheyWere) {
   } cases[] = {
       {"bad lines", bad, defaults_with(Key::C, SDLK_j), "nova: keys.cfg line 2: "},
       {"larger than 64 KiB", huge, std::vector<int>(std::begin(kDefaults), std::end(kDefaults)),
-       "nova: keys.cfg is larger than 64 KiB"},
+       "nova: cannot read keys.cfg (larger than 64 KiB)"},
   };
   for (const Case& c : cases) {
     test::write_bytes(KEY_SETTINGS_FILE, c.bytes);

@@ -1,6 +1,9 @@
 // The game's command line end to end: headless runs, their state dumps, and the refusals.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,7 +79,7 @@ TEST(CommandLine, RefusalsAndTheirStatus) {
   } unwritable[] = {{"--headless --save-replay no-such-folder/r.dat", "no-such-folder"},
                     {"--headless --state 5:no-such-folder/s.json", "no-such-folder"},
                     {"--headless --hash-every .", "is a folder"},
-                    {"--headless --inputs .", "is a folder"}};
+                    {"--headless --inputs .", "a folder, not a file"}};
   for (const auto& c : unwritable) {
     const GameRun r = run_game(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
@@ -117,11 +120,116 @@ TEST(CommandLine, FilesAskedForAreWrittenWholeOrTheRunFails) {
   EXPECT_EQ(run_game("--headless --frames 5 --hash > /dev/full").status, 1);
 }
 
-TEST(CommandLine, MissingDataFolderStillRuns) {
-  const GameRun r = run_game("--headless --play --data /nonexistent/nova --frames 50 --hash");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("cannot change to data folder"), std::string::npos);
-  EXPECT_NE(r.out.find("stage_clock=49"), std::string::npos);
+// A small file system of its own, mounted while this lives (only where mounting is allowed):
+// a disk that fills up, or one without free inodes.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& at, const std::string& options) : at_(at) {
+    fs::create_directories(at);
+    mounted_ = ::geteuid() == 0 &&
+               std::system(("mount -t tmpfs -o " + options + " tmpfs '" + at.string() + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) std::system(("umount '" + at_.string() + "'").c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// One rule for every file an option names: a frame the run never reaches gives status 1 and the
+// file's name; a folder that does not exist or an empty name gives status 2 before the start;
+// a write that fails (a full disk, no inodes left) gives status 1 and names every failed file.
+TEST(CommandLine, OutputOptionsFollowOneRule) {
+  const fs::path dir = scratch();
+  struct Option {
+    const char* name;
+    bool at_frame;  // FRAME:FILE
+  } options[] = {{"--state", true},       {"--screenshot", true}, {"--draw-log", true},
+                 {"--hash-every", false}, {"--sound-log", false}, {"--save-replay", false}};
+  auto arg = [](const Option& o, const std::string& file) {
+    return std::string(o.name) + " '" + (o.at_frame ? "10:" : "") + file + "'";
+  };
+  const std::string run = "--headless --play --frames 20 ";
+  fs::remove(dir / "full");
+  fs::create_symlink("/dev/full", dir / "full");
+
+  // A disk filled to the last byte, and one whose inodes are used up.
+  SmallDisk full_disk(dir / "disk", "size=64k");
+  if (full_disk.mounted())
+    std::system(("cat /dev/zero > '" + (dir / "disk/filler").string() + "' 2>/dev/null").c_str());
+  SmallDisk no_inodes(dir / "inodes", "size=1m,nr_inodes=2");
+  if (no_inodes.mounted()) std::ofstream(dir / "inodes/last");
+  if (!full_disk.mounted() || !no_inodes.mounted()) std::printf("no tmpfs can be mounted here: only /dev/full\n");
+
+  struct Case {
+    std::string what;
+    std::string args;
+    int status;
+    std::string named;
+  };
+  std::vector<Case> cases;
+  for (const Option& o : options) {
+    const std::string n = o.name;
+    if (o.at_frame)
+      cases.push_back({n + " frame never reached", "--headless --play --frames 5 " + arg(o, "f"), 1, "'f'"});
+    cases.push_back({n + " missing folder", run + arg(o, "nowhere/f"), 2, "'nowhere'"});
+    cases.push_back(
+        {n + " empty name", run + arg(o, ""), 2, o.at_frame ? "expected FRAME:FILE" : "an empty file name"});
+    // Saving replaces the file through a temporary one beside it, so /dev/full is no disk for it.
+    if (n != "--save-replay") cases.push_back({n + " /dev/full", run + arg(o, "full"), 1, "'full'"});
+    if (full_disk.mounted())
+      cases.push_back({n + " full disk", run + arg(o, (dir / "disk/f").string()), 1, (dir / "disk/f").string()});
+    if (no_inodes.mounted())
+      cases.push_back({n + " no inodes", run + arg(o, (dir / "inodes/f").string()), 1, (dir / "inodes/f").string()});
+  }
+  for (const Case& c : cases) {
+    const GameRun r = run_game(c.args);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.named), std::string::npos) << c.what << ": " << c.args << "\n" << r.out;
+    if (c.status == 2) {
+      EXPECT_EQ(r.out.find("cannot write"), std::string::npos) << c.what << ": refused first";
+    }
+  }
+  // Several files on one full disk: each of them is named, also those failing after the first.
+  const GameRun several = run_game(run + "--hash-every full --state 10:full --screenshot 10:p.png --sound-log full");
+  EXPECT_EQ(several.status, 1);
+  for (const char* named : {"hash file 'full'", "state file 'full'", "sound log 'full'"})
+    EXPECT_NE(several.out.find(named), std::string::npos) << named << "\n" << several.out;
+  if (full_disk.mounted()) {
+    const std::string d = (dir / "disk").string();
+    const GameRun all = run_game(run + "--hash-every " + d + "/h.txt --state 10:" + d + "/s.json --screenshot 10:" + d +
+                                 "/p.png --save-replay " + d + "/r.dat");
+    EXPECT_EQ(all.status, 1);
+    for (const char* file : {"/h.txt'", "/s.json'", "/r.dat'"})
+      EXPECT_NE(all.out.find(d + file), std::string::npos) << file << "\n" << all.out;
+  }
+}
+
+// Without its pictures the game would play blank: it says where it looked and does not start.
+// Verifying draws nothing and needs none.
+TEST(CommandLine, AMissingDataFolderOrMissingPicturesEndTheStart) {
+  const fs::path empty = scratch() / "empty";
+  fs::create_directories(empty);
+  const fs::path replay = scratch() / "r.dat";
+  ASSERT_EQ(run_game("--headless --play --seed 5 --frames 300 --save-replay r.dat").status, 0);
+  struct Case {
+    std::string args;
+    int status;
+    std::string named;
+  } cases[] = {
+      {"--headless --play --data /nonexistent/nova --frames 50", 2, "'/nonexistent/nova' (--data)"},
+      {"--headless --play --data empty --frames 50", 2, "no pictures in " + empty.string() + "/graph"},
+      {"--headless --play --data empty --frames 50", 2, "--data DIR"},
+      {"--data empty --verify " + replay.string() + " --frames 2000", 1, "unverified score="},
+  };
+  for (const Case& c : cases) {
+    const GameRun r = run_game(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.named), std::string::npos) << c.args << "\n" << r.out;
+  }
 }
 
 }  // namespace

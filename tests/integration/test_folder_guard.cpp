@@ -49,6 +49,66 @@ TEST(FolderLock, ASecondGameInTheSameFolderIsRefused) {
   EXPECT_EQ(test::run_game(folder, {"--headless", "--frames", "10"}), 0);
 }
 
+// A folder the players may write to but not read (mode 333) still holds one game only; one
+// they may neither read nor write holds none. Root
+// reads every folder, so as root the games run as the unprivileged user nobody.
+TEST(FolderLock, AFolderThatCannotBeReadStillLetsOneGameIn) {
+  std::vector<std::string> as_player;
+  if (::geteuid() == 0) {
+    if (::system("command -v setpriv >/dev/null && id nobody >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "running as root without setpriv or the user nobody: no unprivileged player to run as";
+    as_player = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
+  }
+  GameFolder folder{"nova-lock-333"};
+  ASSERT_TRUE(folder.made());
+  fs::permissions(folder.path(), static_cast<fs::perms>(0333));
+  auto game = [&](const std::string& frames, const std::string& log) {
+    std::vector<std::string> argv = as_player;
+    for (const std::string& a : {std::string(NOVA_GAME_BINARY), std::string("--headless"), std::string("--play"),
+                                 std::string("--frames"), frames})
+      argv.push_back(a);
+    return test::start_process(folder.path(), argv, log);
+  };
+  // The folder cannot be read, so the logs go beside it.
+  const fs::path first_log = folder.path().string() + "-first.txt";
+  const fs::path second_log = folder.path().string() + "-second.txt";
+  test::RunningProcess first(game("1000000000", first_log));
+  ASSERT_TRUE(wait_for_lock(folder)) << test::read_text(first_log);
+  test::RunningProcess second(game("10", second_log));
+  EXPECT_EQ(second.wait(10s), 3);
+  EXPECT_NE(test::read_text(second_log).find("another game is already running in"), std::string::npos)
+      << test::read_text(second_log);
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.wait(10s), 0) << test::read_text(first_log);
+
+  // A folder that can be neither read nor written (mode 111) cannot be locked at all: no game
+  // starts there, but a verification, which writes nothing, still runs.
+  fs::permissions(folder.path(), fs::perms::owner_all);
+  fs::remove(folder / platform::FOLDER_LOCK_FILE);
+  fs::remove(second_log);
+  fs::permissions(folder.path(), static_cast<fs::perms>(0111));
+  test::RunningProcess unguarded(game("10", second_log));
+  EXPECT_EQ(unguarded.wait(10s), 3);
+  EXPECT_NE(test::read_text(second_log).find("cannot lock the data folder"), std::string::npos)
+      << test::read_text(second_log);
+  GameFolder recording{"nova-lock-replay"};
+  const fs::path replay = folder.path().string() + "-r.dat";
+  ASSERT_EQ(test::run_game(recording, {"--headless", "--play", "--frames", "50", "--save-replay", replay.string()}), 0);
+  fs::permissions(replay, static_cast<fs::perms>(0644));
+  std::vector<std::string> verify = as_player;
+  for (const std::string& a : {std::string(NOVA_GAME_BINARY), std::string("--verify"), replay.string(),
+                               std::string("--frames"), std::string("100")})
+    verify.push_back(a);
+  test::RunningProcess verifier(test::start_process(folder.path(), verify, second_log));
+  EXPECT_EQ(verifier.wait(10s), 1) << test::read_text(second_log);  // played, and not to its game over
+  EXPECT_NE(test::read_text(second_log).find("unverified score="), std::string::npos) << test::read_text(second_log);
+  fs::remove(replay);
+
+  fs::permissions(folder.path(), fs::perms::owner_all);
+  fs::remove(first_log);
+  fs::remove(second_log);
+}
+
 // A process that runs the game twice (a benchmark) is not refused by the lock it holds itself.
 TEST(FolderLock, TheHolderMayLockItsFolderAgain) {
   GameFolder folder{"nova-relock"};

@@ -39,6 +39,31 @@ TEST(KeySettingsFile, WrittenAtTheFirstStartAndReportedWhenDamaged) {
   EXPECT_EQ(read_text(folder / "keys.cfg"), damaged);
 }
 
+// A player started from the launcher has no terminal: the same line is kept in the log beside
+// the score file (and shown over the picture for a few seconds, which the world never sees).
+TEST(KeySettingsFile, ItsWarningsAreKeptInTheStartupLogAndLeaveTheGameAlone) {
+  GameFolder folder("nova-keys-log");
+  ASSERT_TRUE(folder.made());
+  const std::string run = "--window --play --seed 7 --frames 40 --hash";
+  write_text(folder / "keys.cfg", "fire = C\n");
+  const GameRun quiet = run_game_shell(folder.path(), run, kWindowEnv);
+  ASSERT_EQ(quiet.status, 0) << quiet.out;
+  EXPECT_FALSE(fs::exists(folder / "startup.log"));
+
+  write_text(folder / "keys.cfg", "fire = Nothing\n");
+  const GameRun warned = run_game_shell(folder.path(), run, kWindowEnv);
+  ASSERT_EQ(warned.status, 0) << warned.out;
+  const std::string line = warned.out.substr(0, warned.out.find('\n') + 1);
+  EXPECT_EQ(line.rfind("nova: keys.cfg line 1: ", 0), 0u) << warned.out;
+  EXPECT_EQ(read_text(folder / "startup.log"), line);
+  EXPECT_EQ(warned.out.substr(line.size()), quiet.out) << "the same world, frame for frame";
+
+  // The next start without a warning leaves no old log behind.
+  write_text(folder / "keys.cfg", "fire = C\n");
+  ASSERT_EQ(run_game_shell(folder.path(), run, kWindowEnv).status, 0);
+  EXPECT_FALSE(fs::exists(folder / "startup.log"));
+}
+
 TEST(KeySettingsFile, HeadlessRunsNeitherReadNorWriteIt) {
   GameFolder folder("nova-keys-headless");
   ASSERT_TRUE(folder.made());

@@ -229,7 +229,7 @@ class XDisplay : public ::testing::Test {
 // Play frames of each stretch are saved as screenshots; the game is stopped while one of them is
 // on the screen, and the screen must show one of them, pixel for pixel (at scale 1: on 1024 x 768 no
 // larger one fits). Full screen centres a 640 x 480 logical screen whose middle 320 columns are
-// the playfield.
+// the playfield. A window shown twice, with full screen between, stands at the same place.
 TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager) {
   const bool have_tools = on_path("xdotool") && on_path("openbox");
   if (!have_tools) GTEST_SKIP() << "needs xdotool and openbox";
@@ -249,6 +249,7 @@ TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager
         }
       test::RunningProcess game(start_game(args));
       bool full_screen = !windowed;
+      Match window_place;  // where the window showed the playfield first
       for (long first : stretches) {
         park_pointer();  // SDL may have moved it on a mode change
         ASSERT_TRUE(wait_for_file(folder / ("s" + std::to_string(first + 4) + ".png")))
@@ -267,6 +268,12 @@ TEST_F(XDisplay, ThePlayfieldIsShownWholeInEveryModeWithAndWithoutAWindowManager
           EXPECT_EQ(m.left, (kScreenWidth - 640 * kScale) / 2 + 160 * kScale);
           EXPECT_EQ(m.top, (kScreenHeight - 480 * kScale) / 2);
         }
+        // Full screen and back leaves the window where it was.
+        if (!full_screen && m.frame && window_place.frame) {
+          EXPECT_EQ(m.left, window_place.left) << "the window moved after F1, F1";
+          EXPECT_EQ(m.top, window_place.top) << "the window moved after F1, F1";
+        }
+        if (!full_screen && m.frame && !window_place.frame) window_place = m;
         press_f1();
         full_screen = !full_screen;
       }

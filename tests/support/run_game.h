@@ -32,10 +32,22 @@ inline std::filesystem::path process_folder(const std::string& name) {
   return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
 }
 
-// Runs `env 'game' args` through the shell in dir; stderr joins stdout. args is shell text:
-// the tests write it themselves and may use quoting and redirection.
+// Links the generated pictures and sounds into dir when they exist and dir has none of its own:
+// the game does not start without its pictures.
+inline void link_game_data(const std::filesystem::path& dir) {
+  for (const char* sub : {"graph", "SOUND"}) {
+    const std::filesystem::path data = std::filesystem::path(NOVA_DATA_DIR) / sub;
+    std::error_code ignored;
+    if (std::filesystem::exists(data) && !std::filesystem::exists(std::filesystem::symlink_status(dir / sub)))
+      std::filesystem::create_directory_symlink(data, dir / sub, ignored);
+  }
+}
+
+// Runs `env 'game' args` through the shell in dir (with the game's data linked in); stderr joins stdout. args is shell
+// text: the tests write it themselves and may use quoting and redirection.
 inline GameRun run_game_shell(const std::filesystem::path& dir, const std::string& args, const std::string& env = "") {
   std::filesystem::create_directories(dir);
+  link_game_data(dir);
   const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" NOVA_GAME_BINARY "' " + args + " 2>&1";
   GameRun r;
   FILE* p = ::popen(cmd.c_str(), "r");
@@ -52,12 +64,7 @@ inline GameRun run_game_shell(const std::filesystem::path& dir, const std::strin
 class GameFolder : public TempFolder {
  public:
   explicit GameFolder(const std::string& prefix) : TempFolder(prefix) {
-    if (!made()) return;
-    for (const char* sub : {"graph", "SOUND"}) {
-      const std::filesystem::path data = std::filesystem::path(NOVA_DATA_DIR) / sub;
-      std::error_code ignored;
-      if (std::filesystem::exists(data)) std::filesystem::create_directory_symlink(data, path() / sub, ignored);
-    }
+    if (made()) link_game_data(path());
   }
 };
 

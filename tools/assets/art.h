@@ -61,5 +61,19 @@ namespace nova::assets {
 // For sprites copied with the colour key: clear glow pixels darker than threshold (0..1) so a
 // faint halo does not show as a dark fringe, and mark the rest opaque.
 void key_glow(Image& img, Rect r, float threshold);
+// Enemy shots: every shown pixel on the border of the shown shape takes the bright colour rim, so
+// the shot's outer edge stands off the dark ground and the hulls it passes over.
+void rim_keyed(Image& img, Rect r, Rgb rim);
+// Items: every hidden pixel beside a shown one takes the dark colour (kept visibly non-black), a
+// 1-pixel outline that no shot has.
+void outline_keyed(Image& img, Rect r, Rgb dark);
+// Enemies over the dark city: the shown pixels of the cell lifted by gain (each enemy class as
+// a whole must stand 3:1 off the ground under it), and its brightest tenth turned toward the
+// class's accent colour, so that classes of one orange fleet tell apart at a glance.
+void class_accent(Image& img, const Cell& c, float gain, Rgb accent);
+// Cells the game draws magnified many times (nearest sampling): every shown pixel's lightness
+// snapped to one of `steps` flat tones (its hue kept), so smooth shading does not turn into a
+// mosaic of near-equal blocks, and the shape closed by a 1-pixel dark outline.
+void flat_pixel_art(Image& img, Rect r, int steps, Rgb outline);
 
 }  // namespace nova::assets

@@ -1,6 +1,6 @@
-// The stage ground: a night sea (tiling every 480 rows, so b02 repeats seamlessly), a coast, a
-// vast machine city with a chasm over the far object, and the fortress deck of the last page.
-// Every picture is cut from one world, so each bottom row continues into the next top row.
+// The stage ground: a night sea (tiling every 480 rows, so b02 repeats seamlessly) with the
+// launch pier on b01, a coast, a vast machine city with a chasm over the far object, and the fortress deck of the last
+// page. Every picture is cut from one world, so each bottom row continues into the next top row.
 #include "backgrounds.h"
 
 #include "art.h"
@@ -435,6 +435,31 @@ Rgb deck(float x, float w, Rgb land) {
   return c;
 }
 
+// The first page's own place: the pier the ship launches from, running out of the bottom edge
+// into the night sea and ending in a round landing platform, with a small rig off to the right.
+// It stays below world row 330, so the page's top still meets the repeating sea of b02.
+Rgb pier(float x, float w, Rgb c) {
+  auto body = [](float a, float b) {
+    const float walk = sd_box({a, b}, {112, 120}, {9, 150}, 1);
+    const float deck = length(Vec2{a - 112, b - 262}) - 34;
+    const float rig = sd_box({a, b}, {246, 150}, {20, 16}, 3);
+    return std::min({walk, deck, rig});
+  };
+  c = structure(x, w, hex(0x262C34), c, body, 7);
+  if (body(x, w) >= 0) return c;
+  const float r = length(Vec2{x - 112, w - 262});
+  if (r < 34) {  // the landing ring and its lamps
+    if (std::fabs(r - 22) < 1.2f) c = c * 0.7f;
+    const float ang = std::atan2(w - 262, x - 112);
+    if (std::fabs(r - 28) < 1.2f && std::fmod(ang * 10 / PI_F + 20, 2) < 0.45f) c = mix(c, WINDOW, 0.8f);
+  } else if (std::fabs(x - 112) < 9 && std::fmod(w, 24) < 2) {  // lamps along the walk
+    c = mix(c, WINDOW, 0.6f);
+  } else if (std::fabs(x - 246) < 20 && std::fabs(std::fmod(x - 226, 10) - 5) < 0.8f) {  // the rig's grating
+    c = c * 0.75f;
+  }
+  return c;
+}
+
 }  // namespace
 
 Rgb sea_at(float x, float w) { return sea(x, w); }
@@ -444,7 +469,7 @@ float world_of_row(int picture, float y) { return 480.0f * (picture - 1) + 480 -
 Rgb ground_at(float x, float w) {
   Rgb c;
   if (w < COAST_LOW)
-    c = sea(x, w);
+    c = w < 340 ? pier(x, w, sea(x, w)) : sea(x, w);
   else if (w < COAST_HIGH)
     c = coast(x, w);
   else

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/read_file.h"
+
 namespace nova::assets {
 
 namespace {
@@ -43,9 +45,10 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 }
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  // Every file the generator writes is far smaller than this.
+  const nova::platform::FileRead file = nova::platform::read_regular_file(path, 256u << 20);
+  if (!file.ok) return std::nullopt;
+  return std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 }  // namespace nova::assets

@@ -8,6 +8,7 @@
 #include "audio_assets.h"
 #include "contact_sheet.h"
 #include "data_folder.h"
+#include "icons.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: nova-assets [--prepared] OUTDIR\n"
                "       nova-assets --fallback-source FILE.cpp\n"
-               "       nova-assets --contact-sheet DIR [PICTURE...]\n");
+               "       nova-assets --contact-sheet DIR [PICTURE...]\n"
+               "       nova-assets --icons DIR NAME\n");
   return 2;
 }
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (argc >= 3 && std::strcmp(argv[1], "--contact-sheet") == 0)
     return write_contact_sheets(argv[2], std::vector<std::string>(argv + 3, argv + argc), error) ? 0 : fail(error);
+  if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) return write_icons(argv[2], argv[3], error) ? 0 : fail(error);
   bool prepared = false;
   int arg = 1;
   if (argc == 3 && std::strcmp(argv[1], "--prepared") == 0) {

@@ -35,12 +35,14 @@ body {
     419px 317px, 100% 100%;
   background-attachment: fixed;
 }
-main { max-width: 860px; margin: 0 auto; padding: 20px 18px 40px; }
-header { text-align: center; padding: 26px 0 8px; }
-.kicker { margin: 0; color: #7f93b3; letter-spacing: 0.35em; text-transform: uppercase; font-size: 12px; }
+main { max-width: 860px; margin: 0 auto; padding: 6px 14px 40px; }
+/* The launcher's view is about 600 x 300: the masthead takes one short line, the list of
+   sections follows it at once, and a small link in the corner leads back to it from anywhere. */
+header { display: flex; align-items: baseline; justify-content: center; gap: 14px; padding: 4px 0 2px; }
+.kicker { color: #7f93b3; letter-spacing: 0.3em; text-transform: uppercase; font-size: 11px; margin-right: 8px; }
 h1 {
-  margin: 4px 0 0;
-  font: bold 64px/1.1 "DejaVu Sans", Verdana, Arial, sans-serif;
+  margin: 0;
+  font: bold 30px/1.1 "DejaVu Sans", Verdana, Arial, sans-serif;
   letter-spacing: 0.2em;
   color: #dfe7f3;
   text-shadow: 0 0 18px rgba(110, 160, 255, 0.55);
@@ -53,19 +55,40 @@ h1 {
     background-clip: text;
   }
 }
-.subtitle { margin: 2px 0 0; color: #9fb2cf; letter-spacing: 0.12em; }
+.subtitle { margin: 0; color: #9fb2cf; letter-spacing: 0.08em; font-size: 13px; }
 nav {
-  margin: 18px 0 4px;
+  margin: 4px 0 4px;
   text-align: center;
-  font-size: 13px;
-  letter-spacing: 0.06em;
+  font-size: 12px;
+  line-height: 1.9;
+  letter-spacing: 0.03em;
 }
-nav a { display: inline-block; margin: 3px 4px; padding: 2px 10px; border: 1px solid #34445f; border-radius: 12px; }
+.to-contents {
+  position: fixed;
+  right: 10px;
+  bottom: 8px;
+  z-index: 1;
+  padding: 1px 9px;
+  border: 1px solid #4a5f86;
+  border-radius: 10px;
+  background: rgba(3, 5, 12, 0.9);
+  font-size: 12px;
+}
+nav a { display: inline-block; margin: 0 1px; padding: 0 7px; border: 1px solid #34445f; border-radius: 10px; }
+pre {
+  margin: 6px 0;
+  padding: 6px 10px;
+  border: 1px solid #34445f;
+  border-radius: 4px;
+  background: #0a1020;
+  color: #cfe0ff;
+  font: 13px/1.4 "DejaVu Sans Mono", "Courier New", monospace;
+}
 a { color: #8fc1ff; text-decoration: none; }
 a:hover { color: #ffffff; text-decoration: underline; }
 section {
-  margin: 18px 0;
-  padding: 12px 22px 14px;
+  margin: 12px 0;
+  padding: 10px 18px 12px;
   border: 1px solid #53627c;
   border-top-color: #a9b7cc;
   border-bottom-color: #2a3447;

@@ -6,15 +6,17 @@ namespace nova::assets {
 namespace {
 
 constexpr const char* HEADER = R"html(<main>
-<header>
-<p class="kicker">Flight manual</p>
+<header id="top">
 <h1>NOVA</h1>
-<p class="subtitle">KORVA-LUMEN NOVA &mdash; a vertically scrolling shooter</p>
+<p class="subtitle"><span class="kicker">Flight manual</span> KORVA-LUMEN NOVA</p>
 </header>
+<a class="to-contents" href="#top">&uarr; contents</a>
 <nav>
 <a href="#story">Story</a>
 <a href="#start">Starting</a>
 <a href="#controls">Controls</a>
+<a href="#playfield">Playfield</a>
+<a href="#keys">Your keys</a>
 <a href="#window">Window keys</a>
 <a href="#ship">Ship and life</a>
 <a href="#shots">Shots</a>
@@ -26,6 +28,7 @@ constexpr const char* HEADER = R"html(<main>
 <a href="#end">Game over</a>
 <a href="#pictures">Picture pages</a>
 <a href="#replays">Replays</a>
+<a href="#practice">Practice</a>
 <a href="#score">Score</a>
 <a href="go30.html">Ranking</a>
 </nav>
@@ -66,17 +69,53 @@ constexpr const char* CONTROLS = R"html(
 <section id="controls">
 <h2>Controls</h2>
 <table>
-<thead><tr><th>Action</th><th>Keyboard</th><th>Joystick</th></tr></thead>
-<tr><td>Move the ship</td><td><kbd>&larr;</kbd> <kbd>&rarr;</kbd> <kbd>&uarr;</kbd> <kbd>&darr;</kbd></td><td>stick</td></tr>
-<tr><td>Fire</td><td><kbd>C</kbd></td><td>button 0</td></tr>
-<tr><td>Aim and throw the <span class="hand">hand</span></td><td><kbd>X</kbd> hold to aim, release to throw</td><td>button 7</td></tr>
-<tr><td>Aim the hand straight down</td><td><kbd>S</kbd></td><td>button 6</td></tr>
-<tr><td>Eat the item the hand carries</td><td><kbd>X</kbd> or <kbd>S</kbd> while the hand is out</td><td>button 7 or 6</td></tr>
-<tr><td>Bomb</td><td><kbd>Z</kbd></td><td>button 1</td></tr>
+<thead><tr><th>Action</th><th>Keyboard</th><th>Game controller</th><th>Other joystick</th></tr></thead>
+<tr><td>Move the ship</td><td><kbd>&larr;</kbd> <kbd>&rarr;</kbd> <kbd>&uarr;</kbd> <kbd>&darr;</kbd></td><td>left stick or d-pad</td><td>stick</td></tr>
+<tr><td>Fire</td><td><kbd>C</kbd></td><td><kbd>A</kbd></td><td>button 0</td></tr>
+<tr><td>Aim and throw the <span class="hand">hand</span></td><td><kbd>X</kbd> hold to aim, release to throw</td><td><kbd>X</kbd></td><td>button 7</td></tr>
+<tr><td>Aim the hand straight down</td><td><kbd>S</kbd></td><td><kbd>B</kbd></td><td>button 6</td></tr>
+<tr><td>Eat the item the hand carries</td><td><kbd>X</kbd> or <kbd>S</kbd> while the hand is out</td><td><kbd>X</kbd> or <kbd>B</kbd></td><td>button 7 or 6</td></tr>
+<tr><td>Bomb</td><td><kbd>Z</kbd></td><td>right shoulder or <kbd>Y</kbd></td><td>button 1</td></tr>
 </table>
-<p class="note">Joystick buttons are numbered from 0, the way the system counts them. The stick
-counts as pushed once it is past the middle of its travel. Keyboard and joystick work together;
-a replay remembers whether the joystick was used.</p>
+<p class="note">A <strong>game controller</strong> is a pad whose layout the system knows (most
+common pads; others through a mapping in the <code>SDL_GAMECONTROLLERCONFIG</code> setting). Any
+other joystick is read by its button numbers, counted from 0. The stick counts as pushed once it is
+past the middle of its travel. The first pad or joystick attached is used, also one plugged in while
+the game runs; keyboard and pad work together, and a replay remembers whether the pad was used.</p>
+</section>
+)html";
+
+constexpr const char* PLAYFIELD = R"html(
+<section id="playfield">
+<h2>The playfield</h2>
+<p>The fleet is orange; its shots are violet, magenta and cyan with a light rim, and they are what
+costs you life. Items wear a dark outline and a tag while they can be grabbed: only the hand takes
+them. The rare jewels carry no tag; see <a href="#items">Items</a>.</p>
+</section>
+)html";
+
+constexpr const char* KEYS_FILE = R"html(
+<section id="keys">
+<h2>Your own keys: keys.cfg</h2>
+<p>The file <code>keys.cfg</code> in the game's data folder (beside <code>gamedata.dat</code>) holds the
+keys of the eight game controls. The game writes it with the defaults the first time it starts in a
+window and reads it at every start; without it, the defaults hold. One line per control,
+<code>control = key</code>, with the key names the system uses, in any case; lines starting with
+<code>#</code> are comments:</p>
+<pre>fire = J
+hand = K
+hand_down = L
+bomb = Space
+left = A
+right = D
+up = W
+down = S</pre>
+<p class="note">Key names such as <code>J</code>, <code>5</code>, <code>Space</code>, <code>Return</code>,
+<code>Left Shift</code>, <code>Right Ctrl</code> or <code>Keypad 8</code>. A control the file leaves out
+keeps its default key, and one key may serve two controls. A line the game cannot use (an unknown
+control or key, a window key, a control given twice) leaves that control as it was, and the game says
+so in one line when it starts; the file itself is never changed. The window keys below cannot be
+moved.</p>
 </section>
 )html";
 
@@ -173,8 +212,10 @@ delivery makes the ship a little slower for the rest of the game.</li>
 eaten and the ship gets <strong>1 unit of life</strong> back (up to 10); the screen flashes. An eaten
 item is not delivered.</li>
 </ul>
-<p>Some items are <strong>rare</strong>. Each rare item you deliver unlocks one of the
+<p>Some items are <strong>rare</strong>: five jewels of the stage, which float by without a tag, and
+the boss's own item. Each rare item you deliver unlocks one of the
 <a href="#pictures">picture pages</a>, but only when that game ends with a successful rescue.</p>
+RARE_FIGURE
 <p class="note">A bomb destroys items caught in its column. During the stage their points are still
 yours, but the item is lost.</p>
 </section>
@@ -255,6 +296,21 @@ pages unlocked.</p>
 </section>
 )html";
 
+constexpr const char* PRACTICE = R"html(
+<section id="practice">
+<h2>Practice</h2>
+<p>Two practice starts help you learn the stage and the boss. Start the game by hand from its data
+folder with one or both of them (the launcher always starts a normal game):</p>
+<table>
+<tr><th><code>nova --practice-immune</code></th><td>nothing harms the ship, so a whole stage reaches the boss.</td></tr>
+<tr><th><code>nova --practice-boss</code></th><td>every game begins at the boss battle.</td></tr>
+</table>
+<p>A practice game shows <strong>PRACTICE</strong> above the life gauge. It never saves the high
+score or a replay and unlocks no picture pages; the attract demonstration always plays a real game.</p>
+</section>
+
+)html";
+
 constexpr const char* SCORE = R"html(
 <section id="score">
 <h2>Score</h2>
@@ -291,15 +347,19 @@ std::string with_figure(const char* section, const char* file) {
 std::string manual_page() {
   std::string body = HEADER;
   body += with_figure(STORY, "enemies.png");
-  for (const char* part : {STARTING, CONTROLS, WINDOW_KEYS}) body += part;
+  for (const char* part : {STARTING, CONTROLS}) body += part;
+  body += with_figure(PLAYFIELD, "playfield.png");
+  for (const char* part : {KEYS_FILE, WINDOW_KEYS}) body += part;
   body += with_figure(SHIP, "ship.png");
   body += SHOTS;
   body += with_figure(HAND, "hand.png");
   body += CHAINS;
-  body += with_figure(ITEMS, "items.png");
+  std::string items = with_figure(ITEMS, "items.png");
+  items.replace(items.find("RARE_FIGURE"), 11, manual_figure("rare.png"));
+  body += items;
   body += BOMB;
   body += with_figure(BOSS, "boss.png");
-  for (const char* part : {GAME_OVER, PICTURES, REPLAYS}) body += part;
+  for (const char* part : {GAME_OVER, PICTURES, REPLAYS, PRACTICE}) body += part;
   body += with_figure(SCORE, "panel.png");
   return manual_document("NOVA - flight manual", body);
 }

@@ -7,6 +7,7 @@
 #include "paint.h"
 #include "pictures.h"
 #include "sprites.h"
+#include "text.h"
 
 namespace nova::assets {
 
@@ -98,6 +99,83 @@ Image panel_picture() {
   return img;
 }
 
+// A straight line of light between two points, one pixel wide (the annotations' leader lines).
+void leader(Image& img, Vec2 a, Vec2 b, Rgb colour) {
+  const int steps = static_cast<int>(length(b - a)) + 1;
+  for (int i = 0; i <= steps; ++i) {
+    const Vec2 p = a + (b - a) * (static_cast<float>(i) / steps);
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    if (x >= 0 && y >= 0 && x < img.width() && y < img.height()) img.set(x, y, colour);
+  }
+  for (int dy = -1; dy <= 1; ++dy)  // a dot where it points
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = static_cast<int>(b.x) + dx, y = static_cast<int>(b.y) + dy;
+      if (x >= 0 && y >= 0 && x < img.width() && y < img.height()) img.set(x, y, colour);
+    }
+}
+
+// A stretch of the stage as it plays, with what to dodge, what to hit and what to grab named
+// beside it: the playfield on the left, the names on a dark strip on the right.
+Image playfield_picture() {
+  Image img = night_panel(560, 300);
+  img.copy_from(ground_picture(7), {0, 90, 320, 390}, 0, 0);
+  put_cell(img, "sprite01", "fighter 1", 44, 30, 1);
+  put_cell(img, "sprite01", "fighter 3", 110, 20, 1);
+  put_cell(img, "sprite04", "pod ship 0", 178, 14, 1);
+  put_cell(img, "sprite2d01", "kind 1 bullet 0", 70, 92, 1);
+  put_cell(img, "sprite2d01", "kind 1 bullet 3", 98, 118, 1);
+  put_cell(img, "sprite2d01", "round bullet 0", 150, 104, 1);
+  put_cell(img, "sprite2d01", "round bullet 2", 176, 132, 1);
+  put_cell(img, "sprite2d01", "pod bullet 0", 226, 112, 1);
+  put_cell(img, "sprite2d01", "item 2 0", 262, 176, 1);
+  put_cell(img, "sprite2d01", "marker 0", 254, 158, 1);
+  put_cell(img, "sprite2d01", "item 10 0", 36, 170, 1);
+  put_cell(img, "sprite01", "hand", 108, 166, 1);
+  for (int k = 0; k < 3; ++k) put_cell(img, "sprite01", "chain link", 116, 196 + 18 * k, 1);
+  put_cell(img, "sprite01", "exhaust flame 0", 124, 282, 1);
+  put_cell(img, "sprite01", "ship 0", 108, 250, 1);
+  const Rgb ink = hex(0xCFE0FF);
+  TextStyle st;
+  st.font = Font::Bold;
+  st.size = 14;
+  st.top = hex(0xFFFFFF);
+  st.bottom = hex(0xB8D0F0);
+  struct Note {
+    const char* text;
+    Vec2 at;  // what the line points to
+    int row;  // top of the label
+  };
+  const Note notes[] = {
+      {"ENEMIES: shoot them,\nor punch them with the hand", {126, 36}, 14},
+      {"ENEMY SHOTS: dodge them\n(a bomb wipes them out)", {184, 140}, 62},
+      {"ITEM with its tag:\ngrab it with the hand", {270, 184}, 110},
+      {"RARE JEWEL, no tag: bring it\nhome to unlock a picture", {44, 178}, 158},
+      {"THE HAND on its chain:\nit punches and grabs", {124, 182}, 206},
+      {"YOUR SHIP: keep it clear\nof everything above", {124, 266}, 254},
+  };
+  for (const Note& n : notes) {
+    draw_text(img, {334, n.row, 558, n.row + 36}, n.text, st, Align::Left);
+    leader(img, {330, n.row + 17.0f}, n.at, ink);
+  }
+  return img;
+}
+
+// The six rare items: the jewels that unlock the picture pages, and the boss's own item.
+Image rare_picture() {
+  Image img = night_panel(420, 96);
+  const int kinds[6] = {8, 10, 11, 12, 13, 0};
+  const char* const names[6] = {"red", "violet", "green", "pink", "white", "the boss's"};
+  TextStyle st;
+  st.font = Font::Regular;
+  st.size = 12;
+  st.top = st.bottom = hex(0xD8E4F4);
+  for (int i = 0; i < 6; ++i) {
+    put_cell(img, "sprite2d01", "item " + std::to_string(kinds[i]) + " 0", 22 + 68 * i, 14, 2);
+    draw_text(img, {4 + 68 * i, 62, 72 + 68 * i, 90}, names[i], st);
+  }
+  return img;
+}
+
 Image boss_picture() {
   Image img = night_panel(420, 380);
   draw_boss(img, img.bounds(), {210, 118}, 0.8f, 1.0f);
@@ -115,13 +193,15 @@ const std::vector<ManualPicture>& manual_pictures() {
       {"panel.png", "the panel: high score and score, the delivered items, the chain count and the life gauge", 640,
        176},
       {"boss.png", "the guardian", 420, 380},
+      {"playfield.png", "the playfield: what to dodge, what to hit and what to grab", 560, 300},
+      {"rare.png", "the six rare items: five jewels of the stage and the boss's item", 420, 96},
   };
   return list;
 }
 
 bool write_manual_pictures(const std::string& dir) {
-  Image (*const painters[])() = {ship_picture,  hand_picture,  enemies_picture,
-                                 items_picture, panel_picture, boss_picture};
+  Image (*const painters[])() = {ship_picture,  hand_picture, enemies_picture,   items_picture,
+                                 panel_picture, boss_picture, playfield_picture, rare_picture};
   bool ok = true;
   for (std::size_t i = 0; i < manual_pictures().size(); ++i)
     ok = save_png((std::filesystem::path(dir) / manual_pictures()[i].file).string(), painters[i]()) && ok;

@@ -147,7 +147,7 @@ std::string compose_boss() {
   setup_channel(band.strings, 4, 48, 78, 100, 80, 0.25);
   setup_channel(band.hits, 5, 55, 88, 64, 80, 0.3);
   setup_channel(band.timpani, 6, 47, 100, 56, 80, 0.3);
-  setup_channel(band.lead, 7, 81, 92, 70, 70, 0.5);
+  setup_channel(band.lead, 7, 84, 92, 70, 70, 0.5);  // the charang lead, a plucked edge
   setup_channel(band.drums, MIDI_DRUMS, 16, 120, 64, 40);
 
   intro(band);             // bars 0-3

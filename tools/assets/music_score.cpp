@@ -208,4 +208,16 @@ void setup_channel(MidiTrack& track, int channel, int program, int volume, int p
   track.control(0, channel, 6, data >> 7);
 }
 
+void shape_filter(MidiTrack& track, int channel, int cutoff_cents, int resonance_cb) {
+  // NRPN 120/8 moves the lowpass cutoff in steps of 2 cents, 120/9 its resonance in centibels.
+  const std::pair<int, int> gens[] = {{8, cutoff_cents / 2}, {9, resonance_cb}};
+  for (const auto& [gen, steps] : gens) {
+    const int data = std::clamp(8192 + steps, 0, 16383);
+    track.control(0, channel, 99, 120);
+    track.control(0, channel, 98, gen);
+    track.control(0, channel, 38, data & 127);
+    track.control(0, channel, 6, data >> 7);
+  }
+}
+
 }  // namespace nova::assets

@@ -78,6 +78,9 @@ enum DrumKey {
 // the length of the notes' release tails as a factor of the soundfont's own (a SoundFont
 // generator NRPN: every voice still ringing out counts against the synthesizer's voice cap).
 void setup_channel(MidiTrack& track, int channel, int program, int volume, int pan, int reverb, double release = 1.0);
+// Colours a program beyond its plain General MIDI sound: the lowpass cutoff moved by cents and
+// its resonance raised by centibels (a synthesizer without these controls ignores them).
+void shape_filter(MidiTrack& track, int channel, int cutoff_cents, int resonance_cb);
 
 // Bars to ticks.
 constexpr std::uint32_t bars(int n) { return static_cast<std::uint32_t>(n) * MIDI_BAR; }

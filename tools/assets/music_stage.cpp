@@ -1,6 +1,9 @@
-// "sht.mid": the driving stage piece in E minor, 136 bars at 150 beats a minute (about 3 min 38 s,
-// the length of the stage up to the boss). The game restarts it from its first tick, so it opens
-// in the groove and its coda runs straight back into the opening.
+// "sht.mid": the driving stage piece in E minor, 164 bars at 150 beats a minute (4 min 22 s). The
+// boss phase takes over at StageClock 41151, 257 s into the stage at the slowest 160 frames a
+// second, so the piece never restarts inside the stage: its last sections are written for the
+// last wave (from about 218 s) and the scene before the boss (from 225 s). Should it loop (a
+// faster frame rate does not shorten the music, a skipped scene ends it early), the held ending
+// runs straight back into the opening.
 #include "music_pieces.h"
 #include "music_score.h"
 
@@ -9,7 +12,7 @@ namespace nova::assets {
 namespace {
 
 constexpr double TEMPO = 150.0;
-constexpr int BARS = 136;
+constexpr int BARS = 164;
 
 const char* const VERSE = "Em C D Em Em C Am B";
 const char* const CHORUS = "C D Bm Em C D B B";
@@ -32,8 +35,8 @@ const char* const SOLO =
 const char* const CODA_LEAD = "e6:16 | f#6:16 | g6:16 | e6:16 | e6:16 | f#6:16 | d#6:16 | b5:8 f#5:8 |";
 
 struct Band {
-  MidiTrack bass{"Synth bass"}, guitar{"Distortion guitar"}, lead{"Saw lead"}, strings{"Synth strings"},
-      arp{"Square arpeggio"}, brass{"Synth brass"}, solo{"Overdriven guitar"}, drums{"Power kit"};
+  MidiTrack bass{"Synth bass 2"}, guitar{"Distortion guitar"}, lead{"Resonant saw lead"}, strings{"Synth strings 2"},
+      arp{"Filtered square arpeggio"}, brass{"Synth brass 2"}, solo{"Overdriven guitar"}, drums{"Power kit"};
   Voice bass_v{&bass, 0, 96}, guitar_v{&guitar, 1, 78}, lead_v{&lead, 2, 92}, strings_v{&strings, 3, 64},
       arp_v{&arp, 4, 58}, brass_v{&brass, 5, 82}, solo_v{&solo, 6, 96};
 };
@@ -190,6 +193,47 @@ void coda(Band& band, int bar) {
   fill(band, bar + 7);
 }
 
+// The last wave: the chorus' harmony a whole tone up under a climbing arpeggio, brass stabs on
+// every beat and the kick doubled, the densest eight bars of the piece.
+void last_wave(Band& band, int bar) {
+  back(band, bar, CHORUS, {"1-1-1-1-1-1-1-1-", "x-----.-x-----.-", "1-2-3-4-5-4-3-2-", false}, 2);
+  const auto symbols = progression(CHORUS);
+  for (int i = 0; i < 8; ++i)
+    shifted(band.brass_v, 2).steps(bars(bar + i), pad_tones(symbols[i], 55), "X-....X-....x-..");
+  shifted(band.lead_v, 2).melody(bars(bar), CODA_LEAD);
+  drum_line(band.drums, bars(bar), 8, KICK, "x.x.x.x.x.x.x.x.", 104);
+  drum_line(band.drums, bars(bar), 8, SNARE, "....x.......x...", 100);
+  drum_line(band.drums, bars(bar), 7, CLOSED_HAT, "x.x.x.x.x.x.x.x.", 66);
+  fill(band, bar + 7);  // no splash: the coda's fill still rings into the first beat
+}
+
+// The scene before the boss: the band drops to a pulse over a held E pedal, the strings rise bar
+// by bar and the arpeggio keeps the time, tense rather than calm; the last four bars build with
+// the snare into the held ending.
+void approach(Band& band, int bar) {
+  back(band, bar, "Em Em C C Am Am B B", {"1-------1-------", nullptr, "1-3-5-3-1-3-5-3-", true});
+  back(band, bar + 8, "Em Em C C Am Am B B", {"1---1---1---1---", "x-------x-------", "1234543212345432", false});
+  band.lead_v.melody(bars(bar + 8), "e5:16 | g5:16 | e5:8 c6:8 | a5:16 | c6:16 | e6:16 | d#6:16 | f#6:16 |");
+  half_time(band, bar, 8);
+  drum_line(band.drums, bars(bar + 8), 6, KICK, "x...x...x...x...", 100);
+  drum_line(band.drums, bars(bar + 8), 6, SNARE, "....x.......x...", 92);
+  drum_line(band.drums, bars(bar + 8), 6, CLOSED_HAT, "x.x.x.x.x.x.x.x.", 62);
+  drum_line(band.drums, bars(bar + 14), 1, SNARE, "x.x.x.x.x.x.x.x.", 80);
+  drum_line(band.drums, bars(bar + 15), 1, SNARE, "x...x...x.x.x.x.", 92);
+  drum_line(band.drums, bars(bar + 14), 2, KICK, "x.......x.......", 100);
+  crash(band, bar);
+  crash(band, bar + 8);
+}
+
+// Held on the dominant while the boss arrives; should the piece loop, B leads back into the
+// opening's E minor.
+void held_ending(Band& band, int bar) {
+  back(band, bar, "B B B B", {"1-1-1-1-1-1-1-1-", "x-------x-------", "1234543212345432", false});
+  band.lead_v.melody(bars(bar), "f#6:16 | d#6:16 | b5:16 | f#5:16 |");
+  four_on_floor(band, bar, 4);
+  fill(band, bar + 3);
+}
+
 }  // namespace
 
 std::string compose_stage() {
@@ -198,25 +242,32 @@ std::string compose_stage() {
   conductor.time_signature(0, 4, 4);
   Band band;
   // Release tails shortened where they pile up: the kit's long cymbal and hat rings, the pads.
-  setup_channel(band.bass, 0, 38, 104, 64, 30, 0.35);
+  // Beyond the plain General MIDI set: the second synth bass, strings and brass, and the saw lead
+  // and the square arpeggio through resonant filters.
+  setup_channel(band.bass, 0, 39, 86, 64, 30, 0.35);
   setup_channel(band.guitar, 1, 30, 84, 40, 40, 0.25);
   setup_channel(band.lead, 2, 81, 92, 70, 70, 0.5);
-  setup_channel(band.strings, 3, 50, 80, 90, 90, 0.3);
+  shape_filter(band.lead, 2, -900, 60);
+  setup_channel(band.strings, 3, 51, 70, 90, 90, 0.3);
   setup_channel(band.arp, 4, 80, 62, 30, 80, 0.35);
-  setup_channel(band.brass, 5, 62, 82, 84, 60, 0.35);
+  shape_filter(band.arp, 4, -1500, 50);
+  setup_channel(band.brass, 5, 63, 70, 84, 60, 0.35);
   setup_channel(band.solo, 6, 29, 92, 54, 60, 0.5);
   setup_channel(band.drums, MIDI_DRUMS, 16, 110, 64, 40, 0.25);
 
-  intro(band);           // bars 0-7
-  verse(band, 8);        // 8-23
-  chorus(band, 24, 0);   // 24-39
-  bridge(band, 40);      // 40-55
-  solo(band, 56);        // 56-71
-  breakdown(band, 72);   // 72-79
-  verse(band, 80);       // 80-95
-  chorus(band, 96, 0);   // 96-111
-  chorus(band, 112, 2);  // 112-127, a whole tone up
-  coda(band, 128);       // 128-135
+  intro(band);             // bars 0-7
+  verse(band, 8);          // 8-23
+  chorus(band, 24, 0);     // 24-39
+  bridge(band, 40);        // 40-55
+  solo(band, 56);          // 56-71
+  breakdown(band, 72);     // 72-79
+  verse(band, 80);         // 80-95
+  chorus(band, 96, 0);     // 96-111
+  chorus(band, 112, 2);    // 112-127, a whole tone up
+  coda(band, 128);         // 128-135
+  last_wave(band, 136);    // 136-143, the last wave
+  approach(band, 144);     // 144-159, the scene before the boss
+  held_ending(band, 160);  // 160-163, the boss arrives in bar 160
 
   return midi_file(
       {conductor, band.bass, band.guitar, band.lead, band.strings, band.arp, band.brass, band.solo, band.drums},

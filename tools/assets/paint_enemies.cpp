@@ -24,7 +24,10 @@ Rgb bronze_panels(Vec2 p, Rgb base, float period) {
 
 }  // namespace
 
-void paint_fighter(Image& img, const Cell& c) { draw_fighter(design_cv(img, c, 32, 32), (c.frame - 2) * 0.42f); }
+void paint_fighter(Image& img, const Cell& c) {
+  draw_fighter(design_cv(img, c, 32, 32), (c.frame - 2) * 0.42f);
+  class_accent(img, c, 1.06f, hex(0xFFD070));
+}
 
 void draw_fighter(const Canvas& cv, float roll) {
   const std::vector<Vec2> body = mirrored({{16, 2}, {18.5f, 9}, {19.5f, 18}, {18, 27}, {16, 29}}, 16);
@@ -90,6 +93,7 @@ void paint_ground_gun(Image& img, const Cell& c) {
         warm(COPPER, 1));
   }
   lamp(cv, {24, 24}, 4, CORE, 0);
+  class_accent(img, c, 1.12f, hex(0xD8E4F8));
 }
 
 void paint_low_flier(Image& img, const Cell& c) {
@@ -123,6 +127,7 @@ void paint_low_flier(Image& img, const Cell& c) {
         IRON);
     lamp(cv, {16, 25}, 1.3f, EYE, 0);
   }
+  class_accent(img, c, 1.42f, hex(0xE4F078));
 }
 
 void paint_drifter(Image& img, const Cell& c) {
@@ -225,6 +230,7 @@ void paint_looper_body(Image& img, const Cell& c) {
         return sd_circle(p, {16, 17}, 5);
       },
       warm(IRON, 1.5f));
+  class_accent(img, c, 1.18f, hex(0xF0E890));
 }
 
 void paint_looper_glow(Image& img, const Cell& c) {
@@ -300,6 +306,7 @@ void paint_weaver(Image& img, const Cell& c) {
       [](Vec2 p) { return std::fabs(p.x - 16) > 4 ? RUST : COPPER; });
   lamp(cv, {16, 13}, 2, CORE, 0);
   for (float x : {23.5f, 8.5f}) lamp(cv, {x, 25}, 1, EYE, 0);
+  class_accent(img, c, 1.08f, hex(0xFFF0C8));
 }
 
 void paint_fader_square(Image& img, const Cell& c) {
@@ -399,9 +406,10 @@ void paint_spinning_shot(Image& img, const Cell& c) {
   };
   fill(cv, sdf, [](const Frag& f) {
     const float r = length(f.p - Vec2{16, 16}) / 14;
-    return Paint{mix(CORE_HOT, hex(0xD04018), clamp01(r * 1.3f))};
+    return Paint{mix(hex(0xFFE8FF), hex(0xC030C0), clamp01(r * 1.3f))};
   });
   lamp(cv, {16, 16}, 3, WHITE, 0);
+  rim_keyed(img, c.rect, hex(0xFFB4F4));  // a shot: magenta with a light rim, off the fleet's orange
 }
 
 }  // namespace nova::assets

@@ -15,7 +15,10 @@ Vec2 turned(Vec2 p, Vec2 c, float a) { return c + rotate(p - c, -a); }
 
 }  // namespace
 
-void paint_pod_ship(Image& img, const Cell& c) { draw_pod_ship(design_cv(img, c, 128, 80), c.frame); }
+void paint_pod_ship(Image& img, const Cell& c) {
+  draw_pod_ship(design_cv(img, c, 128, 80), c.frame);
+  class_accent(img, c, 1.5f, hex(0xFF9070));
+}
 
 void draw_pod_ship(const Canvas& cv, int frame) {
   // A slow airship cruising to the right (the game mirrors it for the other way); its launch

@@ -194,11 +194,13 @@ void paint_game_over(Image& img, const Cell& c) {
   draw_text(img, inset(c.rect, 2, 4), rescued ? "MISSION\nCOMPLETE" : "GAME\nOVER", st);
 }
 
-// The prompt pulses over the whited-out playfield, so it sits on a dark plate of its own.
+// The prompt pulses over the whited-out playfield, blended at half to full strength, so it sits
+// on a plate dark enough to stay dark when half of the white shows through it, under near-white
+// letters.
 void paint_continue_prompt(Image& img, const Cell& c) {
   // Drawn one to one, 64 x 32: two short lines with capitals at least ten pixels tall.
-  plate(img, c.rect, hex(0x141C30), hex(0x7090C0), 4);
-  TextStyle st = style(Font::Condensed, 14, hex(0xFFFFFF), hex(0xA0D0FF), 1);
+  plate(img, c.rect, hex(0x060A14), hex(0x7090C0), 4);
+  TextStyle st = style(Font::Condensed, 14, hex(0xFFFFFF), hex(0xE4F2FF), 1);
   draw_text(img, inset(c.rect, 1, 1), "C TITLE\nS SAVE", st);
 }
 

@@ -119,6 +119,8 @@ void draw_ship(const Canvas& cv, float roll, bool burnt) {
 void paint_ship(Image& img, const Cell& c) {
   const float roll = c.frame == 1 ? 0.5f : c.frame == 2 ? -0.5f : 0.0f;
   draw_ship(design_cv(img, c, 32, 32), roll, false);
+  // The arrival draws this cell up to about eight times its size.
+  flat_pixel_art(img, c.rect, 6, hex(0x0A0E1A));
 }
 
 void paint_wrecked_ship(Image& img, const Cell& c) { draw_ship(design_cv(img, c, 32, 32), 0.15f, true); }

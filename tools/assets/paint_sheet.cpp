@@ -11,10 +11,14 @@ namespace {
 
 using namespace palette;
 
+// Items wear a dark 1-pixel outline and a light inner edge; shots have a light outer edge and no
+// outline, so the two never read alike.
+constexpr Rgb ITEM_OUTLINE = hex(0x10101C);
+
 Vec2 mid(const Cell& c) { return {c.rect.width() / 2.0f, c.rect.height() / 2.0f}; }
 
 // A glowing ball: white core, coloured body, ring highlight turning with the frame.
-void energy_ball(Image& img, const Cell& c, Rgb body, float radius, float spin) {
+void energy_ball(Image& img, const Cell& c, Rgb body, Rgb rim, float radius, float spin) {
   const Canvas cv = cell_cv(img, c);
   const Vec2 m = mid(c);
   add_light(cv, [&](Vec2 p) {
@@ -26,26 +30,29 @@ void energy_ball(Image& img, const Cell& c, Rgb body, float radius, float spin) 
     return mix(body * swirl, WHITE, clamp01(1.4f - r * 1.5f)) * k;
   });
   key_glow(img, c.rect, 0.14f);
+  rim_keyed(img, c.rect, rim);
 }
 
-// A solid little gem with a moving glint; shape 0 round, 1 diamond, 2 capsule.
+// A solid little gem with a moving glint; shape 0 rounded square (a canister: no shot is square),
+// 1 diamond, 2 capsule.
 void gem(Image& img, const Cell& c, Rgb colour, int shape, float glint, float size = 1) {
   const Canvas cv = design_cv(img, c, 16, 16);
   auto sdf = [&](Vec2 p) {
     if (shape == 1)
       return sd_polygon(p, {{8, 8 - 6.5f * size}, {8 + 5.5f * size, 8}, {8, 8 + 6.5f * size}, {8 - 5.5f * size, 8}});
     if (shape == 2) return sd_capsule(p, {8, 8 - 3.5f * size}, {8, 8 + 3.5f * size}, 3.6f * size);
-    return sd_circle(p, {8, 8}, 5.8f * size);
+    return sd_box(p, {8, 8}, {5.2f * size, 5.2f * size}, 1.6f * size);
   };
   fill(cv, sdf, [&](const Frag& f) {
     const Vec2 q = f.p - Vec2{8, 8};
     const float light = clamp01(0.6f - 0.08f * (q.x + q.y));
     const float rim = 1 - smoothstep(0, 1.2f, -f.d);
     Rgb col = colour * (0.45f + 0.8f * light);
-    col = mix(col, colour * 0.3f, rim * 0.7f);
+    col = mix(col, mix(colour, WHITE, 0.55f), rim * 0.8f);
     const float g = std::exp(-length(q - Vec2{-2 + glint * 4, -2.5f + glint * 1.5f}) * 1.2f);
     return Paint{col + WHITE * g};
   });
+  outline_keyed(img, c.rect, ITEM_OUTLINE);
 }
 
 }  // namespace
@@ -91,21 +98,26 @@ void paint_muzzle_spark(Image& img, const Cell& c) {
   key_glow(img, c.rect, 0.15f);
 }
 
-void paint_round_bullet(Image& img, const Cell& c) { energy_ball(img, c, hex(0xFF3C8C), 4.2f, c.frame * PI_F / 4); }
+// Enemy shots keep to violet, magenta and cyan, away from the orange of the fleet that fires them,
+// and each carries a light rim of its own hue.
+void paint_round_bullet(Image& img, const Cell& c) {
+  energy_ball(img, c, hex(0xD048FF), hex(0xECB4FF), 4.2f, c.frame * PI_F / 4);
+}
 
 void paint_pod_bullet(Image& img, const Cell& c) {
-  energy_ball(img, c, hex(0x50FF70), 3.2f + 0.5f * (c.frame % 2), c.frame * PI_F / 2);
+  energy_ball(img, c, hex(0x30D8FF), hex(0xB0F4FF), 3.2f + 0.5f * (c.frame % 2), c.frame * PI_F / 2);
 }
 
 void paint_kind_bullet(Image& img, const Cell& c) {
-  if (c.variant == 1) {  // a spinning red needle
+  if (c.variant == 1) {  // a spinning magenta needle
     const Canvas cv = cell_cv(img, c);
     const Vec2 dir = rotate({0, -1}, c.frame * PI_F / 8);
     add_light(cv, [&](Vec2 p) {
       const float d = sd_segment(p, Vec2{8, 8} - dir * 4.5f, Vec2{8, 8} + dir * 4.5f);
-      return mix(hex(0xFF5020), WHITE, std::exp(-d * d * 1.2f)) * (std::exp(-d / 1.6f) * 1.3f);
+      return mix(hex(0xFF30D0), WHITE, std::exp(-d * d * 1.2f)) * (std::exp(-d / 1.6f) * 1.3f);
     });
     key_glow(img, c.rect, 0.16f);
+    rim_keyed(img, c.rect, hex(0xFFA8F0));
     return;
   }
   // A heavy violet ring bullet with a rotating notch.
@@ -118,6 +130,7 @@ void paint_kind_bullet(Image& img, const Cell& c) {
     return hex(0xA070FF) * ring * 1.4f + WHITE * std::exp(-r / 1.2f);
   });
   key_glow(img, c.rect, 0.16f);
+  rim_keyed(img, c.rect, hex(0xCCB8FF));
 }
 
 void paint_carrier_bomb(Image& img, const Cell& c) {
@@ -164,9 +177,10 @@ void paint_rising_shot(Image& img, const Cell& c) {
   const float tail = 3 + c.frame * 1.5f;
   add_light(cv, [&](Vec2 p) {
     const float d = sd_segment(p, {8, 6}, {8, 6 + tail});
-    return mix(hex(0xFFA020), WHITE, std::exp(-length(p - Vec2{8, 6}) / 1.8f)) * (std::exp(-d / 1.8f) * 1.3f);
+    return mix(hex(0x40FFD0), WHITE, std::exp(-length(p - Vec2{8, 6}) / 1.8f)) * (std::exp(-d / 1.8f) * 1.3f);
   });
   key_glow(img, c.rect, 0.15f);
+  rim_keyed(img, c.rect, hex(0xB8FFEC));
 }
 
 void paint_cross_bullet(Image& img, const Cell& c) {
@@ -179,6 +193,7 @@ void paint_cross_bullet(Image& img, const Cell& c) {
     return mix(BOSS_CORE, WHITE, std::exp(-length(q) / 1.8f)) * (std::exp(-std::max(arms, 0.0f) / 1.1f) * 1.2f);
   });
   key_glow(img, c.rect, 0.15f);
+  rim_keyed(img, c.rect, hex(0xFFB0E0));
 }
 
 void paint_debris(Image& img, const Cell& c) {

@@ -69,84 +69,96 @@ std::vector<std::int16_t> render_shot() {
   return to_pcm16(s);
 }
 
-// The ship is hit: a crunch, a stuttering detuned buzz sliding down, and a low knock.
+// The ship is hit: a bright crunch of torn metal, a stuttering detuned buzz sliding down, and a
+// low knock. It must cut through a volley that plays all the time, so it is dense and driven.
 std::vector<std::int16_t> render_damage() {
   Samples s = make_samples(0.5);
   Noise noise(0xDA4Eu);
   Oscillator a, b, gate, knock;
-  StateVariableFilter crunch, body;
+  StateVariableFilter crunch, tear, body;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = sample_time(static_cast<int>(i));
-    const double hz = sweep(t, 0.36, 430.0, 95.0);
+    const double hz = sweep(t, 0.36, 620.0, 140.0);
     double buzz = a.square(hz, 0.5) + b.square(hz * 1.06, 0.4);
     buzz *= 0.65 + 0.35 * gate.square(30.0, 0.5);
-    buzz = body.process(buzz, sweep(t, 0.4, 3800.0, 600.0), 0.45).low;
-    buzz *= attack_decay(t, 0.002, 0.1);
-    const double hit = crunch.process(noise.white(), 900.0, 0.55).band * decay(t, 0.05);
-    s[i] = soft_clip(1.8 * (0.5 * buzz + 1.1 * hit)) + 0.9 * thump(knock, t, 140.0, 45.0, 0.12, 0.07);
-  }
-  finish(s, 0.86);
-  return to_pcm16(s);
-}
-
-// An enemy blows up. The game plays it at 25000-35000 Hz (faster than it was made) and restarts
-// it often, so the blast is front-loaded and short: a noise burst whose lowpass closes, crackle,
-// and a falling thump.
-std::vector<std::int16_t> render_explosion() {
-  Samples s = make_samples(0.55);
-  Noise noise(0xBA4Bu);
-  Oscillator boom;
-  StateVariableFilter roar, sparks;
-  Crackle crackle;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = sample_time(static_cast<int>(i));
-    double v = roar.process(noise.white(), sweep(t, 0.42, 5500.0, 220.0), 0.25).low;
-    v *= attack_decay(t, 0.002, 0.13);
-    v += 1.6 * sparks.process(crackle.next(noise, t, 0.35, 900.0), 2600.0, 0.4).band;
-    v += 0.95 * thump(boom, t, 115.0, 38.0, 0.25, 0.1);
-    s[i] = soft_clip(1.6 * v);
+    buzz = body.process(buzz, sweep(t, 0.4, 6500.0, 1400.0), 0.45).low;
+    buzz *= attack_decay(t, 0.002, 0.16);
+    const double w = noise.white();
+    const double hit = crunch.process(w, 1800.0, 0.55).band * decay(t, 0.07);
+    const double metal = tear.process(w, sweep(t, 0.3, 4200.0, 1600.0), 0.7).band * decay(t, 0.11);
+    const double end = ramp(t, 0.28, 0.46, 1.0, 0.0);
+    s[i] = soft_clip(3.2 * (0.55 * buzz + 1.1 * hit + 0.6 * metal)) * end * end +
+           0.6 * thump(knock, t, 160.0, 55.0, 0.12, 0.07);
   }
   finish(s, 0.9);
   return to_pcm16(s);
 }
 
-// The blast ring of a large enemy: deeper and longer than the common explosion, with a second
-// swell of rumble after the first crack.
+// An enemy blows up. The game plays it at 25000-35000 Hz (faster than it was made) and restarts
+// it often, so the blast is front-loaded and short: a noise burst under a decaying envelope whose
+// lowpass closes gradually over the whole sound, crackle that darkens with it, and a falling thump.
+std::vector<std::int16_t> render_explosion() {
+  Samples s = make_samples(0.55);
+  Noise noise(0xBA4Bu);
+  Oscillator boom;
+  StateVariableFilter roar, sparks;
+  OnePole dark;
+  Crackle crackle;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = sample_time(static_cast<int>(i));
+    const double cutoff = sweep(t, 0.55, 6000.0, 260.0);
+    double v = roar.process(noise.white(), cutoff, 0.25).low;
+    v += 1.4 * sparks.process(crackle.next(noise, t, 0.55, 900.0), std::max(cutoff * 0.45, 700.0), 0.4).band;
+    v *= attack_decay(t, 0.002, 0.12);
+    v += 0.8 * thump(boom, t, 115.0, 38.0, 0.25, 0.1);
+    s[i] = dark.lowpass(soft_clip(1.4 * v), std::max(cutoff * 1.5, 900.0));
+  }
+  finish(s, 0.9);
+  return to_pcm16(s);
+}
+
+// The blast ring of a large enemy: louder, deeper and longer than the common explosion, with a
+// second swell of rumble after the first crack; the same closing lowpass over a longer span.
 std::vector<std::int16_t> render_heavy_explosion() {
   Samples s = make_samples(1.3);
   Noise noise(0xBA4B2u);
   Oscillator boom;
   StateVariableFilter roar, sparks;
-  OnePole rumble_lp, rumble_lp2;
+  OnePole rumble_lp, rumble_lp2, dark;
   Crackle crackle;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = sample_time(static_cast<int>(i));
-    double v = roar.process(noise.white(), sweep(t, 0.9, 4000.0, 110.0), 0.3).low;
-    v *= attack_decay(t, 0.003, 0.25);
+    const double cutoff = sweep(t, 1.3, 5000.0, 150.0);
+    double v = roar.process(noise.white(), cutoff, 0.3).low;
+    v += 1.0 * sparks.process(crackle.next(noise, t, 1.3, 800.0), std::max(cutoff * 0.45, 700.0), 0.45).band;
+    v *= attack_decay(t, 0.003, 0.3);
     const double rumble = rumble_lp2.lowpass(rumble_lp.lowpass(noise.white(), 220.0), 160.0);
-    v += 9.0 * rumble * attack_decay(t, 0.08, 0.3);
-    v += 1.4 * sparks.process(crackle.next(noise, t, 0.7, 700.0), 2000.0, 0.45).band;
-    v += 1.1 * thump(boom, t, 85.0, 27.0, 0.5, 0.25);
-    s[i] = soft_clip(1.8 * v);
+    v += 3.0 * rumble * attack_decay(t, 0.08, 0.3);
+    v += 0.9 * thump(boom, t, 85.0, 27.0, 0.5, 0.25);
+    s[i] = dark.lowpass(soft_clip(4.0 * v), std::max(cutoff * 1.5, 600.0));
   }
   finish(s, 0.92);
   return to_pcm16(s);
 }
 
-// The hand lands a blow: a dull thump with a slap on top, over in a quarter of a second.
+// The hand lands a blow: a hard knuckle crack, a slap and a dull thump under them, over in a
+// quarter of a second; driven hard so that it lands above the volley and the blasts around it.
 std::vector<std::int16_t> render_punch() {
   Samples s = make_samples(0.26);
   Noise noise(0x9A4Cu);
   Oscillator body, slap;
-  StateVariableFilter smack;
+  StateVariableFilter smack, crack;
   OnePole click;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = sample_time(static_cast<int>(i));
-    double v = thump(body, t, 180.0, 55.0, 0.09, 0.05);
-    v += 0.5 * slap.triangle(sweep(t, 0.05, 280.0, 120.0)) * decay(t, 0.025);
-    v += 0.8 * smack.process(noise.white(), 1500.0, 0.35).band * decay(t, 0.018);
-    v += 0.4 * click.highpass(noise.white(), 3000.0) * decay(t, 0.003);
-    s[i] = soft_clip(2.0 * v);
+    double v = thump(body, t, 260.0, 80.0, 0.09, 0.06);
+    v += 0.8 * slap.triangle(sweep(t, 0.06, 520.0, 190.0)) * decay(t, 0.05);
+    const double w = noise.white();
+    v += 1.3 * smack.process(w, 1400.0, 0.4).band * decay(t, 0.045);
+    v += 0.9 * crack.process(w, 3000.0, 0.5).band * decay(t, 0.02);
+    v += 0.4 * click.highpass(w, 3000.0) * decay(t, 0.003);
+    const double end = ramp(t, 0.12, 0.24, 1.0, 0.0);
+    s[i] = soft_clip(4.0 * v) * end * end;
   }
   finish(s, 0.9);
   return to_pcm16(s);

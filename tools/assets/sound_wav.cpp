@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "audio_assets.h"
+#include "platform/read_file.h"
 #include "sound_effects.h"
 #include "sound_synth.h"
 
@@ -167,9 +168,8 @@ bool write_fallback_source(const std::string& path) {
   const std::string text = fallback_source_text();
   // Left untouched when unchanged, so the build does not recompile the game's copy after every
   // change to the picture code.
-  std::ifstream existing(target, std::ios::binary);
-  if (existing && std::string(std::istreambuf_iterator<char>(existing), {}) == text) return true;
-  existing.close();
+  const nova::platform::FileRead existing = nova::platform::read_regular_file(path, text.size());
+  if (existing.ok && existing.bytes == text) return true;
   return write_file(target, text);
 }
 

@@ -64,6 +64,8 @@ void draw_banner(const GameOverBanner& b) {
 void draw_prompt_and_plate() {
   select_texture(TEX_BGTEX1);
   set_render_preset(PRESET_ALPHA);
+  // The prompt fades with the pulse, all the way out and back: its picture's dark plate keeps it
+  // readable wherever it shows.
   put_quad(128, 234, 192, 266, white_alpha(FrameCounters.pulse), 0.5f, 0.75f, 0.75f, 0.875f);
   draw_quad();
   select_texture(TEX_SPRITE05);

@@ -72,9 +72,18 @@ void draw_delivered_items() {
   }
 }
 
-// A practice game says so above the life gauge.
+constexpr std::uint16_t PRACTICE_LETTERS = rgb565(255, 220, 0);
+constexpr std::uint16_t PRACTICE_OUTLINE = rgb565(24, 16, 0);
+
+// A practice game says so above the life gauge, in letters with a dark outline: over the
+// scenery, the hulls and the explosions that pass under it they stay readable.
 void draw_practice_mark() {
-  if (Surface* back = back_buffer()) draw_text(*back, 220, 426, "PRACTICE", rgb565(255, 220, 0));
+  Surface* back = back_buffer();
+  if (!back) return;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (dx || dy) draw_text(*back, 220 + dx, 426 + dy, "PRACTICE", PRACTICE_OUTLINE);
+  draw_text(*back, 220, 426, "PRACTICE", PRACTICE_LETTERS);
 }
 
 }  // namespace

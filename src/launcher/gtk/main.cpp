@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "launcher/gtk/launcher_window.h"
+#include "platform/user_folder.h"
 
 namespace nova::launcher {
 
@@ -138,6 +140,33 @@ class ScriptedSession {
   int titles_pending_ = 0;
 };
 
+bool exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
+
+// A launcher folder with data/nova is played as it stands; a launcher installed beside the game
+// and its data folder keeps what it writes in the per-user folder. False (after saying why on
+// standard error and, for a player, in a dialog) when that folder cannot be used.
+bool choose_paths(const std::string& folder, bool scripted, std::optional<LauncherPaths>& paths) {
+  const std::string data = nova::platform::installed_data_folder(folder);
+  if (exists(folder + "/data/nova") || data.empty() || !exists(folder + "/nova")) {
+    paths.emplace(folder);
+    return true;
+  }
+  std::string message;
+  const std::string user = nova::platform::user_data_folder(message);
+  if (user.empty()) {
+    std::fprintf(stderr, "NOVAexec: %s\n", message.c_str());
+    if (scripted) return false;
+    GtkWidget* dialog =
+        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", message.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), "NOVAexec");
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    return false;
+  }
+  paths.emplace(installed_launcher_paths(folder, data, user));
+  return true;
+}
+
 std::string read_text(const char* path, bool& ok) {
   gchar* text = nullptr;
   ok = g_file_get_contents(path, &text, nullptr, nullptr);
@@ -179,8 +208,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "NOVAexec: cannot tell the folder of the program\n");
     return 1;
   }
+  std::optional<LauncherPaths> paths;
+  if (!choose_paths(folder, !steps.empty(), paths)) return 1;
   {
-    LauncherWindow window{LauncherPaths(folder)};
+    LauncherWindow window{*paths};
     ScriptedSession session(window, steps, script, log);
     if (!steps.empty()) session.begin();
     gtk_main();

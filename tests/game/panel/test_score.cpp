@@ -2,8 +2,12 @@
 // delivered items with its jitter draws, the chain bonus and the eat flash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
+#include "core/practice.h"
 #include "game/panel/panel_ops.h"
 #include "game/player/player_world.h"
 
@@ -132,6 +136,42 @@ TEST_F(Panel, DeliveredItemsFillRowsOfFifteen) {
   for (const Place& p : places)
     EXPECT_EQ(back.at(p.x, p.y), test::sheet_pixel(p.cell_x, p.cell_y)) << p.x << "," << p.y;
   EXPECT_EQ(back.at(26, 460), 0);  // nothing after the last item of the third row
+}
+
+// Relative luminance of an RGB565 pixel, as the contrast ratio (L1 + 0.05) / (L2 + 0.05) uses it.
+double luminance(std::uint16_t p) {
+  auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin((p >> 11) / 31.0) + 0.7152 * lin(((p >> 5) & 63) / 63.0) + 0.0722 * lin((p & 31) / 31.0);
+}
+
+TEST_F(Panel, PracticeMarkIsOutlinedOverAnyGround) {
+  // Over a white, an orange (a hull's) and a black ground, every letter pixel meets only
+  // letter or outline pixels, and letters and outline differ by at least 4.5:1.
+  test::make_play_surfaces();
+  Practice.immune = 1;
+  for (std::uint16_t ground : {rgb565(255, 255, 255), rgb565(255, 150, 40), rgb565(0, 0, 0)}) {
+    SCOPED_TRACE(ground);
+    Display.back_buffer.emplace(PLAYFIELD_W, PLAYFIELD_H);
+    std::fill(Display.back_buffer->pixels.begin(), Display.back_buffer->pixels.end(), ground);
+    draw_hud();
+    const Surface& back = *Display.back_buffer;
+    const std::uint16_t letter = back.at(220 + 0, 426 + 3);  // the left stroke of the P
+    int letters = 0, weak = 0;                               // letter pixels, and their neighbours under 4.5:1
+    for (int y = 424; y < 444; ++y)
+      for (int x = 218; x < 318; ++x) {
+        if (back.at(x, y) != letter) continue;
+        ++letters;
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const std::uint16_t n = back.at(x + dx, y + dy);
+          if (n == letter) continue;
+          const double a = luminance(letter), b = luminance(n);
+          weak += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) < 4.5;
+        }
+      }
+    EXPECT_GT(letters, 100);
+    EXPECT_EQ(weak, 0);
+  }
+  Practice.immune = 0;
 }
 
 TEST(ChainDigits, TwoPlacesAndAChainAbove99ShowsAs99) {
