@@ -18,8 +18,8 @@
 # The launcher includes only itself plus the few game headers it shares (the file replacement and
 # the reader of outside files among them); the ranking service only
 # itself plus the headers it shares with the game and the launcher. Third-party headers: SDL only in
-# src/platform, FluidSynth only in src/audio, GTK and WebKit only in src/launcher, cpp-httplib and
-# SQLite only in src/ranking.
+# src/platform, FluidSynth only in src/audio, GTK and WebKit only in src/launcher, libmicrohttpd,
+# SQLite and libpq only in src/ranking.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "${1:-$root}"
@@ -34,7 +34,7 @@ check() {  # pattern, allowed folder
 check '#include *[<"]SDL' src/platform
 check '#include *[<"]fluidsynth' src/audio
 check '#include *[<"](gtk/|webkit)' src/launcher
-check '#include *[<"](httplib|sqlite3)' src/ranking
+check '#include *[<"](microhttpd|sqlite3|libpq)' src/ranking
 
 layer() {  # folder, allowed project includes (a regular expression of their leading folders)
   [ -d "src/$1" ] || return 0

@@ -13,8 +13,10 @@
 
 #include "app/frame_order.h"
 #include "app/frame_report.h"
+#include "app/practice_from.h"
 #include "app/replay_verification.h"
 #include "app/startup_notice.h"
+#include "app/watch.h"
 #include "app/world_dump.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -152,7 +154,13 @@ void write_frame_outputs(const Options& o, long frame) {
     if (at != frame) continue;
     bool ok = false;
     errno = 0;
-    if (const Surface* primary = primary_surface()) {
+    if (watching() && watch_overlays_on()) {
+      Surface picture;
+      const int width = compose_watch_picture(picture);
+      Surface shown(width, 480);
+      for (int y = 0; y < 480; ++y) std::copy(picture.row(y), picture.row(y) + width, shown.row(y));
+      ok = write_png(file, shown, width, 480);
+    } else if (const Surface* primary = primary_surface()) {
       const int width = visible_width();
       const int left = DisplayMode == DISPLAY_FULLSCREEN && width == 320 ? 160 : 0;
       Surface shown(width, 480);
@@ -184,11 +192,55 @@ std::int64_t headless_calendar_seconds() {
 void show_frame() {
   platform::Backend& b = platform::backend();
   if (b.headless() || !Display.primary) return;
+  if (watching()) {
+    static Surface shown;
+    const int width = compose_watch_picture(shown);
+    b.show(shown.pixels.data(), width);
+    return;
+  }
   if (DisplayMode == DISPLAY_FULLSCREEN) {
     b.show(with_startup_notice(primary_surface()->pixels.data(), 640, true, b.counter()), 640);
   } else if (const std::uint16_t* pixels = window_picture(visible_width())) {
     b.show(with_startup_notice(pixels, visible_width(), false, b.counter()), visible_width());
   }
+}
+
+// What the frames of a run write, for run_game_frame.
+struct RunOutputs {
+  const Options* options = nullptr;
+  std::FILE* hash_every = nullptr;
+  bool sound_without_device = false;
+};
+RunOutputs Run;
+
+// One frame of the game: the title or play frame and, when shown, the outputs asked for.
+void run_game_frame(long frame, bool shown) {
+  const Options& o = *Run.options;
+  sound_log_frame = frame;
+  std::FILE* draw_log = shown ? open_draw_log(o, frame) : nullptr;
+  set_draw_log(draw_log);
+  if (GameMode == MODE_TITLE) {
+    run_title_frame();
+  } else if (GameMode == MODE_PLAY) {
+    run_play_frame();
+  }
+  set_draw_log(nullptr);
+  if (draw_log && std::fclose(draw_log) != 0) {
+    for (const auto& [at, file] : o.draw_logs)
+      if (at == frame) output_failed("draw log", file, errno);
+  }
+  if (Run.sound_without_device) play_one_frame_of_sound();
+  if (Display.direct_draw && !play_setup_pending) restore_lost_surfaces();
+  run_practice_start();
+  if (!shown) return;
+  write_frame_outputs(o, frame);
+  if (Run.hash_every &&
+      (std::fprintf(Run.hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash()) < 0 ||
+       std::ferror(Run.hash_every)))
+    output_failed("hash file", o.hash_every, errno);
+  // A watch in a window is driven by hand: the list follows the frames it shows as they come.
+  if (Run.hash_every && watching() && !platform::backend().headless()) std::fflush(Run.hash_every);
+  if (frame_observer) frame_observer(frame);
 }
 
 }  // namespace
@@ -213,12 +265,18 @@ void window_proc(const platform::Event& event) {
     default:
       return;
   }
+  // Watching a replay, only Esc and F1 keep their meaning; every other key is the viewer's.
+  if (watching() && event.key != Key::Esc && event.key != Key::F1) {
+    watch_key(event.key);
+    return;
+  }
   switch (event.key) {
     case Key::Esc:
       running = 0;
       break;
     case Key::F1:
       switch_display();
+      if (watching()) watch_display_switched();
       break;
     case Key::F2:
       title_counter = 0;
@@ -255,9 +313,13 @@ int win_main(const Options& o) {
   if (!o.verify.empty()) {
     if (const int status = begin_verification(o.verify)) return status;
   }
+  if (!o.watch.empty()) {
+    if (const int status = begin_watch(o.watch, !o.headless)) return status;
+  }
   // One game per data folder: two would each save the score file over the other's.
-  // Verifying writes nothing, so it neither takes the lock nor tidies the folder.
-  if (o.verify.empty()) {
+  // Verifying and watching write nothing, so they neither take the lock nor tidy the folder.
+  const bool writes_nothing = !o.verify.empty() || !o.watch.empty();
+  if (!writes_nothing) {
     const platform::FolderLock lock = platform::lock_folder();
     char folder[4096];
     const char* here = ::getcwd(folder, sizeof folder) ? folder : "this folder";
@@ -272,7 +334,7 @@ int win_main(const Options& o) {
       return 3;
     }
   }
-  if (o.verify.empty()) {
+  if (!writes_nothing) {
     platform::remove_stale_temporaries("gamedata.dat");
     platform::remove_stale_temporaries("rd2.dat");
   }
@@ -296,6 +358,7 @@ int win_main(const Options& o) {
   }
   PracticeRequest.immune = o.practice_immune ? 1 : 0;
   PracticeRequest.boss = o.practice_boss ? 1 : 0;
+  PracticeRequest.from = static_cast<int>(o.practice_from);
   // 1. The window (or its headless stand-in).
   if (o.headless) {
     platform::set_backend(platform::make_headless_backend(o.script));
@@ -370,7 +433,9 @@ int win_main(const Options& o) {
   // 17. One pending message per pass; otherwise one frame.
   PlatformClock clock;
   if (!b.headless()) frame_report_open(b.counter(), b.frequency());
-  long frame = 0;
+  Run = RunOutputs{&o, hash_every, sound_without_device};
+  if (watching()) start_watch(o.seek, &run_game_frame);
+  long tick = 0;  // main-loop passes that ran a frame; the game's own frames when not watching
   running = 1;
   while (running) {
     platform::Event event;
@@ -382,39 +447,27 @@ int win_main(const Options& o) {
       wait_for_frame(clock);
       frame_report_waited(Pacing.next_deadline, Pacing.last_counter);
     }
-    ++frame;
-    sound_log_frame = frame;
-    std::FILE* draw_log = open_draw_log(o, frame);
-    set_draw_log(draw_log);
-    b.begin_frame(frame);
+    ++tick;
+    b.begin_frame(tick);
     // Window keys scripted for this frame reach the window procedure before it runs.
     while (b.headless() && b.poll_event(event)) window_proc(event);
     if (!running) break;
-    if (GameMode == MODE_TITLE) {
-      run_title_frame();
-    } else if (GameMode == MODE_PLAY) {
-      run_play_frame();
+    // The first tick of a watch shows the frame it started at.
+    if (watching()) {
+      if (tick > 1) watch_tick();
+    } else {
+      run_game_frame(tick, true);
     }
-    set_draw_log(nullptr);
-    if (draw_log && std::fclose(draw_log) != 0) {
-      for (const auto& [at, file] : o.draw_logs)
-        if (at == frame) output_failed("draw log", file, errno);
-    }
-    if (sound_without_device) play_one_frame_of_sound();
-    if (Display.direct_draw && !play_setup_pending) restore_lost_surfaces();
     show_frame();
     if (!b.headless()) {
       frame_report_shown(b.counter());
-      if (frame == 1) allow_music_loading();
+      if (tick == 1) allow_music_loading();
     }
-    write_frame_outputs(o, frame);
-    if (hash_every && (std::fprintf(hash_every, "%ld %.0f %016" PRIx64 "\n", frame, StageClock, state_hash()) < 0 ||
-                       std::ferror(hash_every)))
-      output_failed("hash file", o.hash_every, errno);
-    if (frame_observer) frame_observer(frame);
-    if (o.frames >= 0 && frame >= o.frames) running = 0;
+    if (o.frames >= 0 && tick >= o.frames) running = 0;
     if (!o.verify.empty() && verification_over()) running = 0;
+    if (watching() && b.headless() && o.frames < 0 && watch_at_end()) running = 0;
   }
+  const long frame = watching() ? watch_frame() : tick;
   if (!b.headless()) frame_report_close();
 
   // The last lines of a full disk only fail when the file is closed.

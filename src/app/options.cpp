@@ -26,9 +26,14 @@ const char kUsage[] =
     "  --demo FILE          play FILE back as the attract demo at once\n"
     "  --practice-immune    practise: nothing harms the ship\n"
     "  --practice-boss      practise: every game begins at the boss phase's entry\n"
+    "  --practice-from T    practise: every game begins at StageClock T (2..41150) of the\n"
+    "                       stage, as an immune game untouched by the player stands there\n"
     "                       (the two combine; a practice game is marked on the panel and\n"
     "                       writes neither the score file nor a replay: a replay holds only\n"
     "                       a seed and the controls, so it can never carry a practice game)\n"
+    "  --watch FILE         watch the replay FILE: Space pause, '.' one frame, +/- speed,\n"
+    "                       Left/Right 10 s, PageUp/PageDown 60 s, Home/End, 1-9 a tenth\n"
+    "                       of the game, H hit boxes, I inputs, B the bar\n"
     "  --help, --version\n"
     "for tests and debugging (with --headless):\n"
     "  --headless           no window, no sound device, no pacing\n"
@@ -49,7 +54,9 @@ const char kUsage[] =
     "  --verify FILE        play the replay FILE to its game over (headless, one pass) and\n"
     "                       print 'verified|unverified score=S frames=N game_over=0|1\n"
     "                       log_ran_out=0|1 hash=H'; writes no score file and no replay;\n"
-    "                       status 0 verified, 1 not verified, 2 not a whole replay\n";
+    "                       status 0 verified, 1 not verified, 2 not a whole replay\n"
+    "  --seek F             with --watch: start at frame F of the game (frames counted as in\n"
+    "                       a --demo run of the file); --frames N then shows N frames\n";
 
 bool parse_long(const std::string& text, long lo, long hi, long& out) {
   if (text.empty()) return false;
@@ -70,6 +77,7 @@ bool finish_verify_options(Options& o, std::string& message) {
                       : !o.save_replay.empty()   ? "--save-replay"
                       : o.practice_immune        ? "--practice-immune"
                       : o.practice_boss          ? "--practice-boss"
+                      : o.practice_from          ? "--practice-from"
                       : o.window || o.fullscreen ? "--window/--fullscreen"
                                                  : nullptr;
   if (other) {
@@ -79,6 +87,23 @@ bool finish_verify_options(Options& o, std::string& message) {
   o.headless = true;
   o.demo = o.verify;
   if (o.frames < 0) o.frames = VERIFY_FRAME_LIMIT;
+  return true;
+}
+
+// --watch plays the file as the demo, alone, as --verify does; headless it needs no more
+// than the outputs, and a window takes --window, --fullscreen and --scale.
+bool finish_watch_options(Options& o, std::string& message) {
+  const char* other = !o.demo.empty()                                           ? "--demo"
+                      : !o.verify.empty()                                       ? "--verify"
+                      : o.play                                                  ? "--play"
+                      : !o.save_replay.empty()                                  ? "--save-replay"
+                      : o.practice_immune || o.practice_boss || o.practice_from ? "a practice option"
+                                                                                : nullptr;
+  if (other) {
+    message = std::string("--watch plays the replay alone: it does not take ") + other;
+    return false;
+  }
+  o.demo = o.watch;
   return true;
 }
 
@@ -160,6 +185,16 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
       o.practice_immune = true;
     } else if (arg == "--practice-boss") {
       o.practice_boss = true;
+    } else if (arg == "--seek" || arg == "--practice-from") {
+      if (!value(v)) return PARSE_ERROR;
+      long n;
+      const bool ok = arg == "--seek" ? parse_long(v, 1, VERIFY_FRAME_LIMIT, n) : parse_long(v, 2, 41150, n);
+      if (!ok) {
+        message = "bad value for " + arg + ": '" + v + "'" +
+                  (arg == "--seek" ? "" : " (a StageClock of the stage: 2..41150)");
+        return PARSE_ERROR;
+      }
+      (arg == "--seek" ? o.seek : o.practice_from) = n;
     } else if (arg == "--scale" || arg == "--frames" || arg == "--seed") {
       if (!value(v)) return PARSE_ERROR;
       long n;
@@ -177,7 +212,7 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
         o.seed = static_cast<std::int32_t>(n);
       }
     } else if (arg == "--data" || arg == "--inputs" || arg == "--save-replay" || arg == "--demo" ||
-               arg == "--hash-every" || arg == "--sound-log" || arg == "--verify") {
+               arg == "--hash-every" || arg == "--sound-log" || arg == "--verify" || arg == "--watch") {
       if (!value(v)) return PARSE_ERROR;
       if (v.empty()) {
         message = "an empty file name for " + arg;
@@ -190,6 +225,7 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
       if (arg == "--hash-every") o.hash_every = v;
       if (arg == "--sound-log") o.sound_log = v;
       if (arg == "--verify") o.verify = v;
+      if (arg == "--watch") o.watch = v;
     } else if (arg == "--state" || arg == "--screenshot" || arg == "--draw-log") {
       if (!value(v)) return PARSE_ERROR;
       std::pair<long, std::string> entry;
@@ -203,8 +239,17 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
       return PARSE_ERROR;
     }
   }
+  if (!o.watch.empty() && !finish_watch_options(o, message)) return PARSE_ERROR;
+  if (o.seek && o.watch.empty()) {
+    message = "--seek goes with --watch";
+    return PARSE_ERROR;
+  }
+  if (o.practice_from && o.practice_boss) {
+    message = "--practice-from and --practice-boss are two different starts";
+    return PARSE_ERROR;
+  }
   if (!o.verify.empty() && !finish_verify_options(o, message)) return PARSE_ERROR;
-  if (!o.save_replay.empty() && (o.practice_immune || o.practice_boss)) {
+  if (!o.save_replay.empty() && (o.practice_immune || o.practice_boss || o.practice_from)) {
     message =
         "--save-replay: a practice game has no replay (a replay holds only the seed and the "
         "controls, so it would play back as a real game)";

@@ -12,15 +12,17 @@
 
 namespace nova {
 
-int begin_verification(const std::string& file) {
+int check_replay_for_play(const std::string& file) {
   std::string why;
   const ReplayFault fault = check_replay_file(file.c_str(), &why);
-  if (fault != ReplayFault::NONE) {
-    if (!why.empty()) why = " (" + why + ")";
-    std::fprintf(stderr, "nova: '%s' %s%s: it cannot be verified\n", file.c_str(), replay_fault_text(fault),
-                 why.c_str());
-    return 2;
-  }
+  if (fault == ReplayFault::NONE) return 0;
+  if (!why.empty()) why = " (" + why + ")";
+  std::fprintf(stderr, "nova: '%s' %s%s: it cannot be verified\n", file.c_str(), replay_fault_text(fault), why.c_str());
+  return 2;
+}
+
+int begin_verification(const std::string& file) {
+  if (const int status = check_replay_for_play(file)) return status;
   replay_verification = 1;
   return 0;
 }

@@ -9,6 +9,9 @@ namespace nova {
 // that many is not verified.
 constexpr long VERIFY_FRAME_LIMIT = 120000;
 
+// 0 when FILE is a replay the game wrote whole; 2, with one line on standard error, when it
+// is not (what a replay viewer says of a file it cannot play, too).
+int check_replay_for_play(const std::string& file);
 // 0 when FILE is a replay the game wrote whole (the run then plays it as the demo with
 // replay_verification set); 2, with one line on standard error, when it is not.
 int begin_verification(const std::string& file);

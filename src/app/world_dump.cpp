@@ -1,6 +1,8 @@
 // The world dump composed of every layer's records: the JSON of --state and the hash of --hash.
 #include "app/world_dump.h"
 
+#include "app/watch.h"
+
 #include "audio/sound.h"
 #include "core/modes.h"
 #include "core/pacing.h"
@@ -40,6 +42,7 @@ static void dump_session(StateWriter& w) {
   dump_title_state(w);
   dump_audio_state(w);
   w.field("HighScore", HighScore);  // from the score file; the attract demo leaves it alone
+  if (watching()) dump_watch_state(w);
 }
 
 void dump_state(StateWriter& w) {

@@ -1,4 +1,5 @@
-// Practice starts: a ship nothing can harm, and a game begun at the boss phase's entry.
+// Practice starts: a ship nothing can harm, a game begun at the boss phase's entry, and one
+// begun at any point of the stage.
 #pragma once
 
 namespace nova {
@@ -8,6 +9,7 @@ class RecordList;
 struct PracticeSettings {
   int immune = 0;  // the ship's hit operations do nothing
   int boss = 0;    // the game begins at the boss phase's entry
+  int from = 0;    // the game begins at this StageClock of the stage (0: at its start)
 };
 
 // What the command line asked for; set once at program start.
@@ -17,7 +19,7 @@ extern PracticeSettings PracticeRequest;
 // score file nor a replay, and raises no high score.
 extern PracticeSettings Practice;
 
-inline bool practice_game() { return Practice.immune != 0 || Practice.boss != 0; }
+inline bool practice_game() { return Practice.immune != 0 || Practice.boss != 0 || Practice.from != 0; }
 
 // Its records, in the list of the world (each back to its program-start value).
 void list_practice_records(RecordList& list);

@@ -16,7 +16,9 @@ namespace {
 
 using platform::Key;
 
-bool key_down(Key key) { return platform::has_backend() && platform::backend().key_state(key); }
+bool device_input = true;
+
+bool key_down(Key key) { return device_input && platform::has_backend() && platform::backend().key_state(key); }
 
 // What the joystick asks for, one flag per test of read_controls.
 struct JoystickControls {
@@ -78,11 +80,13 @@ void release_joystick() {
   if (platform::has_backend() && joystick_present) platform::backend().close_joystick();
 }
 
+void set_device_input(bool on) { device_input = on; }
+
 void read_controls() {
   // A pad plugged in since the last frame is taken up at once.
-  if (!joystick_present) joystick_present = init_joystick();
+  if (device_input && !joystick_present) joystick_present = init_joystick();
   JoystickControls pad;
-  if (joystick_present) {
+  if (device_input && joystick_present) {
     platform::JoystickState joy;
     // A failed read (the pad was pulled out) freezes the whole control word for this frame,
     // replay step included; the pad is looked for again, so the keys work from the next frame.

@@ -21,6 +21,10 @@ extern int joystick_used;  // a joystick set a field during a real game; saved w
 int init_joystick();
 void release_joystick();
 void read_controls();
+// While off, read_controls reads no key and no joystick: the control word is all zero before
+// the replay step. A watched replay and a practice start's run-up turn it off, so the keys the
+// viewer uses never reach the game (and never end the demo).
+void set_device_input(bool on);
 // Forget keys pressed between frames and clear the control word (a new game's reset).
 void clear_controls();
 

@@ -128,4 +128,16 @@ void build_submission_page(const LauncherPaths& paths, PanelState& state, Launch
   view.show(state);
 }
 
+std::string ranking_unreachable_page() {
+  return "<html><head><meta charset='utf-8'><title>ランキングサーバーに接続できません</title></head>\n"
+         "<body text='#00ff88' bgcolor='#000000'><center>\n"
+         "<br><b><i>幻 灯 連 星 N O V A　　ス コ ア ア タ ッ ク</i></b>\n"
+         "<table border='0'>\n" +
+         std::string(HR_ROW) +
+         "\n<tr><td>ランキングサーバーに接続できませんでした.<br>"
+         "ネットワークの接続とランキングサーバーの設定を確かめて, しばらくしてからもう一度お試しください."
+         "</td></tr>\n" +
+         HR_ROW + "\n</table></center></body></html>\n";
+}
+
 }  // namespace nova::launcher

@@ -34,4 +34,8 @@ std::string submission_page_text(const PageFields& f);
 // Runs when YES or NO is pressed on the upload question (state.upload_choice says which).
 void build_submission_page(const LauncherPaths& paths, PanelState& state, LauncherView& view);
 
+// The view's page when a page of the ranking server cannot be loaded (the server unreachable,
+// or no answer), in the look of the submission page; UTF-8.
+std::string ranking_unreachable_page();
+
 }  // namespace nova::launcher

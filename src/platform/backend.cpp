@@ -8,8 +8,10 @@ namespace nova::platform {
 namespace {
 std::unique_ptr<Backend> current;
 
-constexpr const char* kKeyNames[KEY_COUNT] = {"left", "right", "up", "down", "c",  "x",   "s",  "z",
-                                              "esc",  "f1",    "f2", "f5",   "f6", "f11", "f12"};
+constexpr const char* kKeyNames[KEY_COUNT] = {
+    "left", "right", "up",  "down",  "c",      "x",    "s",     "z",      "esc",      "f1",   "f2",  "f5",
+    "f6",   "f11",   "f12", "space", "period", "plus", "minus", "pageup", "pagedown", "home", "end", "1",
+    "2",    "3",     "4",   "5",     "6",      "7",    "8",     "9",      "h",        "i",    "b"};
 }  // namespace
 
 Backend& backend() { return *current; }
@@ -24,6 +26,10 @@ bool key_from_name(const std::string& name, Key& key) {
     }
   }
   return false;
+}
+
+bool key_sends_event(Key key) {
+  return key == Key::Left || key == Key::Right || static_cast<int>(key) >= static_cast<int>(Key::Esc);
 }
 
 const char* key_name(Key key) {

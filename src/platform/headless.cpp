@@ -8,22 +8,6 @@ namespace nova::platform {
 
 namespace {
 
-// Window keys go to the window procedure as key-down events when they become held.
-bool is_window_key(Key k) {
-  switch (k) {
-    case Key::Esc:
-    case Key::F1:
-    case Key::F2:
-    case Key::F5:
-    case Key::F6:
-    case Key::F11:
-    case Key::F12:
-      return true;
-    default:
-      return false;
-  }
-}
-
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(std::vector<KeyScriptLine> script) : script_(std::move(script)) {
@@ -71,7 +55,7 @@ class HeadlessBackend final : public Backend {
       ++next_;
     }
     for (int i = 0; i < KEY_COUNT; ++i)
-      if (held_[i] && !before[i] && is_window_key(static_cast<Key>(i)))
+      if (held_[i] && !before[i] && key_sends_event(static_cast<Key>(i)))
         pending_.push_back(Event{Event::KeyDown, static_cast<Key>(i)});
     // The 2-second timer, counted in frames at the start rate.
     if (frame > 0 && frame % 320 == 0) pending_.push_back(Event{Event::Timer, Key::Count});

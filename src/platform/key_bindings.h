@@ -22,5 +22,9 @@ void reset_key_bindings();
 int bound_key_code(Key control);
 // The window key of an SDL key code, if it is one.
 bool window_key_from_code(int code, Key& key);
+// The replay viewer's key of an SDL key code, if it is one: the arrows, space, ".", "+" (also
+// "=" and the keypad's), "-", Page Up/Down, Home, End, 1..9 (also the keypad's), H, I, B. These
+// stay free for the game's controls: only a watched replay acts on them.
+bool viewer_key_from_code(int code, Key& key);
 
 }  // namespace nova::platform

@@ -8,7 +8,46 @@
 
 namespace nova::platform {
 
-enum class Key { Left, Right, Up, Down, C, X, S, Z, Esc, F1, F2, F5, F6, F11, F12, Count };
+// The game's controls, the window keys, then the keys of the replay viewer (which only a
+// watched replay listens to; the arrows double as its 10-second jumps).
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  C,
+  X,
+  S,
+  Z,
+  Esc,
+  F1,
+  F2,
+  F5,
+  F6,
+  F11,
+  F12,
+  Space,
+  Period,
+  Plus,
+  Minus,
+  PageUp,
+  PageDown,
+  Home,
+  End,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  H,
+  I,
+  B,
+  Count
+};
 constexpr int KEY_COUNT = static_cast<int>(Key::Count);
 
 struct Event {
@@ -90,12 +129,17 @@ struct KeyScriptLine {
 };
 std::unique_ptr<Backend> make_headless_backend(std::vector<KeyScriptLine> script);
 
+// A key that reaches the window procedure as a key-down event: the window keys, the viewer's
+// keys and the two arrows the viewer jumps with.
+bool key_sends_event(Key key);
+
 // The backend in use; set once at start.
 Backend& backend();
 void set_backend(std::unique_ptr<Backend> b);
 bool has_backend();
 
-// Key names of the input script: left right up down c x s z esc f1 f2 f5 f6 f11 f12.
+// Key names of the input script: left right up down c x s z esc f1 f2 f5 f6 f11 f12, and the
+// viewer's space period plus minus pageup pagedown home end 1..9 h i b.
 bool key_from_name(const std::string& name, Key& key);
 const char* key_name(Key key);
 

@@ -233,7 +233,7 @@ class SdlBackend final : public Backend {
 
  private:
   // A game control follows the key it is bound to (one key may carry several controls); a
-  // window key also reaches the window procedure when it goes down.
+  // window key or a viewer key also reaches the window procedure when it goes down.
   bool key_event(SDL_Keycode code, bool down, Event& event) {
     for (int k = 0; k < GAME_KEY_COUNT; ++k) {
       if (bound_key_code(static_cast<Key>(k)) != code) continue;
@@ -244,7 +244,11 @@ class SdlBackend final : public Backend {
       }
     }
     Key key;
-    if (!window_key_from_code(code, key)) return false;
+    if (!window_key_from_code(code, key)) {
+      if (!down || !viewer_key_from_code(code, key)) return false;
+      event = Event{Event::KeyDown, key};
+      return true;
+    }
     if (!down) {
       keys_.release(key);
       return false;

@@ -6,16 +6,24 @@ namespace nova::ranking {
 namespace {
 
 const char* const RANKING_PATH = "/~lumbra/nova-sa/";
+const char* const UNVERIFIED_LINK = "/~lumbra/nova-sa/unverified";
+const char* const REPLAY_LINK = "/~lumbra/nova-sa/replay/";
 
 std::string page(const std::string& title, const std::string& body) {
-  return "<!DOCTYPE html>\n<html lang='ja'><head><meta charset='utf-8'><title>" + html_escape(title) +
+  // The launcher shows the pages in a view 600 pixels wide: the table takes the width it is
+  // given, long names and comments wrap anywhere, and narrow views leave out the date.
+  return "<!DOCTYPE html>\n<html lang='ja'><head><meta charset='utf-8'>"
+         "<meta name='viewport' content='width=device-width, initial-scale=1'><title>" +
+         html_escape(title) +
          "</title>\n<style>\n"
          "body { color: #00ff88; background: #000; font-family: 'MS PGothic', 'IPAexGothic', sans-serif;"
-         " text-align: center; }\n"
-         "table { margin: 0 auto; border-collapse: collapse; }\n"
-         "th, td { padding: 3px 10px; border-bottom: 1px solid #005533; }\n"
+         " text-align: center; margin: 4px; }\n"
+         "table { margin: 0 auto; border-collapse: collapse; max-width: 100%; }\n"
+         "th, td { padding: 3px 6px; border-bottom: 1px solid #005533; overflow-wrap: anywhere; }\n"
          "th { color: #000; background: #00ff88; white-space: nowrap; }\n"
          "td.fixed { white-space: nowrap; }\n"
+         "@media (max-width: 720px) { body { font-size: 13px; } th, td { padding: 2px 3px; }"
+         " .wide { display: none; } }\n"
          "td.score { text-align: right; font-weight: bold; white-space: nowrap; }\n"
          ".verified { color: #ffff66; font-weight: bold; }\n"
          ".unverified, .note { color: #339966; font-size: small; }\n"
@@ -54,10 +62,26 @@ std::string verification_cell(const ListedEntry& e) {
 }
 
 std::string entry_row(int rank, const ListedEntry& e) {
+  std::string check = verification_cell(e);
+  if (e.verified && e.has_replay)
+    check += "<br><a href='" + std::string(REPLAY_LINK) + std::to_string(e.id) + "'>リプレイ</a>";
   return "<tr><td class='fixed'>" + std::to_string(rank) + "</td><td>" + html_escape(e.name) +
-         "</td><td class='score'>" + with_commas(e.score) + " pts.</td><td>" + verification_cell(e) +
-         "</td><td class='fixed'>" + html_escape(device_text(e.device)) + "</td><td>" + html_escape(e.comment) +
-         "</td><td class='fixed'>" + html_escape(e.submitted_at) + "</td></tr>\n";
+         "</td><td class='score'>" + with_commas(e.score) + " pts.</td><td>" + check + "</td><td class='fixed'>" +
+         html_escape(device_text(e.device)) + "</td><td>" + html_escape(e.comment) + "</td><td class='fixed wide'>" +
+         html_escape(e.submitted_at) + "</td></tr>\n";
+}
+
+std::string entry_table(const std::vector<ListedEntry>& entries) {
+  std::string body =
+      "<table>\n<tr><th>順位</th><th>ハンドルネーム</th><th>スコア</th><th>検証</th><th>入力<br>デバイス</th>"
+      "<th>コメント</th><th class='wide'>登録日時 (UTC)</th></tr>\n";
+  // Equal scores share a rank; the next score's rank counts every entry above it.
+  int rank = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i == 0 || entries[i].score != entries[i - 1].score) rank = static_cast<int>(i) + 1;
+    body += entry_row(rank, entries[i]);
+  }
+  return body + "</table>\n";
 }
 
 }  // namespace
@@ -89,20 +113,23 @@ std::string html_escape(const std::string& text) {
   return out;
 }
 
-std::string ranking_page(const std::vector<ListedEntry>& entries, std::int64_t total) {
+std::string ranking_page(const std::vector<ListedEntry>& entries, std::int64_t total, std::int64_t unverified) {
   std::string body = "<h2>ランキング</h2>\n<p>登録 " + std::to_string(total) +
-                     " 件. &#10004; はリプレイを再生して確かめたスコアです.</p>\n";
+                     " 件. どのスコアもリプレイを再生して確かめたものです.</p>\n";
+  if (unverified > 0)
+    body += "<p><a href='" + std::string(UNVERIFIED_LINK) + "'>確かめられなかった登録 (" + std::to_string(unverified) +
+            " 件)</a></p>\n";
   if (entries.empty()) return page("ランキング", body + "<p>まだ登録がありません.</p>\n");
-  body +=
-      "<table>\n<tr><th>順位</th><th>ハンドルネーム</th><th>スコア</th><th>検証</th><th>入力デバイス</th>"
-      "<th>コメント</th><th>登録日時 (UTC)</th></tr>\n";
-  // Equal scores share a rank; the next score's rank counts every entry above it.
-  int rank = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i == 0 || entries[i].score != entries[i - 1].score) rank = static_cast<int>(i) + 1;
-    body += entry_row(rank, entries[i]);
-  }
-  return page("ランキング", body + "</table>\n");
+  return page("ランキング", body + entry_table(entries));
+}
+
+std::string unverified_page(const std::vector<ListedEntry>& entries, std::int64_t total) {
+  std::string body = "<h2>確かめられなかった登録</h2>\n<p>" + std::to_string(total) +
+                     " 件. リプレイがないか, リプレイのスコアが合わなかった登録です. ランキングには入りません.</p>\n"
+                     "<p><a href='" +
+                     RANKING_PATH + "'>ランキングを見る</a></p>\n";
+  if (entries.empty()) return page("確かめられなかった登録", body);
+  return page("確かめられなかった登録", body + entry_table(entries));
 }
 
 std::string stored_page(const ListedEntry& e) {

@@ -206,5 +206,50 @@ TEST_F(ReboundKeys, DriveARecordedGame) {
   EXPECT_EQ(frame(), (std::vector<Key>{Key::Esc, Key::F12}));
 }
 
+// The replay viewer's keys reach the window procedure by the keys' own names (both "+" keys,
+// the keypad's digits), beside whatever control a key is bound to; with the devices' input
+// off, the control word stays empty whatever is held.
+class ViewerKeys : public test::SdlDevices {};
+
+TEST_F(ViewerKeys, ReachTheWindowProcedureAndLeaveTheGameAlone) {
+  struct Case {
+    SDL_Keycode code;
+    Key key;
+  };
+  const Case cases[] = {{SDLK_SPACE, Key::Space},
+                        {SDLK_PERIOD, Key::Period},
+                        {SDLK_EQUALS, Key::Plus},
+                        {SDLK_KP_PLUS, Key::Plus},
+                        {SDLK_MINUS, Key::Minus},
+                        {SDLK_PAGEUP, Key::PageUp},
+                        {SDLK_PAGEDOWN, Key::PageDown},
+                        {SDLK_HOME, Key::Home},
+                        {SDLK_END, Key::End},
+                        {SDLK_LEFT, Key::Left},
+                        {SDLK_RIGHT, Key::Right},
+                        {SDLK_1, Key::Digit1},
+                        {SDLK_KP_9, Key::Digit9},
+                        {SDLK_h, Key::H},
+                        {SDLK_i, Key::I},
+                        {SDLK_b, Key::B}};
+  GameMode = MODE_PLAY;
+  for (const Case& c : cases) {
+    key(c.code, true);
+    EXPECT_TRUE(frame().empty()) << SDL_GetKeyName(c.code);
+    EXPECT_EQ(viewer_keys, std::vector<Key>{c.key}) << SDL_GetKeyName(c.code);
+    key(c.code, false);
+    frame();
+  }
+  // The left arrow is still the game's left, unless the devices are off.
+  key(SDLK_LEFT, true);
+  frame();
+  EXPECT_EQ(ControlWord.stick_x, -1);
+  set_device_input(false);
+  key(SDLK_c, true);
+  frame();
+  set_device_input(true);
+  test::expect_word(ControlWord, ControlState{}, "devices off");
+}
+
 }  // namespace
 }  // namespace nova

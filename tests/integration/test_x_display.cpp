@@ -327,5 +327,120 @@ TEST_F(XDisplay, StopSignalsEndTheGameAsClosingTheWindowDoes) {
   }
 }
 
+// The replay viewer in a window under a window manager, driven by real key presses: the frames
+// it shows are listed by --hash-every, and the overlays change the real screen.
+class XWatch : public XDisplay {
+ protected:
+  void key(const std::string& name) {
+    const pid_t tool =
+        spawn(folder.path(), {"xdotool", "search", "--name", "KORVA-LUMEN NOVA", "windowfocus", "--sync", "key", name},
+              x_->display());
+    EXPECT_EQ(test::wait_for_exit(tool, 10s), 0) << "xdotool " << name;
+  }
+  // The frame of the last whole line of the list.
+  long last_shown() {
+    std::ifstream in(folder / "shown.txt");
+    long frame = 0, f = 0;
+    std::string clock, hash;
+    while (in >> f >> clock >> hash)
+      if (hash.size() == 16) frame = f;
+    return frame;
+  }
+  bool shows(long frame, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (last_shown() != frame) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
+  Rgb screen() {
+    std::this_thread::sleep_for(300ms);  // the server draws what it was sent
+    const auto s = read_screen(x_->framebuffer());
+    EXPECT_TRUE(s.has_value());
+    return s ? *s : Rgb{};
+  }
+  long frames_in(std::chrono::milliseconds span) {
+    const long from = last_shown();
+    std::this_thread::sleep_for(span);
+    return last_shown() - from;
+  }
+};
+
+TEST_F(XWatch, EveryViewerKeyActsOnAWatchedReplay) {
+  if (!on_path("xdotool") || !on_path("openbox")) GTEST_SKIP() << "needs xdotool and openbox";
+  test::write_text(folder / "keys.txt", "2 c\n3900 -\n");
+  ASSERT_EQ(test::run_game(folder, {"--headless", "--play", "--seed", "24680", "--inputs", "keys.txt", "--frames",
+                                    "4400", "--save-replay", "r.dat"}),
+            0);
+  const test::GameRun verified = test::run_game_shell(folder.path(), "--verify r.dat");
+  const long end = std::stol(verified.out.substr(verified.out.find("frames=") + 7));
+  ASSERT_GT(end, 3000);
+  start_window_manager();
+  test::RunningProcess game(start_game({"--watch", "r.dat", "--window", "--scale", "1", "--hash-every", "shown.txt"}));
+  const auto playing = std::chrono::steady_clock::now() + 30s;
+  while (last_shown() < 50 && std::chrono::steady_clock::now() < playing) std::this_thread::sleep_for(5ms);
+  ASSERT_GE(last_shown(), 50) << test::read_text(folder / "game.log");
+  park_pointer();
+
+  key("space");
+  std::this_thread::sleep_for(200ms);
+  const long paused = last_shown();
+  EXPECT_EQ(frames_in(500ms), 0) << "Space did not pause";
+  struct Step {
+    const char* key;
+    long shown;
+  };
+  auto press = [&](std::initializer_list<Step> steps) {
+    for (const Step& s : steps) {
+      key(s.key);
+      EXPECT_TRUE(shows(s.shown)) << s.key << ": shows " << last_shown() << " instead of " << s.shown;
+    }
+  };
+  const long middle = 2 + (end - 2) * 5 / 10;
+  press({{"period", paused + 1},
+         {"Right", paused + 1 + 1600},
+         {"Left", paused + 1},
+         {"Next", end},
+         {"Prior", end - 9600 > 2 ? end - 9600 : 2},
+         {"End", end},
+         {"1", 2 + (end - 2) / 10},
+         {"9", 2 + (end - 2) * 9 / 10},
+         {"5", middle}});
+  // The overlays, in the middle of the game: each key changes the screen, the frame stays.
+  for (const char* overlay : {"h", "i", "b"}) {
+    const Rgb before = screen();
+    key(overlay);
+    EXPECT_NE(screen().pixels, before.pixels) << overlay;
+    EXPECT_EQ(last_shown(), middle) << overlay;
+  }
+  press({{"Home", 2}});
+  // The game's own controls do nothing while watching.
+  for (const char* control : {"c", "x", "s", "z", "Up", "Down"}) key(control);
+  EXPECT_EQ(frames_in(300ms), 0);
+  // Eight times the speed, then a quarter (at 160 frames a second: 1280 and 40 frames in one).
+  key("plus");
+  key("plus");
+  key("plus");
+  key("space");
+  EXPECT_GT(frames_in(1000ms), 400) << "at 8x";
+  key("space");
+  for (int i = 0; i < 5; ++i) key("minus");
+  key("space");
+  const long quarter = frames_in(1000ms);
+  EXPECT_GT(quarter, 10) << "at 0.25x";
+  EXPECT_LT(quarter, 100) << "at 0.25x";
+  // F1 keeps working: full screen shows the playfield in the middle of the screen.
+  key("space");
+  key("F1");
+  const Rgb full = screen();
+  int lit = 0;
+  for (int y = 0; y < full.height; y += 4)
+    for (int x = (kScreenWidth - 320) / 2; x < (kScreenWidth + 320) / 2; x += 4) lit += full.at(x, y) != 0;
+  EXPECT_GT(lit, 1000) << "the paused frame is not on the full screen";
+  key("Escape");
+  EXPECT_EQ(game.wait(10s), 0) << test::read_text(folder / "game.log");
+}
+
 }  // namespace
 }  // namespace nova

@@ -207,7 +207,7 @@ TEST(Pages, EveryTextIsEscaped) {
   e.score = 1234567;
   e.has_replay = true;
   e.replay_score = 1600;
-  const std::string page = ranking_page({e}, 1);
+  const std::string page = unverified_page({e}, 1);
   EXPECT_EQ(page.find("<script>"), std::string::npos);
   EXPECT_EQ(page.find("<img"), std::string::npos);
   EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);

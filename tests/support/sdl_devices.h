@@ -54,15 +54,21 @@ class SdlDevices : public ::testing::Test {
   }
 
   // One pass of the main loop: the pending events, then the frame's read_controls. Returns
-  // the window keys that reached the window procedure.
+  // the window keys that reached the window procedure; the replay viewer's keys, which reach
+  // it too (and act only while a replay is watched), are kept in viewer_keys.
   std::vector<platform::Key> frame() {
     std::vector<platform::Key> window_keys;
+    viewer_keys.clear();
     platform::Event e;
-    while (platform::backend().poll_event(e))
-      if (e.type == platform::Event::KeyDown) window_keys.push_back(e.key);
+    while (platform::backend().poll_event(e)) {
+      if (e.type != platform::Event::KeyDown) continue;
+      const bool window_key = e.key >= platform::Key::Esc && e.key <= platform::Key::F12;
+      (window_key ? window_keys : viewer_keys).push_back(e.key);
+    }
     read_controls();
     return window_keys;
   }
+  std::vector<platform::Key> viewer_keys;
 
   static void key(SDL_Keycode code, bool down) {
     SDL_Event e{};

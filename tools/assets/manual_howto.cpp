@@ -293,6 +293,17 @@ during a demonstration.</p>
 the unlocked pages. The high score is stored with a check value: when it does not match (the score
 was edited by hand, or the file is damaged), the game starts from a high score of 0 and with no
 pages unlocked.</p>
+<p id="watching">To study a replay at your own pace, start the game with <code>nova --watch FILE</code>
+(<code>rd2.dat</code>, <code>nrd.dat</code> or any replay file; an installed game keeps the first two
+in <code>~/.local/share/nova</code>). <kbd>Space</kbd> pauses and resumes,
+<kbd>.</kbd> steps one frame while paused, <kbd>+</kbd> and <kbd>-</kbd> change the speed from a
+quarter to eight times, <kbd>&larr;</kbd> <kbd>&rarr;</kbd> jump 10 seconds, <kbd>Page Up</kbd>
+<kbd>Page Down</kbd> a minute, <kbd>Home</kbd> and <kbd>End</kbd> go to the start and the game over,
+and <kbd>1</kbd> to <kbd>9</kbd> to that tenth of the game. <kbd>H</kbd> shows the hit boxes,
+<kbd>I</kbd> the controls held, <kbd>B</kbd> the bar with the position, the boss's entry and the
+speed. A replay downloaded from the ranking page is saved wherever your browser keeps downloads
+(usually the Downloads folder in your home folder): watch it from there, or copy it as
+<code>nrd.dat</code> into the folder of your saves to have <kbd>F6</kbd> play it.</p>
 </section>
 )html";
 

@@ -110,6 +110,8 @@ void dump_world_records(StateWriter& w) {
   w.begin_object("practice");
   w.field("immune", Practice.immune);
   w.field("boss", Practice.boss);
+  // Only when asked for: the hash of every other game stays what it was.
+  if (Practice.from) w.field("from", Practice.from);
   w.end_object();
 }
 

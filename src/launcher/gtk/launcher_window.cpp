@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "launcher/submission_page.h"
 #include "launcher/window_layout.h"
 
 namespace nova::launcher {
@@ -59,17 +60,46 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
-// A failed load is reported first and then finishes like any other.
+// A failed load is reported first and then finishes like any other. A page that cannot be
+// loaded is replaced by the launcher's own message page; that page's load ends the failed one,
+// which is reported then, once.
+enum MessagePage { NONE, ASKED, SHOWING };
+
+MessagePage message_page(WebKitWebView* view) {
+  return static_cast<MessagePage>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(view), "nova-message-page")));
+}
+
+void set_message_page(WebKitWebView* view, MessagePage m) {
+  g_object_set_data(G_OBJECT(view), "nova-message-page", GINT_TO_POINTER(m));
+}
+
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_STARTED) g_object_set_data(G_OBJECT(view), "nova-load-failed", nullptr);
+  if (event == WEBKIT_LOAD_STARTED) {
+    if (message_page(view) == NONE)
+      g_object_set_data(G_OBJECT(view), "nova-load-failed", nullptr);
+    else
+      set_message_page(view, SHOWING);
+  }
   if (event != WEBKIT_LOAD_FINISHED) return;
+  if (message_page(view) == ASKED) {  // the failed load ends; the message page is on its way
+    set_message_page(view, SHOWING);
+    return;
+  }
+  set_message_page(view, NONE);
   const bool failed = g_object_get_data(G_OBJECT(view), "nova-load-failed") != nullptr;
   static_cast<LauncherWindow*>(data)->page_loaded(!failed);
 }
 
-gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar*, GError*, gpointer) {
+gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* error, gpointer) {
   g_object_set_data(G_OBJECT(view), "nova-load-failed", GINT_TO_POINTER(1));
-  return FALSE;
+  // A load cut short by the next one, or turned into a download, shows nothing.
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+      message_page(view) != NONE || !uri || std::string(uri).rfind("http", 0) != 0)
+    return FALSE;
+  set_message_page(view, ASKED);
+  webkit_web_view_load_alternate_html(view, ranking_unreachable_page().c_str(), uri, nullptr);
+  return TRUE;
 }
 
 void place(GtkWidget* fixed, GtkWidget* child, int x, int y) { gtk_fixed_put(GTK_FIXED(fixed), child, x, y); }
