@@ -160,8 +160,8 @@ TEST(RankingService, AGenuineScoreIsVerifiedListedAndDownloadableAndItsForgeries
   EXPECT_EQ(file.status, 200);
   EXPECT_EQ(file.header("Content-Type"), "application/octet-stream");
   EXPECT_EQ(file.page, std::string(g.replay.begin(), g.replay.end()));
-  for (const std::string bad : {std::to_string(stored[1].id), std::string("0"), std::string("1x"),
-                                std::string("../ranking.db"), std::string("99999999999999999999")})
+  for (const std::string& bad : {std::to_string(stored[1].id), std::string("0"), std::string("1x"),
+                                 std::string("../ranking.db"), std::string("99999999999999999999")})
     EXPECT_EQ(get(s, "/~lumbra/nova-sa/replay/" + bad).status, 404) << bad;
   EXPECT_EQ(s.stop(), 0) << s.log();
 
