@@ -20,7 +20,7 @@ if(NOVA_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(nova_options INTERFACE -fsanitize=address,undefined)
   # With this instrumentation GCC 12 takes std::regex's own std::function members for maybe
-  # uninitialized (inside libstdc++, in tests/frontend/test_game_data.cpp); the other builds keep
+  # uninitialized (inside libstdc++, in every test that uses std::regex); the other builds keep
   # the warning an error, this one only shows it.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(nova_options INTERFACE -Wno-error=maybe-uninitialized)
