@@ -77,6 +77,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (sdl == medians_.end() || ours <= 0) continue;
       std::printf("| %s | %.1f | %.1f | %.1fx |\n", name.substr(5).c_str(), ours, sdl->second, sdl->second / ours);
     }
+    // Where a benchmark measures the memory-traffic limit of the frame, the frame against it.
+    const auto limit = medians_.find("memory_limit"), frame = medians_.find("ours_frame");
+    if (limit != medians_.end() && frame != medians_.end() && limit->second > 0)
+      std::printf("\nframe against the memory-traffic limit: %.1f us vs %.1f us, %.1fx\n", frame->second, limit->second,
+                  frame->second / limit->second);
   }
 
  private:

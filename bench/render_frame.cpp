@@ -261,7 +261,31 @@ void ours_frame_reference_loops(benchmark::State& s) { frame_with(s, raster::Spa
 NOVA_PARTS(ours, Ours, ours)
 NOVA_PARTS(sdl, Sdl, sdl)
 
+// The memory-traffic limit of the busy frame: memcpy moving as many bytes as the frame reads and
+// writes (about 3.3 MB: the clear, the two page copies reading source and destination, every
+// quad's and sprite's texels and pixels, and the flat quad's read and write), half of it read
+// and half written. The two buffers sit 1088 bytes apart modulo 4096; at the same offset this
+// processor's memcpy is much slower (memory_limit_same_offset, for comparison).
+constexpr std::size_t kFrameTraffic = 3300000;
+
+void copy_traffic(benchmark::State& state, std::size_t apart) {
+  const std::size_t bytes = kFrameTraffic / 2;
+  std::vector<unsigned char> from(bytes + 8192, 1), to(bytes + 8192, 2);
+  auto page = [](unsigned char* p) { return p + (4096 - reinterpret_cast<std::uintptr_t>(p) % 4096) % 4096; };
+  unsigned char* const src = page(from.data());
+  unsigned char* const dst = page(to.data()) + apart;
+  for (auto _ : state) {
+    std::memcpy(dst, src, bytes);
+    benchmark::DoNotOptimize(dst);
+    benchmark::ClobberMemory();
+  }
+}
+void memory_limit(benchmark::State& state) { copy_traffic(state, 1088); }
+void memory_limit_same_offset(benchmark::State& state) { copy_traffic(state, 0); }
+
 NOVA_REGISTER_BOTH(frame);
+NOVA_REGISTER(memory_limit);
+NOVA_REGISTER(memory_limit_same_offset);
 NOVA_REGISTER(ours_frame_vector_loops);
 NOVA_REGISTER(ours_frame_avx2_loops);
 NOVA_REGISTER(ours_frame_reference_loops);

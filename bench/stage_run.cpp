@@ -1,8 +1,9 @@
 // A whole stage headless with drawing (a practice game in which nothing harms the ship, so it
 // flies on to the boss), timed in windows of 2000 frames, and what the per-frame state hash of
-// --hash-every costs along the way.
+// --hash-every costs along the way. With --boss, the boss fight instead: a boss practice, fire
+// held from frame 2 on, timed in windows of 500 frames (the slowest part of the game to draw).
 //
-//   bench_stage_run [--seed N] [--frames N] [--runs N] [--inputs FILE]
+//   bench_stage_run [--boss 1] [--seed N] [--frames N] [--window N] [--runs N] [--inputs FILE]
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +22,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr long kWindow = 2000;
+long window_frames = 2000;
 constexpr int kHashCalls = 200;  // per probe, every 5000 frames
 
 std::vector<Clock::time_point> frame_ends;
@@ -61,10 +62,21 @@ int main(int argc, char** argv) {
   o.seed = 7;
   o.frames = 45000;
   int runs = 3;
+  bool boss = false;
+  for (int i = 1; i + 1 < argc; i += 2)
+    if (std::string(argv[i]) == "--boss") boss = std::atoi(argv[i + 1]) != 0;
+  if (boss) {
+    o.practice_boss = true;
+    o.frames = 12000;
+    window_frames = 500;
+    std::string message;
+    if (!nova::parse_input_script("2 c\n", o.script, message)) return 2;  // fire held
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i], value = argv[i + 1];
     if (arg == "--seed") o.seed = std::atoi(value.c_str());
     if (arg == "--frames") o.frames = std::atol(value.c_str());
+    if (arg == "--window") window_frames = std::max(1L, std::atol(value.c_str()));
     if (arg == "--runs") runs = std::max(1, std::atoi(value.c_str()));
     if (arg == "--inputs" && !read_script(value, o)) return 2;
   }
@@ -73,7 +85,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   nova::set_frame_observer(record);
-  const long windows = o.frames / kWindow;
+  const long windows = o.frames / window_frames;
   std::vector<std::vector<double>> rates(static_cast<std::size_t>(windows));
   std::vector<double> totals;
   for (int run = 0; run < runs; ++run) {
@@ -84,9 +96,9 @@ int main(int argc, char** argv) {
     if (static_cast<long>(frame_ends.size()) < o.frames) return 1;
     totals.push_back(o.frames / std::chrono::duration<double>(frame_ends.back() - start).count());
     for (long w = 0; w < windows; ++w) {
-      const Clock::time_point from = w == 0 ? start : frame_ends[static_cast<std::size_t>(w * kWindow - 1)];
-      const Clock::time_point to = frame_ends[static_cast<std::size_t>((w + 1) * kWindow - 1)];
-      rates[static_cast<std::size_t>(w)].push_back(kWindow / std::chrono::duration<double>(to - from).count());
+      const Clock::time_point from = w == 0 ? start : frame_ends[static_cast<std::size_t>(w * window_frames - 1)];
+      const Clock::time_point to = frame_ends[static_cast<std::size_t>((w + 1) * window_frames - 1)];
+      rates[static_cast<std::size_t>(w)].push_back(window_frames / std::chrono::duration<double>(to - from).count());
     }
   }
   std::printf("| frames | frames/s (median of %d runs) |\n|---|---:|\n", runs);
@@ -94,10 +106,10 @@ int main(int argc, char** argv) {
   for (long w = 0; w < windows; ++w) {
     const double rate = median(rates[static_cast<std::size_t>(w)]);
     if (rate < median(rates[static_cast<std::size_t>(worst)])) worst = w;
-    std::printf("| %ld-%ld | %.0f |\n", w * kWindow, (w + 1) * kWindow, rate);
+    std::printf("| %ld-%ld | %.0f |\n", w * window_frames, (w + 1) * window_frames, rate);
   }
   std::printf("\nwhole run: %.0f frames/s; worst window: frames %ld-%ld, %.0f frames/s\n", median(totals),
-              worst * kWindow, (worst + 1) * kWindow, median(rates[static_cast<std::size_t>(worst)]));
+              worst * window_frames, (worst + 1) * window_frames, median(rates[static_cast<std::size_t>(worst)]));
   std::printf("state hash (--hash-every): %.2f us per frame (median of %zu probes)\n", median(hash_costs),
               hash_costs.size());
   return 0;

@@ -1,4 +1,5 @@
-// Fuzz target: the replay file reader, and the playback of whatever it read.
+// Fuzz target: the replay file reader, the check of what a game can have written, and the
+// playback of whatever it read.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static nova::ReplayFile file;
   nova::parse_replay(data, size, file);
   (void)nova::device_from_marks(file.DeviceMarkA, file.DeviceMarkB);
+  (void)nova::check_replay(data, size, true).text();
+  (void)nova::check_replay(data, size, false);
   // Play the log back as the demo would, from the first record to past the last.
   nova::ReplayLog.records = file.records;
   nova::attract_demo = 1;

@@ -41,6 +41,7 @@
 #include "render/display.h"
 #include "render/draw_log.h"
 #include "render/gfx.h"
+#include "render/pixel_work.h"
 #include "render/png.h"
 
 namespace nova {
@@ -313,6 +314,14 @@ int win_main(const Options& o) {
   if (!o.verify.empty()) {
     if (const int status = begin_verification(o.verify)) return status;
   }
+  // A demo file from outside is played only if a game could have written it.
+  if (!o.demo.empty() && o.verify.empty() && o.watch.empty()) {
+    const ReplayCheck check = check_replay_file(o.demo.c_str(), false);
+    if (check.fault != ReplayFault::NONE && check.fault != ReplayFault::UNREADABLE) {
+      std::fprintf(stderr, "nova: the replay '%s' %s: it is not played\n", o.demo.c_str(), check.text().c_str());
+      return 2;
+    }
+  }
   if (!o.watch.empty()) {
     if (const int status = begin_watch(o.watch, !o.headless)) return status;
   }
@@ -356,6 +365,7 @@ int win_main(const Options& o) {
     }
     set_sound_call_observer(write_sound_call);
   }
+  set_pixel_work(!o.no_pixels);
   PracticeRequest.immune = o.practice_immune ? 1 : 0;
   PracticeRequest.boss = o.practice_boss ? 1 : 0;
   PracticeRequest.from = static_cast<int>(o.practice_from);

@@ -32,6 +32,7 @@ struct Options {
   std::string sound_log;                                // every sound and music call, one line each
   std::vector<std::pair<long, std::string>> draw_logs;  // every drawing call of a frame
   std::string verify;                                   // a replay to play to its game over (also the demo, headless)
+  bool no_pixels = false;                               // headless: play without drawing (as --verify does)
   std::string watch;                                    // a replay to watch in the viewer
   long seek = 0;                                        // the frame the watch starts at (0: its start)
   long practice_from = 0;                               // the StageClock a practice game starts at

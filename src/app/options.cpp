@@ -51,6 +51,7 @@ const char kUsage[] =
     "  --sound-log FILE     every sound and music call the game makes, one line each\n"
     "                       (sounds are on for it even without an audio device)\n"
     "  --draw-log FRAME:FILE  every drawing call of that frame, one line each (repeatable)\n"
+    "  --no-pixels          draw nothing (the world plays as drawn; no --screenshot)\n"
     "  --verify FILE        play the replay FILE to its game over (headless, one pass) and\n"
     "                       print 'verified|unverified score=S frames=N game_over=0|1\n"
     "                       log_ran_out=0|1 hash=H'; writes no score file and no replay;\n"
@@ -85,6 +86,7 @@ bool finish_verify_options(Options& o, std::string& message) {
     return false;
   }
   o.headless = true;
+  o.no_pixels = true;
   o.demo = o.verify;
   if (o.frames < 0) o.frames = VERIFY_FRAME_LIMIT;
   return true;
@@ -181,6 +183,8 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
       o.play = true;
     } else if (arg == "--hash") {
       o.hash = true;
+    } else if (arg == "--no-pixels") {
+      o.no_pixels = true;
     } else if (arg == "--practice-immune") {
       o.practice_immune = true;
     } else if (arg == "--practice-boss") {
@@ -249,6 +253,11 @@ ParseResult parse_options(int argc, char** argv, Options& o, std::string& messag
     return PARSE_ERROR;
   }
   if (!o.verify.empty() && !finish_verify_options(o, message)) return PARSE_ERROR;
+  if (o.no_pixels && (!o.headless || !o.screenshots.empty())) {
+    const std::string option = o.verify.empty() ? "--no-pixels" : "--verify";
+    message = o.headless ? option + " draws no picture for --screenshot" : option + " needs --headless";
+    return PARSE_ERROR;
+  }
   if (!o.save_replay.empty() && (o.practice_immune || o.practice_boss || o.practice_from)) {
     message =
         "--save-replay: a practice game has no replay (a replay holds only the seed and the "

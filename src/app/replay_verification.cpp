@@ -13,11 +13,9 @@
 namespace nova {
 
 int check_replay_for_play(const std::string& file) {
-  std::string why;
-  const ReplayFault fault = check_replay_file(file.c_str(), &why);
-  if (fault == ReplayFault::NONE) return 0;
-  if (!why.empty()) why = " (" + why + ")";
-  std::fprintf(stderr, "nova: '%s' %s%s: it cannot be verified\n", file.c_str(), replay_fault_text(fault), why.c_str());
+  const ReplayCheck check = check_replay_file(file.c_str());
+  if (check.fault == ReplayFault::NONE) return 0;
+  std::fprintf(stderr, "nova: '%s' %s: it cannot be verified\n", file.c_str(), check.text().c_str());
   return 2;
 }
 

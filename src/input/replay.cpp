@@ -3,6 +3,7 @@
 #include "core/record_list.h"
 #include "core/stage_clock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -135,9 +136,21 @@ bool recordable(const ReplayRecord& r) {
 
 // Steps 2-4 of a load: the seed and the log are taken whatever the marks say; the marks decide
 // whether the demo may play it.
-void load_replay_file(std::FILE* file, int source) {
+void load_replay_file(std::FILE* file, const char* path, int source) {
   static ReplayFile loaded;  // 48 KB: kept off the stack
-  parse_replay(file, loaded);
+  std::string bytes;
+  char buffer[8192];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  // A file from outside that no game wrote is not played: it could only play as some other game.
+  const ReplayCheck check = check_replay(data, bytes.size(), false);
+  if (check.fault != ReplayFault::NONE) {
+    std::fprintf(stderr, "nova: the replay '%s' %s: it is not played\n", path, check.text().c_str());
+    replay_available = 0;
+    return;
+  }
+  parse_replay(data, bytes.size(), loaded);
   ReplaySeed = loaded.seed;
   ReplayLog.records = loaded.records;
   const ReplayDevice device =
@@ -223,7 +236,7 @@ void load_replay() {
     replay_available = 0;
     return;
   }
-  load_replay_file(file, 0);
+  load_replay_file(file, path, 0);
   std::fclose(file);
 }
 
@@ -235,34 +248,139 @@ void load_demo_replay() {
     replay_source = 0;  // replay_available stays as it was
     return;
   }
-  load_replay_file(file, 1);
+  load_replay_file(file, "nrd.dat", 1);
   std::fclose(file);
 }
 
-ReplayFault check_replay_file(const char* path, std::string* why) {
-  std::FILE* file = platform::open_regular_file(path, REPLAY_FILE_LIMIT, why);
-  if (!file) return ReplayFault::UNREADABLE;
+namespace {
+
+// The clock a log follows: StageClock up to 42900, then the boss phase's counter, which starts
+// at 0 on entering the boss phase at StageClock 41151 and so stands at 1750 or more by then;
+// its attack cycle starts again from 4385 whenever it reaches 9000. Those are the only steps
+// back a log's times can take, and the counter never passes 45000.
+constexpr std::int32_t LAST_TIME = 45000;
+constexpr std::int32_t STAGE_TIME_LAST = static_cast<std::int32_t>(REPLAY_STAGE_TIME_LAST);
+constexpr std::int32_t BOSS_TIME_FIRST = static_cast<std::int32_t>(REPLAY_STAGE_TIME_LAST + 1 - BOSS_SWITCH_CLOCK);
+constexpr std::int32_t CYCLE_RESTART = 4385;
+constexpr std::int32_t CYCLE_END = 9000;
+
+bool unused_slot(const ReplayRecord& r) { return r.time == 0 && r.DirectionCode == 0 && r.ButtonBits == 0; }
+bool unwritten_slot(const ReplayRecord& r) { return r.time == REPLAY_UNWRITTEN_TIME; }
+
+// The records as read against the rules of a recording; `end` slots were read.
+ReplayCheck check_records(const std::array<ReplayRecord, REPLAY_CAPACITY>& records, int end) {
+  bool tail = false;  // past the game's last record
+  bool switched = false;
+  for (int i = 0; i < end; ++i) {
+    const ReplayRecord& r = records[i];
+    auto fault = [i](ReplayFault f) { return ReplayCheck{f, i}; };
+    if (tail) {
+      const ReplayRecord& first = records[i - 1];
+      const bool same_kind =
+          unwritten_slot(first) ? unwritten_slot(r) && !r.DirectionCode && !r.ButtonBits : unused_slot(r);
+      if (!same_kind) return fault(ReplayFault::AFTER_UNWRITTEN);
+      continue;
+    }
+    if (!recordable(r)) return fault(ReplayFault::CODE);
+    if (unwritten_slot(r)) {
+      if (r.DirectionCode || r.ButtonBits) return fault(ReplayFault::AFTER_UNWRITTEN);
+      tail = true;
+      continue;
+    }
+    // No recording writes an empty change: the held controls start clear.
+    if (unused_slot(r)) {
+      tail = true;
+      continue;
+    }
+    if (r.time < 0 || r.time > LAST_TIME) return fault(ReplayFault::TIME_RANGE);
+    const ReplayRecord before = i > 0 ? records[i - 1] : ReplayRecord{};
+    if (r.DirectionCode == before.DirectionCode && r.ButtonBits == before.ButtonBits) return fault(ReplayFault::REPEAT);
+    if (i > 0 && r.time < before.time) {
+      const bool restart = before.time <= CYCLE_END && r.time >= CYCLE_RESTART;
+      const bool boss_clock = !switched && before.time <= STAGE_TIME_LAST && r.time >= BOSS_TIME_FIRST;
+      if (!restart && !boss_clock) return fault(ReplayFault::TIME_BACK);
+      if (!restart) switched = true;
+    }
+  }
+  return ReplayCheck{};
+}
+
+// The first byte at which data differs from what the game writes for what was read; -1 for
+// none. Of the records, the first `end` are compared.
+long first_foreign_byte(const std::uint8_t* data, std::size_t size, const ReplayFile& read, int end, int& record) {
+  const std::array<ReplayRecord, REPLAY_CAPACITY>& records = read.records;
+  char text[64];
+  std::string written =
+      std::string(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%ld,%ld,%9d", read.DeviceMarkA,
+                                                               read.DeviceMarkB, read.seed)));
+  std::size_t at = 0;
+  record = -1;
+  for (int i = -1; i < end; ++i) {
+    if (i >= 0) {
+      written.assign(
+          text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%ld", static_cast<long>(records[i].time))));
+      written.push_back(static_cast<char>(records[i].DirectionCode));
+      written.push_back(static_cast<char>(records[i].ButtonBits));
+    }
+    // A seed of ten digits (the original clock seed) leaves its last one before the first
+    // record's time, where a 0 reads as a leading zero.
+    if (i == 0 && read.seed >= 100000000 && at + 1 < size && data[at] == '0' && data[at + 1] >= '0' &&
+        data[at + 1] <= '9')
+      ++at;
+    for (std::size_t k = 0; k < written.size(); ++k, ++at) {
+      if (at >= size || data[at] != static_cast<std::uint8_t>(written[k])) {
+        record = i;
+        return static_cast<long>(at);
+      }
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+ReplayCheck check_replay(const std::uint8_t* data, std::size_t size, bool whole) {
   static ReplayFile read;  // 48 KB: kept off the stack
-  parse_replay(file, read);
+  parse_replay(data, size, read);
+  auto mark = [](long m) { return m >= INT16_MIN && m <= INT16_MAX; };
+  if (!read.marks_read || !mark(read.DeviceMarkA) || !mark(read.DeviceMarkB) || !read.seed_read) {
+    if (whole) return ReplayCheck{ReplayFault::HEADER};
+    return ReplayCheck{};  // the marks name no device: the demo refuses it on its own
+  }
+  if (whole && device_from_marks(read.DeviceMarkA, read.DeviceMarkB) == ReplayDevice::Unknown)
+    return ReplayCheck{ReplayFault::DEVICE};
+  if (whole && read.records_read < REPLAY_CAPACITY) return ReplayCheck{ReplayFault::TRUNCATED, read.records_read};
+  int record = -1;
+  if (first_foreign_byte(data, size, read, read.records_read, record) >= 0)
+    return ReplayCheck{ReplayFault::TEXT, record};
+  const ReplayCheck records = check_records(read.records, read.records_read);
+  if (records.fault != ReplayFault::NONE) return records;
+  if (whole && read.bytes_after) return ReplayCheck{ReplayFault::BYTES_AFTER};
+  return ReplayCheck{};
+}
+
+ReplayCheck check_replay_file(const char* path, bool whole) {
+  std::string why;
+  std::FILE* file = platform::open_regular_file(path, REPLAY_FILE_LIMIT, &why);
+  if (!file) return ReplayCheck{ReplayFault::UNREADABLE, -1, why};
+  // Within the limit: every replay the game writes, and a little more.
+  std::string bytes;
+  char buffer[8192];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  auto mark = [](long m) { return m >= INT16_MIN && m <= INT16_MAX; };
-  if (failed) return ReplayFault::UNREADABLE;
-  if (!read.marks_read || !mark(read.DeviceMarkA) || !mark(read.DeviceMarkB) || !read.seed_read)
-    return ReplayFault::HEADER;
-  if (device_from_marks(read.DeviceMarkA, read.DeviceMarkB) == ReplayDevice::Unknown) return ReplayFault::DEVICE;
-  if (read.records_read < REPLAY_CAPACITY) return ReplayFault::TRUNCATED;
-  for (const ReplayRecord& r : read.records)
-    if (!recordable(r)) return ReplayFault::CODE;
-  return read.bytes_after ? ReplayFault::BYTES_AFTER : ReplayFault::NONE;
+  if (failed) return ReplayCheck{ReplayFault::UNREADABLE};
+  return check_replay(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), whole);
 }
 
-const char* replay_fault_text(ReplayFault fault) {
+std::string ReplayCheck::text() const {
+  const std::string slot = "record " + std::to_string(record + 1);
   switch (fault) {
     case ReplayFault::NONE:
-      return "a whole replay";
+      return "is a whole replay";
     case ReplayFault::UNREADABLE:
-      return "cannot be read";
+      return reason.empty() ? "cannot be read" : "cannot be read (" + reason + ")";
     case ReplayFault::HEADER:
       return "has no header of two device marks and a seed";
     case ReplayFault::DEVICE:
@@ -270,9 +388,20 @@ const char* replay_fault_text(ReplayFault fault) {
     case ReplayFault::TRUNCATED:
       return "ends before its 4000th record";
     case ReplayFault::CODE:
-      return "holds a record with a control code no game records";
+      return "has " + slot + " with a control code no game records";
     case ReplayFault::BYTES_AFTER:
       return "goes on after its 4000th record";
+    case ReplayFault::TEXT:
+      return (record < 0 ? std::string("has a header") : "has " + slot) +
+             " not written as the game writes it (a sign, a blank or a leading zero the game never writes)";
+    case ReplayFault::TIME_RANGE:
+      return "has " + slot + " with a time no clock of a game shows";
+    case ReplayFault::TIME_BACK:
+      return "has " + slot + " with a time going back";
+    case ReplayFault::REPEAT:
+      return "has " + slot + " repeating the controls before it (a record is a change)";
+    case ReplayFault::AFTER_UNWRITTEN:
+      return "has " + slot + " written after the game's last record";
   }
   return "is damaged";
 }

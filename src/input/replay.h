@@ -78,13 +78,36 @@ void parse_replay(const std::uint8_t* data, std::size_t size, ReplayFile& out);
 std::string format_replay(long DeviceMarkA, long DeviceMarkB, std::int32_t seed,
                           const std::array<ReplayRecord, REPLAY_CAPACITY>& records);
 
-// What keeps a replay file from being one the game wrote whole: both marks (16-bit numbers
-// naming a device), the seed's field, all 4000 records with codes a recording can produce, and
-// nothing after them. The attract demo plays what it can read; verifying a score needs it whole.
-enum class ReplayFault { NONE, UNREADABLE, HEADER, DEVICE, TRUNCATED, CODE, BYTES_AFTER };
-// UNREADABLE says why in *why, when given.
-ReplayFault check_replay_file(const char* path, std::string* why = nullptr);
-const char* replay_fault_text(ReplayFault fault);
+// What keeps a replay file from being one the game wrote. Every log must be text the game
+// writes (no sign, blank or leading zero it never writes), hold codes a recording can produce,
+// times that only go back where the clock the log follows does, and no record repeating the
+// one before it (a record is a change); after the game's last record only unwritten slots
+// follow (time -1, or 0 with no codes where the slot was never used). A whole replay (the one
+// a score is verified by) also needs both marks (16-bit numbers naming a device), the seed's
+// field, all 4000 records and nothing after them; the attract demo plays a shorter file.
+enum class ReplayFault {
+  NONE,
+  UNREADABLE,
+  HEADER,
+  DEVICE,
+  TRUNCATED,
+  CODE,
+  BYTES_AFTER,
+  TEXT,
+  TIME_RANGE,
+  TIME_BACK,
+  REPEAT,
+  AFTER_UNWRITTEN,
+};
+struct ReplayCheck {
+  ReplayFault fault = ReplayFault::NONE;
+  int record = -1;     // the slot at fault (-1: the header or the file as a whole)
+  std::string reason;  // UNREADABLE: why, in words
+  // "a whole replay", or why not, naming the slot ("record 12 ...").
+  std::string text() const;
+};
+ReplayCheck check_replay(const std::uint8_t* data, std::size_t size, bool whole);
+ReplayCheck check_replay_file(const char* path, bool whole = true);
 
 // The world part of the log (index and held controls; the records themselves are not: a
 // recorded game writes them while its playback has them loaded).

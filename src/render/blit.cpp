@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "render/draw_log.h"
+#include "render/pixel_work.h"
 #include "render/raster.h"
 
 namespace nova {
@@ -34,17 +35,16 @@ int copy_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_re
   if (!dst || !src || !inside(src_rect, *src)) return 0;
   const Rect dst_rect{x, y, x + src_rect.width(), y + src_rect.height()};
   if (!inside(dst_rect, *dst)) return 0;
-  const int w = src_rect.width();
-  const raster::KeyedRowCopy copy_row_keyed = raster::keyed_row_copy();
-  for (int row = 0; row < src_rect.height(); ++row) {
-    const std::uint16_t* s = src->row(src_rect.top + row) + src_rect.left;
-    std::uint16_t* d = dst->row(y + row) + x;
-    if (keyed) {
-      copy_row_keyed(d, s, w);
-    } else {
-      std::memmove(d, s, static_cast<std::size_t>(w) * sizeof *d);
-    }
+  if (!pixel_work()) return 1;  // the device's answer, without the copy
+  const int w = src_rect.width(), h = src_rect.height();
+  const std::uint16_t* s = src->row(src_rect.top) + src_rect.left;
+  std::uint16_t* d = dst->row(y) + x;
+  if (keyed) {
+    raster::keyed_rect_copy()(d, dst->width, s, src->width, w, h);
+    return 1;
   }
+  for (int row = 0; row < h; ++row, s += src->width, d += dst->width)
+    std::memmove(d, s, static_cast<std::size_t>(w) * sizeof *d);
   return 1;
 }
 
@@ -54,6 +54,7 @@ int copy_stretched(Surface* dst, const Rect& dst_rect, const Surface* src, const
   const int dw = dst_rect.width(), dh = dst_rect.height();
   const int sw = src_rect.width(), sh = src_rect.height();
   if (dw == sw && dh == sh && !brighten) return copy_fast(dst, dst_rect.left, dst_rect.top, src, src_rect, keyed);
+  if (!pixel_work()) return 1;
   // Stretching takes, for each destination pixel, the source pixel under its centre.
   for (int row = 0; row < dh; ++row) {
     const int sy = src_rect.top + static_cast<int>((2LL * row + 1) * sh / (2LL * dh));
@@ -90,7 +91,7 @@ int blt_fill(Surface* dst, const Rect* rect, std::uint16_t colour) {
   const Rect r = rect ? *rect : Rect{0, 0, dst->width, dst->height};
   const int drawn = inside(r, *dst) ? 1 : 0;
   if (draw_log_on()) log_fill(dst, r, colour, drawn);
-  if (!drawn) return 0;
+  if (!drawn || !pixel_work()) return drawn;
   const std::size_t n = static_cast<std::size_t>(r.width());
   for (int y = r.top; y < r.bottom; ++y) fill_row(dst->row(y) + r.left, n, colour);
   return 1;

@@ -9,6 +9,7 @@
 #include "render/blit.h"
 #include "render/draw.h"
 #include "render/draw_log.h"
+#include "render/pixel_work.h"
 
 namespace nova {
 
@@ -110,7 +111,7 @@ void settle_present() {
   if (p.source == PendingPresent::NONE) return;
   const Surface* from = p.source == PendingPresent::BACK ? back_buffer_surface() : front_surface();
   p.source = PendingPresent::NONE;
-  if (!from || !Display.primary) return;
+  if (!from || !Display.primary || !pixel_work()) return;
   for (int row = 0; row < 480; ++row)
     std::memcpy(Display.primary->row(p.y + row) + p.x, from->row(row), static_cast<std::size_t>(p.width) * 2);
 }
@@ -128,7 +129,7 @@ void present_frame() {
   const bool fits = width <= Display.back_buffer->width && Display.back_buffer->height >= 480 && x >= 0 && y >= 0 &&
                     dst.right <= Display.primary->width && dst.bottom <= Display.primary->height;
   if (draw_log_on()) log_copy("copy", &*Display.primary, dst, &*Display.back_buffer, src, false, fits ? 1 : 0);
-  if (!fits) return;
+  if (!fits || !pixel_work()) return;
   PendingPresent& p = Display.pending;
   // An earlier present to another rectangle is copied first; one to the same is replaced.
   if (p.source != PendingPresent::NONE && (p.x != x || p.y != y || p.width != width)) settle_present();
@@ -137,7 +138,7 @@ void present_frame() {
 
 void clear_back_buffer() {
   if (!Display.primary) return;
-  if (Display.pending.source == PendingPresent::BACK && Display.back_buffer) {
+  if (Display.pending.source == PendingPresent::BACK && Display.back_buffer && pixel_work()) {
     // The presented frame moves to `front`, and the old front pixels become the back buffer.
     Surface& back = *Display.back_buffer;
     if (!Display.front || Display.front->width != back.width || Display.front->height != back.height)

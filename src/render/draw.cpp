@@ -6,6 +6,7 @@
 
 #include "render/display.h"
 #include "render/draw_log.h"
+#include "render/pixel_work.h"
 #include "render/raster.h"
 
 namespace nova {
@@ -47,7 +48,9 @@ raster::Pipeline pipeline() {
 }
 
 // The device draws only inside a scene, onto the back buffer, clipped to the viewport.
+// Without pixel work nothing is drawn: the primitives change no state of their own.
 bool target(raster::Target& t) {
+  if (!pixel_work()) return false;
   Surface* bb = back_buffer();
   if (!in_scene || !Display.device3d || !bb) return false;
   t.surface = bb;

@@ -10,6 +10,7 @@
 #include "platform/read_file.h"
 #include "render/display.h"
 #include "render/gfx_decode.h"
+#include "render/pixel_work.h"
 
 namespace nova {
 
@@ -24,7 +25,7 @@ bool copy_staging_to(int slot) {
   Surface* page = texture_surface(slot);
   if (!staging || !page || page == staging || page->width != staging->width || page->height != staging->height)
     return false;
-  page->pixels = staging->pixels;
+  if (pixel_work()) page->pixels = staging->pixels;
   return true;
 }
 
@@ -40,7 +41,8 @@ int load_gfx_file(Surface* surface, const char* name) {
   if (!parse_gfx_header(bytes, *surface, header)) return 0;
   // The pixels are read whole before anything is drawn, so a short file changes nothing.
   if (file.bytes.size() - GFX_HEADER_SIZE < header.pixel_bytes()) return 0;
-  convert_gfx_pixels(bytes + GFX_HEADER_SIZE, header, *surface);
+  // Without pixel work the answer is the one a decode would give, and nothing is decoded.
+  if (pixel_work()) convert_gfx_pixels(bytes + GFX_HEADER_SIZE, header, *surface);
   return 1;
 }
 

@@ -47,24 +47,25 @@ bool has_avx2() {
 SpanPath best_path() { return has_avx2() ? SpanPath::Avx2 : SpanPath::Vector; }
 SpanPath current_path = best_path();
 
-SpanFn choose_span(const Pipeline& p, bool gouraud) {
+SpanFn choose_span(const Pipeline& p, bool gouraud, BlendKind blend) {
   const TexMode t = !p.texels ? TexMode::Flat : p.linear ? TexMode::Linear : TexMode::Nearest;
   switch (current_path) {
     case SpanPath::Reference:
-      return select_span<ReferenceLoops>(t, p.colour_key, gouraud, p.blend);
+      return select_span<ReferenceLoops>(t, p.colour_key, gouraud, blend);
 #if defined(__x86_64__) || defined(__i386__)
     case SpanPath::Avx2:
-      return avx2_span(t, p.colour_key, gouraud, p.blend);
+      return avx2_span(t, p.colour_key, gouraud, blend);
 #endif
     default:
       break;
   }
-  return select_span<VectorLoops>(t, p.colour_key, gouraud, p.blend);
+  return select_span<VectorLoops>(t, p.colour_key, gouraud, blend);
 }
 
 SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
   switch (p.blend) {
     case BlendKind::Opaque:
+    case BlendKind::Copy:  // the opaque draw it stands for
       return constant_colour<BlendKind::Opaque>(p.texels, argb);
     case BlendKind::Add:
       return constant_colour<BlendKind::Add>(p.texels, argb);
@@ -74,6 +75,22 @@ SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
       break;
   }
   return constant_colour<BlendKind::Black>(p.texels, argb);
+}
+
+// The cheapest blend that gives the same pixels as p.blend for a primitive of one colour c:
+// fully opaque alpha keeps nothing of the destination, so it is opaque; opaque nearest texels at
+// full colour are the texels themselves. None where nothing would change: an added black, or a
+// fully transparent alpha.
+enum class Reduced { Draw, Nothing };
+Reduced reduce_blend(const Pipeline& p, const SpanConst& c, BlendKind& blend) {
+  blend = p.blend;
+  const bool black = c.mr == 0 && c.mg == 0 && c.mb == 0;
+  if (blend == BlendKind::Add && black) return Reduced::Nothing;
+  if (blend == BlendKind::Alpha && black && c.keep == 256) return Reduced::Nothing;
+  if (blend == BlendKind::Alpha && c.keep == 0) blend = BlendKind::Opaque;
+  if (blend == BlendKind::Opaque && p.texels && !p.linear && c.mr == 256 && c.mg == 256 && c.mb == 256)
+    blend = BlendKind::Copy;
+  return Reduced::Draw;
 }
 
 bool usable(const QuadVertex& v) {
@@ -222,82 +239,78 @@ struct RowValue {
   std::int64_t at_row, dx, dy;
   explicit RowValue(const FixedPlane& p) : at_row(p.base), dx(p.dx), dy(p.dy) {}
   std::int64_t at(int x) const { return at_row + x * dx; }
-  void next_row() { at_row += dy; }
 };
 
 // Walk the rows of the polygon and hand its spans to the span loop in batches. The attribute
-// values at the first pixel of a span are exact in 64-bit integers, stepped per row.
+// values at the first pixel of a span are exact in 64-bit integers, stepped per row. The active
+// pair of edges changes only where a row passes a vertex, so the rows between two such rows run
+// in a loop of their own.
 template <bool Textured, bool Gouraud>
 void walk_rows(const Polygon& poly, Surface& s) {
   std::uint16_t* const pixels = s.pixels.data();
   const std::ptrdiff_t width = s.width;
   RowValue u(poly.planes[PLANE_U]), v(poly.planes[PLANE_V]);
   RowValue r(poly.planes[PLANE_R]), g(poly.planes[PLANE_G]), b(poly.planes[PLANE_B]), a(poly.planes[PLANE_A]);
+  auto next_rows = [&](std::int64_t n) {
+    if constexpr (Textured) u.at_row += n * u.dy, v.at_row += n * v.dy;
+    if constexpr (Gouraud) r.at_row += n * r.dy, g.at_row += n * g.dy, b.at_row += n * b.dy, a.at_row += n * a.dy;
+  };
   SpanRow rows[kRowBatch];
   int row_count = 0;
-  // The active pair of edges changes only where a row passes a vertex.
-  const Edge* left_edge = nullptr;
-  const Edge* right_edge = nullptr;
-  std::int64_t left = 0, right = 0;
-  int next_change = poly.row0;
-  for (int row = poly.row0; row < poly.row1; ++row) {
-    if (row > poly.row0) {
-      if constexpr (Textured) u.next_row(), v.next_row();
-      if constexpr (Gouraud) r.next_row(), g.next_row(), b.next_row(), a.next_row();
-    }
-    if (row >= next_change) {
-      const double yc = row + 0.5;
-      left_edge = right_edge = nullptr;
-      double until = poly.y_max;
-      for (int i = 0; i < poly.edge_count; ++i) {
-        const Edge& e = poly.edges[i];
-        if (e.active_at(yc)) {
-          until = std::min(until, e.y_bottom);
-          if (!left_edge) {
-            left_edge = &e;
-          } else {
-            right_edge = &e;
-          }
-        } else if (e.y_top > yc) {
-          until = std::min(until, e.y_top);
+  for (int row = poly.row0; row < poly.row1;) {
+    const double yc = row + 0.5;
+    const Edge* left_edge = nullptr;
+    const Edge* right_edge = nullptr;
+    double until = poly.y_max;
+    for (int i = 0; i < poly.edge_count; ++i) {
+      const Edge& e = poly.edges[i];
+      if (e.active_at(yc)) {
+        until = std::min(until, e.y_bottom);
+        if (!left_edge) {
+          left_edge = &e;
+        } else {
+          right_edge = &e;
         }
+      } else if (e.y_top > yc) {
+        until = std::min(until, e.y_top);
       }
-      next_change = ceil_small(std::clamp(until, -1.0, poly.height + 1) - 0.5);
-      if (!right_edge) {
-        left_edge = nullptr;
-        continue;
-      }
-      left = left_edge->x_at_row(row);
-      right = right_edge->x_at_row(row);
-      if (left > right || (left == right && left_edge->slope > right_edge->slope)) {
-        std::swap(left_edge, right_edge);
-        std::swap(left, right);
-      }
-    } else if (left_edge) {
-      left += left_edge->step;
-      right += right_edge->step;
     }
-    if (!left_edge) continue;
-    const int x0 = first_centre(left, poly.clip_width);
-    const int x1 = first_centre(right, poly.clip_width);
-    if (x0 >= x1) continue;
-    SpanRow& span = rows[row_count];
-    span.dst = pixels + row * width + x0;
-    span.count = x1 - x0;
-    span.start.u = Textured ? static_cast<std::uint32_t>(u.at(x0)) : 0;
-    span.start.v = Textured ? static_cast<std::uint32_t>(v.at(x0)) : 0;
-    if (Gouraud && poly.clamp_colour) {
-      span.start.r = colour_start(r.at(x0)), span.start.g = colour_start(g.at(x0));
-      span.start.b = colour_start(b.at(x0)), span.start.a = colour_start(a.at(x0));
-    } else {
-      span.start.r = Gouraud ? static_cast<std::int32_t>(r.at(x0)) : 0;
-      span.start.g = Gouraud ? static_cast<std::int32_t>(g.at(x0)) : 0;
-      span.start.b = Gouraud ? static_cast<std::int32_t>(b.at(x0)) : 0;
-      span.start.a = Gouraud ? static_cast<std::int32_t>(a.at(x0)) : 0;
+    const int stop = std::min(poly.row1, std::max(row + 1, ceil_small(std::clamp(until, -1.0, poly.height + 1) - 0.5)));
+    if (!right_edge) {
+      next_rows(stop - row);
+      row = stop;
+      continue;
     }
-    if (++row_count == kRowBatch) {
-      poly.span(rows, row_count, poly.step, poly.constant);
-      row_count = 0;
+    std::int64_t left = left_edge->x_at_row(row);
+    std::int64_t right = right_edge->x_at_row(row);
+    if (left > right || (left == right && left_edge->slope > right_edge->slope)) {
+      std::swap(left_edge, right_edge);
+      std::swap(left, right);
+    }
+    const std::int64_t left_step = left_edge->step, right_step = right_edge->step;
+    std::uint16_t* line = pixels + row * width;
+    for (; row < stop; ++row, line += width, left += left_step, right += right_step, next_rows(1)) {
+      const int x0 = first_centre(left, poly.clip_width);
+      const int x1 = first_centre(right, poly.clip_width);
+      if (x0 >= x1) continue;
+      SpanRow& span = rows[row_count];
+      span.dst = line + x0;
+      span.count = x1 - x0;
+      span.start.u = Textured ? static_cast<std::uint32_t>(u.at(x0)) : 0;
+      span.start.v = Textured ? static_cast<std::uint32_t>(v.at(x0)) : 0;
+      if (Gouraud && poly.clamp_colour) {
+        span.start.r = colour_start(r.at(x0)), span.start.g = colour_start(g.at(x0));
+        span.start.b = colour_start(b.at(x0)), span.start.a = colour_start(a.at(x0));
+      } else {
+        span.start.r = Gouraud ? static_cast<std::int32_t>(r.at(x0)) : 0;
+        span.start.g = Gouraud ? static_cast<std::int32_t>(g.at(x0)) : 0;
+        span.start.b = Gouraud ? static_cast<std::int32_t>(b.at(x0)) : 0;
+        span.start.a = Gouraud ? static_cast<std::int32_t>(a.at(x0)) : 0;
+      }
+      if (++row_count == kRowBatch) {
+        poly.span(rows, row_count, poly.step, poly.constant);
+        row_count = 0;
+      }
     }
   }
   if (row_count > 0) poly.span(rows, row_count, poly.step, poly.constant);
@@ -346,8 +359,10 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
     if (make_edge(*v[i], *v[(i + 1) % n], poly.edges[poly.edge_count])) ++poly.edge_count;
 
   const bool gouraud = p.gouraud && !same_colour(v, n);
-  poly.span = choose_span(p, gouraud);
   poly.constant = constant_for(p, v[0]->color);
+  BlendKind blend = p.blend;
+  if (!gouraud && reduce_blend(p, poly.constant, blend) == Reduced::Nothing) return;
+  poly.span = choose_span(p, gouraud, blend);
   SpanStep& step = poly.step;
   if (p.texels) {
     // Whole pages can be dropped from the coordinates, since the page repeats.
@@ -373,7 +388,7 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
     }
   }
   if (gouraud) poly.clamp_colour = !colour_within_limits(poly, v, n);
-  poly.constant.set_lanes(step);
+  poly.constant.set_lanes(step, p.texels != nullptr, gouraud);
   poly.constant.end = s.pixels.data() + s.pixels.size();
   if (p.texels) {
     gouraud ? walk_rows<true, true>(poly, s) : walk_rows<true, false>(poly, s);
@@ -395,7 +410,12 @@ void plot(const Target& t, const Pipeline& p, int x, int y, std::uint32_t argb, 
   SpanConst constant = constant_for(p, argb);
   constant.set_lanes(SpanStep{});
   constant.end = t.surface->pixels.data() + t.surface->pixels.size();
-  choose_span(p, false)(&one, 1, SpanStep{}, constant);
+  choose_span(p, false, p.blend)(&one, 1, SpanStep{}, constant);
+}
+
+void reference_keyed_rect(std::uint16_t* dst, std::ptrdiff_t dst_stride, const std::uint16_t* src,
+                          std::ptrdiff_t src_stride, int width, int height) {
+  for (; height > 0; --height, dst += dst_stride, src += src_stride) reference_keyed_row(dst, src, width);
 }
 
 std::uint32_t mix_colour(std::uint32_t a, std::uint32_t b, double f) {
@@ -430,6 +450,20 @@ KeyedRowCopy keyed_row_copy() {
       break;
   }
   return &copy_keyed_row<>;
+}
+
+KeyedRectCopy keyed_rect_copy() {
+  switch (current_path) {
+    case SpanPath::Reference:
+      return &reference_keyed_rect;
+#if defined(__x86_64__) || defined(__i386__)
+    case SpanPath::Avx2:
+      return avx2_keyed_rect_copy();
+#endif
+    default:
+      break;
+  }
+  return &copy_keyed_rect<>;
 }
 
 void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {

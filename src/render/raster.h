@@ -1,6 +1,7 @@
 // The software rasterizer behind the drawing model: filled triangles and convex quads, lines and
 // points of pre-transformed vertices onto an RGB565 surface.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "render/draw.h"
@@ -9,7 +10,9 @@
 namespace nova::raster {
 
 enum class Cull { None, Clockwise, CounterClockwise };
-enum class BlendKind { Opaque, Add, Alpha, Black };
+// Copy is never asked for: the rasterizer picks it for nearest texels at full colour over an
+// opaque (or fully opaque alpha) primitive, which then land exactly as they are in the page.
+enum class BlendKind { Opaque, Add, Alpha, Black, Copy };
 
 // The drawing behaviour that the device's render states add up to.
 struct Pipeline {
@@ -39,6 +42,10 @@ SpanPath span_path();
 // family of loops in use.
 using KeyedRowCopy = void (*)(std::uint16_t* dst, const std::uint16_t* src, int count);
 KeyedRowCopy keyed_row_copy();
+// The same for height rows of width pixels; the strides count pixels from one row to the next.
+using KeyedRectCopy = void (*)(std::uint16_t* dst, std::ptrdiff_t dst_stride, const std::uint16_t* src,
+                               std::ptrdiff_t src_stride, int width, int height);
+KeyedRectCopy keyed_rect_copy();
 
 // Pixel centres sit at half-integer positions: pixel (x, y) covers [x, x + 1) x [y, y + 1), and
 // a primitive covers the pixels whose centres lie inside it, with the top-left rule for centres

@@ -36,6 +36,8 @@ SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b) { return select
 
 KeyedRowCopy avx2_keyed_row_copy() { return &copy_keyed_row<Isa::Avx2>; }
 
+KeyedRectCopy avx2_keyed_rect_copy() { return &copy_keyed_rect<Isa::Avx2>; }
+
 }  // namespace nova::raster
 
 #if defined(__clang__)

@@ -63,7 +63,8 @@ struct SpanConst {
   // The offsets of u, v, red, green, blue and alpha at the pixels of a group from its first
   // pixel: half A, then half B (see half_pixel). Set by set_lanes before any span is drawn.
   std::uint32_t lanes[6][kMaxLanes];
-  void set_lanes(const SpanStep& s) {
+  // Only the values a primitive has are set: u and v where textured, the colours where Gouraud.
+  void set_lanes(const SpanStep& s, bool textured = true, bool gouraud = true) {
     const std::uint32_t d[6] = {s.du,
                                 s.dv,
                                 static_cast<std::uint32_t>(s.dr),
@@ -74,7 +75,7 @@ struct SpanConst {
     rows_local = du >= 0 && du <= 65536 && dv > -65536 / kMaxLanes && dv < 65536 / kMaxLanes;
     upright = dv == 0;
     magnified = upright && s.du <= 0xD000;
-    for (int q = 0; q < 6; ++q)
+    for (int q = textured ? 0 : 2; q < (gouraud ? 6 : 2); ++q)
       for (int h = 0; h < 2; ++h)
         for (int j = 0; j < kMaxLanes / 2; ++j)
           lanes[q][kMaxLanes / 2 * h + j] = static_cast<std::uint32_t>(half_pixel(j, h)) * d[q];
@@ -457,6 +458,7 @@ NOVA_SPAN_INLINE void fetch(const std::uint16_t* texels, std::uint32_t& u, std::
 struct Texels {
   u16v r, g, b;
   u16v visible;
+  u16v raw;  // nearest: the texels as they are in the page
 };
 
 template <TexMode T>
@@ -584,6 +586,7 @@ NOVA_SPAN_INLINE Texels sample(const Fetched& f) {
   } else if constexpr (T == TexMode::Nearest) {
     const u16v p = f.t00;
     t.r = red(p), t.g = green(p), t.b = blue(p);
+    t.raw = p;
     t.visible = Key ? (u16v)(p != 0) : splat(0xFFFF);
   } else {
     // Along the rows first, then between them.
@@ -611,8 +614,48 @@ NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t
     if (any(black)) src = select(black, load(d + i), src);
     std::memcpy(d + i, &src, sizeof src);
   }
+#if defined(NOVA_SPAN_AVX2)
+  if (i + 8 <= n) {  // half a group, in the lower half of a register
+    typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
+    u16x8 src, old;
+    std::memcpy(&src, s + i, sizeof src);
+    std::memcpy(&old, d + i, sizeof old);
+    const u16x8 black = (u16x8)(src == 0);
+    src = (src & ~black) | (old & black);
+    std::memcpy(d + i, &src, sizeof src);
+    i += 8;
+  }
+#endif
+  // Four pixels in a 64-bit word: a lane's top bit is set where the lane is not 0.
+  for (; i + 4 <= n; i += 4) {
+    constexpr std::uint64_t kLow = 0x7FFF7FFF7FFF7FFFull, kTop = ~kLow;
+    std::uint64_t src, old;
+    std::memcpy(&src, s + i, sizeof src);
+    std::memcpy(&old, d + i, sizeof old);
+    const std::uint64_t shown = (((src & kLow) + kLow) | src) & kTop;
+    const std::uint64_t lanes = (shown >> 15) * 0xFFFF;
+    const std::uint64_t out = (src & lanes) | (old & ~lanes);
+    std::memcpy(d + i, &out, sizeof out);
+  }
   for (; i < n; ++i)
     if (s[i]) d[i] = s[i];
+}
+
+// A whole rectangle of keyed rows, each inlined (a sprite's rows are a group or two each, so the
+// call per row would cost as much as the row).
+NOVA_SPAN_INLINE void keyed_rect(std::uint16_t* d, std::ptrdiff_t d_stride, const std::uint16_t* s,
+                                 std::ptrdiff_t s_stride, int width, int height) {
+  if (width == kLanes) {
+    for (; height > 0; --height, d += d_stride, s += s_stride) {
+      u16v src = load(s);
+      const u16v black = (u16v)(src == 0);
+      if (all(black)) continue;
+      if (any(black)) src = select(black, load(d), src);
+      std::memcpy(d, &src, sizeof src);
+    }
+    return;
+  }
+  for (; height > 0; --height, d += d_stride, s += s_stride) keyed_row(d, s, width);
 }
 
 #undef NOVA_SPAN_INLINE
@@ -642,6 +685,12 @@ template <TexMode T, bool Gouraud, BlendKind B>
   const u16v mask = t.visible & mask_in;
   if (!any(mask)) return;
 
+  if constexpr (B == BlendKind::Copy) {
+    static_assert(T == TexMode::Nearest && !Gouraud);
+    const u16v result = all(mask) ? t.raw : select(mask, t.raw, load(dst));
+    std::memcpy(dst, &result, sizeof result);
+    return;
+  }
   const u16v old = load(dst);
   u16v mr, mg, mb, keep;
   if constexpr (Gouraud) {
@@ -824,6 +873,26 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
       return;
     }
   }
+  if constexpr (B == BlendKind::Copy) {
+    // Texel for pixel (upright, unscaled): a span is a run of its texel row, wrapping at the
+    // page's last column.
+    if (step.du == 65536 && step.dv == 0) {
+      for (int r = 0; r < row_count; ++r) {
+        const std::uint16_t* texel_row = texels + (((rows[r].start.v >> 16) & 255) << 8);
+        int column = static_cast<int>((rows[r].start.u >> 16) & 255);
+        for (int i = 0, count = rows[r].count; i < count; column = 0) {
+          const int run = count - i < 256 - column ? count - i : 256 - column;
+          if constexpr (Key) {
+            keyed_row(rows[r].dst + i, texel_row + column, run);
+          } else {
+            std::memcpy(rows[r].dst + i, texel_row + column, static_cast<std::size_t>(run) * 2);
+          }
+          i += run;
+        }
+      }
+      return;
+    }
+  }
   for (int r = 0; r < row_count; ++r) draw_row<T, Key, Gouraud, B>(rows[r], texels, end, step, lanes, constant);
 }
 
@@ -832,6 +901,12 @@ using SpanFn = void (*)(const SpanRow* rows, int row_count, const SpanStep& step
 template <Isa I = Isa::Portable>
 void copy_keyed_row(std::uint16_t* dst, const std::uint16_t* src, int count) {
   detail::keyed_row(dst, src, count);
+}
+
+template <Isa I = Isa::Portable>
+void copy_keyed_rect(std::uint16_t* dst, std::ptrdiff_t dst_stride, const std::uint16_t* src, std::ptrdiff_t src_stride,
+                     int width, int height) {
+  detail::keyed_rect(dst, dst_stride, src, src_stride, width, height);
 }
 
 // The span loop for one combination of sampling, colour key, colour source and blend, from a
@@ -845,6 +920,9 @@ SpanFn select_span(BlendKind b) {
       return Loops::template get<T, Key, Gouraud, BlendKind::Add>();
     case BlendKind::Alpha:
       return Loops::template get<T, Key, Gouraud, BlendKind::Alpha>();
+    case BlendKind::Copy:
+      if constexpr (T == TexMode::Nearest && !Gouraud) return Loops::template get<T, Key, Gouraud, BlendKind::Copy>();
+      return Loops::template get<T, Key, Gouraud, BlendKind::Opaque>();
     case BlendKind::Black:
       break;
   }
@@ -876,6 +954,7 @@ SpanFn select_span(TexMode t, bool key, bool gouraud, BlendKind b) {
 // The same loops built for AVX2 (span_avx2.cpp); only to be called where the processor has it.
 SpanFn avx2_span(TexMode t, bool key, bool gouraud, BlendKind b);
 KeyedRowCopy avx2_keyed_row_copy();
+KeyedRectCopy avx2_keyed_rect_copy();
 #endif
 
 }  // namespace nova::raster

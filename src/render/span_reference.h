@@ -84,7 +84,7 @@ void reference_span(std::uint16_t* dst, int count, const SpanStart& start, const
     const std::uint16_t old = dst[n];
     const int oldr = old >> 11, oldg = (old >> 5) & 63, oldb = old & 31;
     int outr = 0, outg = 0, outb = 0;
-    if constexpr (B == BlendKind::Opaque) {
+    if constexpr (B == BlendKind::Opaque || B == BlendKind::Copy) {
       outr = w(sr + 128) >> 8, outg = w(sg + 128) >> 8, outb = w(sb + 128) >> 8;
     } else if constexpr (B == BlendKind::Add) {
       auto add = [](int d, int s, int top) {

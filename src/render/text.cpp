@@ -1,6 +1,8 @@
 // The built-in 5 x 7 font.
 #include "render/text.h"
 
+#include "render/pixel_work.h"
+
 namespace nova {
 
 namespace {
@@ -33,22 +35,42 @@ constexpr Glyph kGlyphs[] = {
     {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}},
 };
 
-const Glyph* find_glyph(char c) {
-  for (const Glyph& g : kGlyphs)
-    if (g.c == c) return &g;
-  return nullptr;
-}
+// The glyph of each character, looked up once.
+struct GlyphTable {
+  const Glyph* of[256] = {};
+  constexpr GlyphTable() {
+    for (const Glyph& g : kGlyphs) of[static_cast<unsigned char>(g.c)] = &g;
+  }
+};
+constexpr GlyphTable kGlyphTable;
 
 void plot(Surface& s, int x, int y, std::uint16_t colour) {
   if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.at(x, y) = colour;
 }
 
+// A glyph whose whole cell lies on the surface: each set bit is two pixels on two rows.
+void draw_glyph_inside(Surface& s, int x, int y, const Glyph& g, std::uint16_t colour) {
+  for (int row = 0; row < 7; ++row) {
+    std::uint16_t* top = s.row(y + 1 + 2 * row) + x;
+    std::uint16_t* bottom = top + s.width;
+    for (unsigned bits = g.rows[row]; bits; bits &= bits - 1) {
+      const int col = 4 - __builtin_ctz(bits);
+      top[2 * col] = top[2 * col + 1] = bottom[2 * col] = bottom[2 * col + 1] = colour;
+    }
+  }
+}
+
 }  // namespace
 
 void draw_text(Surface& surface, int x, int y, const char* text, std::uint16_t colour) {
+  if (!pixel_work()) return;
   for (; *text; ++text, x += TEXT_CELL_WIDTH) {
-    const Glyph* g = find_glyph(*text);
+    const Glyph* g = kGlyphTable.of[static_cast<unsigned char>(*text)];
     if (!g) continue;
+    if (x >= 0 && y >= 0 && x + 10 <= surface.width && y + 15 <= surface.height) {
+      draw_glyph_inside(surface, x, y, *g, colour);
+      continue;
+    }
     for (int row = 0; row < 7; ++row)
       for (int col = 0; col < 5; ++col)
         if (g->rows[row] & (0x10 >> col))

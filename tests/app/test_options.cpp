@@ -39,7 +39,9 @@ TEST(Options, FaultsNameTheOption) {
                                                      {"--state", "x:f.json"},
                                                      {"--inputs", "/nonexistent/keys.txt"},
                                                      {"--save-replay", "r.dat", "--practice-boss"},
-                                                     {"--save-replay", "r.dat", "--practice-immune"}};
+                                                     {"--save-replay", "r.dat", "--practice-immune"},
+                                                     {"--no-pixels", "--window"},
+                                                     {"--no-pixels", "--headless", "--screenshot", "3:a.png"}};
   for (const auto& args : bad) {
     Options o;
     std::string message;
@@ -53,6 +55,7 @@ TEST(Options, VerifyPlaysTheReplayAloneAndHeadless) {
   std::string message;
   ASSERT_EQ(parse({"--verify", "r.dat", "--hash-every", "h.txt"}, o, message), PARSE_RUN) << message;
   EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.no_pixels);  // the verdict needs the world, not its pictures
   EXPECT_EQ(o.demo, "r.dat");
   EXPECT_GT(o.frames, 60000);  // room for a whole game, but an end
   Options shortened;

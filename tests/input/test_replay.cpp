@@ -1,6 +1,9 @@
 // Recording and playback of the control word, and the replay files with their device marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -191,10 +194,11 @@ TEST_F(Replay, HeaderAndRecordsSurviveARoundTrip) {
     for (const int joystick : {0, 1}) {
       ReplayLog = ReplayLogState{};
       // Bytes 9..13 are white space to a text reader; a first record at time 0 or later meets
-      // the seed's last digit directly.
+      // the seed's last digit directly. Every code a recording writes, each record a change.
+      const std::int8_t directions[] = {0, 1, 2, 10, 11, 12, 20, 21, 22};
       for (int i = 0; i < REPLAY_CAPACITY; ++i)
-        ReplayLog.records[i] = ReplayRecord{(run % 2 ? 150 : 0) + i * 37, static_cast<std::int8_t>((i * 7) % 23),
-                                            static_cast<std::int8_t>(i % 16)};
+        ReplayLog.records[i] =
+            ReplayRecord{(run % 2 ? 150 : 0) + i * 11, directions[(i + 1) % 9], static_cast<std::int8_t>((i + 1) % 16)};
       const auto saved = ReplayLog.records;
       ReplaySeed = seed;
       joystick_used = joystick;
@@ -303,7 +307,7 @@ TEST_F(Replay, MissingFilesAndTheDemoFile) {
 TEST_F(Replay, DamagedFilesNeverReadPastTheirEnd) {
   const std::string good = header(KEY_VALUE, 0, "     1234");
   std::string four_thousand;
-  for (int i = 0; i < REPLAY_CAPACITY; ++i) four_thousand += record_bytes(i, 0, 8);
+  for (int i = 0; i < REPLAY_CAPACITY; ++i) four_thousand += record_bytes(i, i % 2, 8);
   std::string binary;
   for (int i = 0; i < 3000; ++i) binary.push_back(static_cast<char>(0x80 + (i * 37) % 128));
   struct Case {
@@ -329,7 +333,7 @@ TEST_F(Replay, DamagedFilesNeverReadPastTheirEnd) {
        0, 0, 0},
       {"overlong", good + four_thousand + std::string(5000, '7'), 1, 1234, REPLAY_CAPACITY},
       // A 10-digit seed keeps 9 digits; the tenth begins the first record's time.
-      {"ten digits", header(KEY_VALUE, 0, "1234567890") + record_bytes(5, 0, 8), 1, 123456789, 1},
+      {"ten digits", header(KEY_VALUE, 0, "1234567895") + record_bytes(5, 0, 8), 1, 123456789, 1},
   };
   for (const Case& c : cases) {
     write_bytes("rd2.dat", c.bytes);
@@ -351,10 +355,85 @@ TEST_F(Replay, DamagedFilesNeverReadPastTheirEnd) {
       }
     }
   }
-  // The tenth digit of the seed went to the time: "0" + "5" reads as 5.
+  // The tenth digit of the seed went to the time: "5" + "5" reads as 55, and "0" + "5" as 5.
   write_bytes("rd2.dat", cases[11].bytes);
   load_replay();
+  EXPECT_EQ(ReplayLog.records[0].time, 55);
+  write_bytes("rd2.dat", header(KEY_VALUE, 0, "1234567890") + record_bytes(5, 0, 8));
+  load_replay();
+  EXPECT_EQ(replay_available, 1);
   EXPECT_EQ(ReplayLog.records[0].time, 5);
+}
+
+// A whole replay as the game writes it: the records given, every later slot unwritten (or, as
+// in a file whose later slots no game used, all zero).
+std::string whole_log(std::vector<ReplayRecord> records, std::int32_t seed = 4242,
+                      ReplayRecord rest = ReplayRecord{REPLAY_UNWRITTEN_TIME, 0, 0}) {
+  std::array<ReplayRecord, REPLAY_CAPACITY> all;
+  all.fill(rest);
+  std::copy(records.begin(), records.end(), all.begin());
+  return format_replay(device_mark_a(-77, 0), device_mark_b(-77), seed, all);
+}
+
+TEST_F(Replay, OnlyLogsTheGameCanHaveWrittenPassTheCheck) {
+  const std::vector<ReplayRecord> game = {{0, 0, 8}, {150, 20, 8}, {151, 22, 12}, {900, 0, 0}, {900, 1, 0}};
+  const std::string good = whole_log(game);
+  const std::size_t first = good.find("4242") + 4;  // where the first record's time begins
+  auto with = [&](std::size_t at, std::size_t erase, const std::string& insert) {
+    std::string bytes = good;
+    return bytes.replace(at, erase, insert);
+  };
+  auto edited = [&](int slot, ReplayRecord r) {
+    std::vector<ReplayRecord> records = game;
+    if (slot >= static_cast<int>(records.size())) records.resize(slot + 1, ReplayRecord{REPLAY_UNWRITTEN_TIME, 0, 0});
+    records[slot] = r;
+    return whole_log(records);
+  };
+  const std::size_t second = first + 3;  // "0", then the two code bytes
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ReplayFault fault;
+    int record;  // from 1, as the message names it
+  } cases[] = {
+      {"as the game writes it", good, ReplayFault::NONE, 0},
+      {"unused slots of the original game", whole_log(game, 4242, ReplayRecord{}), ReplayFault::NONE, 0},
+      {"the boss clock after 42900, its cycle again from 4385",
+       whole_log({{5, 20, 0}, {42900, 0, 0}, {1750, 10, 0}, {9000, 0, 8}, {4385, 0, 0}}), ReplayFault::NONE, 0},
+      {"a ten-digit seed ending in 0 (original)", with(first - 9, 9, "1700000000"), ReplayFault::NONE, 0},
+      {"seed 0 as eight blanks and 0", whole_log(game, 0), ReplayFault::NONE, 0},
+      {"a time of +150", with(second, 0, "+"), ReplayFault::TEXT, 2},
+      {"a blank before a time", with(second, 0, " "), ReplayFault::TEXT, 2},
+      {"a leading zero", with(second, 0, "0"), ReplayFault::TEXT, 2},
+      {"a mark with a plus", "+" + good, ReplayFault::TEXT, 0},
+      {"a time going back", edited(2, {149, 22, 12}), ReplayFault::TIME_BACK, 3},
+      {"a second switch of clocks", whole_log({{5, 20, 0}, {42900, 0, 0}, {1750, 10, 0}, {4000, 0, 0}, {1800, 1, 0}}),
+       ReplayFault::TIME_BACK, 5},
+      {"a time past every clock", edited(4, {45001, 1, 0}), ReplayFault::TIME_RANGE, 5},
+      {"a negative time", edited(4, {-5, 1, 0}), ReplayFault::TIME_RANGE, 5},
+      {"direction code 3", edited(1, {150, 3, 8}), ReplayFault::CODE, 2},
+      {"button bits 16", edited(1, {150, 20, 16}), ReplayFault::CODE, 2},
+      {"a record that changes nothing", edited(1, {150, 0, 8}), ReplayFault::REPEAT, 2},
+      {"a record after the last one", edited(7, {1000, 2, 0}), ReplayFault::AFTER_UNWRITTEN, 8},
+      {"an unwritten slot with codes", edited(5, {REPLAY_UNWRITTEN_TIME, 0, 8}), ReplayFault::AFTER_UNWRITTEN, 6},
+  };
+  for (const Case& c : cases) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    const ReplayCheck check = check_replay(data, c.bytes.size(), true);
+    EXPECT_EQ(check.fault, c.fault) << c.what << ": " << check.text();
+    if (c.fault != ReplayFault::NONE && c.record > 0) {
+      const std::string slot = "record " + std::to_string(c.record);
+      const std::string text = check.text() + ".";
+      const std::size_t at = text.find(slot);
+      EXPECT_TRUE(at != std::string::npos && !std::isdigit(text[at + slot.size()])) << c.what << ": " << text;
+    }
+    // The demo's reader refuses the same logs (a shorter file is still its own matter).
+    EXPECT_EQ(check_replay(data, c.bytes.size(), false).fault, c.fault) << c.what;
+    write_bytes("rd2.dat", c.bytes);
+    replay_available = 0;
+    load_replay();
+    EXPECT_EQ(replay_available, c.fault == ReplayFault::NONE ? 1 : 0) << c.what;
+  }
 }
 
 TEST_F(Replay, AFailedSaveKeepsThePreviousFile) {

@@ -163,26 +163,42 @@ TEST(Verify, AFileThatIsNotAWholeReplayIsRefused) {
   bad_code[first_record + 1] = 'A';  // the first record's direction code
   std::string bad_marks = whole;
   bad_marks[0] = bad_marks[0] == '9' ? '1' : static_cast<char>(bad_marks[0] + 1);
+  const std::string plus = whole.substr(0, first_record) + "+" + whole.substr(first_record);
+  // A game of three records (times 0, 48, 58), the third's time put below the second's.
+  GameFolder moves{"nova-verify-moves"};
+  record(moves, kSeed, "2 c\n50 c,left\n60 c\n", 100);
+  std::string back = read_text(moves / "r.dat");
+  ASSERT_NE(back.find("58", first_record), std::string::npos);
+  back.replace(back.find("58", first_record), 2, "47");
   struct Case {
     const char* name;
     std::string bytes;
+    const char* reason;
   } cases[] = {
-      {"empty", ""},
-      {"text", "not a replay"},
-      {"header only", whole.substr(0, first_record)},
-      {"last byte cut off", whole.substr(0, whole.size() - 1)},
-      {"cut in the middle", whole.substr(0, whole.size() / 2)},
-      {"bad direction code", bad_code},
-      {"marks of no device", bad_marks},
-      {"a byte after the last record", whole + "0"},
+      {"empty", "", "no header"},
+      {"text", "not a replay", "no header"},
+      {"header only", whole.substr(0, first_record), "ends before its 4000th record"},
+      {"last byte cut off", whole.substr(0, whole.size() - 1), "ends before"},
+      {"cut in the middle", whole.substr(0, whole.size() / 2), "ends before"},
+      {"bad direction code", bad_code, "control code"},
+      {"marks of no device", bad_marks, "name no device"},
+      {"a byte after the last record", whole + "0", "goes on after"},
+      {"a time of +T", plus, "record 1 not written as the game writes it"},
+      {"a time going back", back, "record 3 with a time going back"},
   };
   for (const Case& c : cases) {
     test::write_bytes(folder / "r.dat", c.bytes);
     const GameRun v = run_game_shell(folder.path(), "--verify r.dat");
     EXPECT_EQ(v.status, 2) << c.name << "\n" << v.out;
     EXPECT_NE(v.out.find("cannot be verified"), std::string::npos) << c.name << "\n" << v.out;
+    EXPECT_NE(v.out.find(c.reason), std::string::npos) << c.name << "\n" << v.out;
     EXPECT_TRUE(verify_line(v.out).empty()) << c.name;
   }
+  // The demo player refuses what no game wrote in the same words, before anything starts.
+  test::write_bytes(folder / "r.dat", back);
+  const GameRun demo = run_game_shell(folder.path(), "--headless --demo r.dat --frames 5");
+  EXPECT_EQ(demo.status, 2) << demo.out;
+  EXPECT_NE(demo.out.find("record 3 with a time going back: it is not played"), std::string::npos) << demo.out;
   const GameRun missing = run_game_shell(folder.path(), "--verify nothing.dat");
   EXPECT_EQ(missing.status, 2) << missing.out;
 }

@@ -2,11 +2,13 @@
 // keyed rows exactly as they do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "render/raster.h"
+#include "render/span_reference.h"
 #include "render/surface.h"
 
 namespace nova::testing {
@@ -327,6 +329,100 @@ TEST(SpanPaths, KeyedRowCopiesMatchTheReference) {
         copy(got.data() + 3, src.data() + offset, length);
         ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", length " << length << ", offset " << offset;
       }
+  }
+  raster::use_span_path(before);
+}
+
+// Whole keyed rectangles (a sprite's width, one group, narrower and wider ones) between surfaces
+// of different widths, against the reference's rows.
+TEST(SpanPaths, KeyedRectCopiesMatchTheReference) {
+  const raster::SpanPath before = raster::span_path();
+  Rng rng{4242};
+  constexpr int kSrcWidth = 64, kDstWidth = 100, kRows = 40;
+  std::vector<std::uint16_t> src(kSrcWidth * kRows), base(kDstWidth * kRows);
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    const int run = static_cast<int>(i / 7) % 3;  // black, visible, mixed
+    src[i] = static_cast<std::uint16_t>(run == 0 ? 0 : run == 1 ? rng.next() | 1 : rng.next() % 3 ? rng.next() : 0);
+  }
+  for (std::uint16_t& p : base) p = static_cast<std::uint16_t>(rng.next());
+  ASSERT_TRUE(raster::use_span_path(raster::SpanPath::Reference));
+  const raster::KeyedRowCopy reference = raster::keyed_row_copy();
+  for (raster::SpanPath path : {raster::SpanPath::Reference, raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
+    if (!raster::use_span_path(path)) continue;
+    for (int width : {1, 7, 8, 9, 15, 16, 17, 32, 33, 64})
+      for (int offset : {0, 3}) {
+        const int w = std::min(width, kSrcWidth - offset), h = kRows - 3;
+        std::vector<std::uint16_t> want = base, got = base;
+        for (int row = 0; row < h; ++row)
+          reference(want.data() + (row + 2) * kDstWidth + 5, src.data() + row * kSrcWidth + offset, w);
+        raster::keyed_rect_copy()(got.data() + 2 * kDstWidth + 5, kDstWidth, src.data() + offset, kSrcWidth, w, h);
+        ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", width " << w << ", offset " << offset;
+      }
+  }
+  raster::use_span_path(before);
+}
+
+// A primitive of one colour may be drawn with a cheaper blend (or not at all) where that gives
+// the same pixels: fully opaque alpha, full colour, added black, fully transparent. A quad laid
+// texel for pixel on the screen must land as the reference loop of the blend asked for gives
+// each pixel from its own texel, the page wrapping.
+template <raster::BlendKind B, bool Key>
+void reference_pixel(std::uint16_t* dst, bool linear, std::uint32_t u, std::uint32_t v, const raster::SpanConst& c) {
+  const raster::SpanStart start{u, v, 0, 0, 0, 0};
+  if (linear) {
+    raster::reference_span<raster::TexMode::Linear, Key, false, B>(dst, 1, start, raster::SpanStep{}, c);
+  } else {
+    raster::reference_span<raster::TexMode::Nearest, Key, false, B>(dst, 1, start, raster::SpanStep{}, c);
+  }
+}
+
+template <raster::BlendKind B>
+void expect_reduced_blend_matches(const std::vector<std::uint16_t>& page, const std::vector<std::uint16_t>& base,
+                                  std::uint32_t argb, bool linear, bool key) {
+  // The quad's texels run across the page's last column and row.
+  constexpr int kSize = 48, kLeft = 8, kSide = 32, kFirstTexel = 240;
+  Surface got(kSize, kSize);
+  got.pixels = base;
+  std::vector<std::uint16_t> want = base;
+  raster::Pipeline p;
+  p.texels = page.data();
+  p.linear = linear;
+  p.colour_key = key;
+  p.blend = B;
+  const float t0 = kFirstTexel / 256.0f, t1 = (kFirstTexel + kSide) / 256.0f;
+  QuadVertex q[4];
+  const float xs[4] = {kLeft, kLeft + kSide, kLeft + kSide, kLeft},
+              ys[4] = {kLeft, kLeft, kLeft + kSide, kLeft + kSide};
+  const float us[4] = {t0, t1, t1, t0}, vs[4] = {t0, t0, t1, t1};
+  for (int k = 0; k < 4; ++k) q[k] = QuadVertex{xs[k], ys[k], 0, 1, argb, 0, us[k], vs[k]};
+  raster::fill_quad(raster::Target{&got, kSize, kSize}, p, q);
+  const raster::SpanConst c = raster::constant_colour<B>(page.data(), argb);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const std::uint32_t u = static_cast<std::uint32_t>(kFirstTexel + x) << 16 | 0x8000;
+      const std::uint32_t v = static_cast<std::uint32_t>(kFirstTexel + y) << 16 | 0x8000;
+      std::uint16_t* d = want.data() + (kLeft + y) * kSize + kLeft + x;
+      key ? reference_pixel<B, true>(d, linear, u, v, c) : reference_pixel<B, false>(d, linear, u, v, c);
+    }
+  ASSERT_EQ(got.pixels, want) << "blend " << static_cast<int>(B) << ", colour " << std::hex << argb
+                              << (linear ? ", bilinear" : ", nearest") << (key ? ", keyed" : "");
+}
+
+TEST(SpanPaths, OneColourPrimitivesLandAsTheirBlendGives) {
+  const raster::SpanPath before = raster::span_path();
+  Rng rng{99};
+  const std::vector<std::uint16_t> page = make_page(rng);
+  std::vector<std::uint16_t> base(48 * 48);
+  for (std::uint16_t& p : base) p = static_cast<std::uint16_t>(rng.next());
+  for (raster::SpanPath path : {raster::SpanPath::Reference, raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
+    if (!raster::use_span_path(path)) continue;
+    for (std::uint32_t argb : {0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x00000000u, 0x80FFFFFFu, 0xFF808080u})
+      for (bool linear : {false, true})
+        for (bool key : {false, true}) {
+          expect_reduced_blend_matches<raster::BlendKind::Opaque>(page, base, argb, linear, key);
+          expect_reduced_blend_matches<raster::BlendKind::Add>(page, base, argb, linear, key);
+          expect_reduced_blend_matches<raster::BlendKind::Alpha>(page, base, argb, linear, key);
+        }
   }
   raster::use_span_path(before);
 }
