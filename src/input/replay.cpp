@@ -353,7 +353,7 @@ ReplayCheck check_replay(const std::uint8_t* data, std::size_t size, bool whole)
   int record = -1;
   if (first_foreign_byte(data, size, read, read.records_read, record) >= 0)
     return ReplayCheck{ReplayFault::TEXT, record, {}};
-  const ReplayCheck records = check_records(read.records, read.records_read);
+  ReplayCheck records = check_records(read.records, read.records_read);
   if (records.fault != ReplayFault::NONE) return records;
   if (whole && read.bytes_after) return ReplayCheck{ReplayFault::BYTES_AFTER, -1, {}};
   return ReplayCheck{};
