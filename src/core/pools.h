@@ -3,6 +3,7 @@
 // dropped when there is none.
 #pragma once
 #include <iterator>
+#include <type_traits>
 
 namespace nova {
 
@@ -16,37 +17,36 @@ constexpr bool in_use(const Record& r) {
 }
 
 // The free slots of a pool, lowest first. Each slot is judged when the scan reaches it, so a slot
-// the loop fills is never handed out twice. (A range of its own: clang 14 cannot use the standard
-// library's filter view of GCC 12.)
-template <typename Record>
+// the loop fills is never handed out twice. (A view of its own rather than std::views::filter,
+// which clang 14, the fuzz build's and clang-tidy's compiler, cannot compile over libstdc++ 12.)
+template <typename Slot>
 class FreeSlots {
  public:
   class iterator {
    public:
-    iterator(Record* at, Record* end) : at_(at), end_(end) { skip(); }
-    Record& operator*() const { return *at_; }
+    iterator(Slot* at, Slot* end) : at_(at), end_(end) { skip_used(); }
+    Slot& operator*() const { return *at_; }
     iterator& operator++() {
       ++at_;
-      skip();
+      skip_used();
       return *this;
     }
-    bool operator!=(const iterator& other) const { return at_ != other.at_; }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
 
    private:
-    void skip() {
+    void skip_used() {
       while (at_ != end_ && in_use(*at_)) ++at_;
     }
-    Record* at_;
-    Record* end_;
+    Slot* at_;
+    Slot* end_;
   };
-
-  FreeSlots(Record* first, Record* end) : first_(first), end_(end) {}
-  iterator begin() const { return {first_, end_}; }
-  iterator end() const { return {end_, end_}; }
+  FreeSlots(Slot* first, Slot* last) : first_(first), last_(last) {}
+  iterator begin() const { return {first_, last_}; }
+  iterator end() const { return {last_, last_}; }
 
  private:
-  Record* first_;
-  Record* end_;
+  Slot* first_;
+  Slot* last_;
 };
 
 template <typename Pool>
@@ -57,9 +57,8 @@ auto free_slots(Pool& pool) {
 // The lowest free slot, or null when every slot is in use.
 template <typename Pool>
 auto* first_free(Pool& pool) {
-  auto slots = free_slots(pool);
-  auto it = slots.begin();
-  return it != slots.end() ? &*it : nullptr;
+  for (auto& r : free_slots(pool)) return &r;
+  return static_cast<std::remove_reference_t<decltype(*std::data(pool))>*>(nullptr);
 }
 
 // Every slot free; nothing else in a slot is touched.

@@ -19,6 +19,7 @@ namespace {
 // Right, down, left, up and off to the right again; param 1 flies the mirror image.
 void fly_box(Enemy& e) {
   const double side = e.param == 0 ? 1.0 : -1.0;
+  // NOLINTNEXTLINE(bugprone-branch-clone): the first and the last leg both fly to the right.
   if (e.age < 250) {
     e.x += side * 1.2;
   } else if (e.age < 500) {

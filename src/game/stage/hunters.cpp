@@ -86,6 +86,7 @@ void draw_hunter(Enemy& e) {
   const double a = nova::atan2(Player.x - e.x, Player.y - e.y) + 3.14159;
   e.frame = facing_frame(a);
   const float u = (e.frame % 4) * 0.25f;
+  // NOLINTNEXTLINE(bugprone-integer-division): the row of the 4 x 4 sheet
   const float v = (e.frame / 4) * 0.25f;
   set_enemy_quad_rect(e.x - 32, e.y - 32 + bob, e.x + 32, e.y + 32 + bob, {u, v, u + 0.25f, v + 0.25f});
   shake_enemy_quad(e);
