@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   args.push_back(file);
 
   std::vector<char*> game_argv;
+  game_argv.reserve(args.size() + 1);
   for (std::string& a : args) game_argv.push_back(a.data());
   game_argv.push_back(nullptr);
   nova::Options options;

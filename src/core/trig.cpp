@@ -232,8 +232,9 @@ struct SinCos {
 };
 
 [[gnu::always_inline]] inline SinCos near_table(const Tables& t, double rh, double dl) {
-  const int i = static_cast<int>(rh * 128 + 0.5);
-  const double dh = rh - i * (1.0 / 128);  // exact
+  // The nearest table point: rh is never negative, and any of the two nearest points will do.
+  const int i = static_cast<int>(rh * 128 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+  const double dh = rh - i * (1.0 / 128);          // exact
   const double d2 = dh * dh;
   const double sd = dh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 + d2 * (-1.0 / 5040)));
   const double cd = d2 * (-0.5 + d2 * (1.0 / 24 + d2 * (-1.0 / 720)));
@@ -300,7 +301,8 @@ struct AtanSplit {
 
 [[gnu::always_inline]] inline AtanSplit atan_split(DD t) {
   AtanSplit s{};
-  s.i = static_cast<int>(t.hi * 64 + 0.5);
+  // The nearest split point: t.hi is never negative, and any of the two nearest points will do.
+  s.i = static_cast<int>(t.hi * 64 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
   const double c = s.i * (1.0 / 64);
   const double nh = t.hi - c;  // exact
   const DD p = two_prod(t.hi, c);
