@@ -5,14 +5,38 @@ add_library(nova_options INTERFACE)
 target_compile_options(nova_options INTERFACE
   -Wall -Wextra
   # Replays depend on bit-exact arithmetic: no fused multiply-add, no fast-math.
-  -ffp-contract=off -fno-fast-math)
+  -ffp-contract=off -fno-fast-math
+  # GCC 12's basic-block vectorizer at -O3 drops the rounding of a double result to float when
+  # the float goes straight on into double steps (the boss arm's corners came out 1-2 ulp off),
+  # so that vectorizer stays off; loop vectorization keeps every rounding.
+  $<$<CXX_COMPILER_ID:GNU>:-fno-tree-slp-vectorize>)
 if(NOVA_WERROR)
   target_compile_options(nova_options INTERFACE -Werror)
+endif()
+# GCC 12 at -O3 reports overlapping copies inside libstdc++'s own operator+ of a literal and a
+# temporary std::string (14 places, none of which can overlap); at -O2 it does not. Only there
+# is -Wrestrict off, so a Release build with -Werror still stops on every other warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(nova_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
 if(NOVA_SANITIZE)
   target_compile_options(nova_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   target_link_options(nova_options INTERFACE -fsanitize=address,undefined)
+  # With this instrumentation GCC 12 takes std::regex's own std::function members for maybe
+  # uninitialized (inside libstdc++, in every test that uses std::regex); the other builds keep
+  # the warning an error, this one only shows it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(nova_options INTERFACE -Wno-error=maybe-uninitialized)
+  endif()
+endif()
+if(NOVA_TSAN)
+  # One process holds one sanitizer run-time: ThreadSanitizer and AddressSanitizer exclude each other.
+  if(NOVA_SANITIZE)
+    message(FATAL_ERROR "NOVA_TSAN and NOVA_SANITIZE cannot be combined; use one build tree for each")
+  endif()
+  target_compile_options(nova_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(nova_options INTERFACE -fsanitize=thread)
 endif()
 target_include_directories(nova_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 

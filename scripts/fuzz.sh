@@ -7,7 +7,8 @@
 # FUZZ_RUNS=N stops a target after N executions instead (SECONDS still caps it); BUILD_DIR
 # (default build-fuzz) holds the build, the corpora (corpus/<target>, kept between runs and
 # seeded with small files of each format), the logs and any finding (findings/<target>-*).
-# Prints one line per target with its executions; exits 1 when any target found something.
+# CMAKE_ARGS adds cache settings (for example -DNOVA_WERROR=OFF). Prints one line per target with its
+# executions; exits 1 when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build-fuzz}
@@ -15,8 +16,9 @@ seconds=${1:-60}
 shift || true
 runs=${FUZZ_RUNS:-}
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DNOVA_FUZZ=ON -DNOVA_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The preset `build-fuzz` of CMakePresets.json: clang, NOVA_FUZZ, warnings as errors.
+# shellcheck disable=SC2086
+(cd "$root" && cmake --preset build-fuzz -B "$build" ${CMAKE_ARGS:-} >/dev/null)
 mapfile -t all < <(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[a-z0-9_]*\): .*/\1/p' | sort -u)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=("${all[@]}"); fi

@@ -30,7 +30,8 @@ for dat in "$pinned"/*.dat; do
     changed=1
     old_line=$(head -1 "$expected"); new_line=$(head -1 "$tmp/$name.expected")
     [ "$old_line" = "$new_line" ] || echo "$name: was  $old_line"$'\n'"$name: now  $new_line"
-    first=$(diff <(tail -n +2 "$expected") <(tail -n +2 "$tmp/$name.expected") | awk '/^[<>]/ { print $2; exit }')
+    # (diff reports the difference with status 1, which pipefail would make the script's end)
+    first=$(diff <(tail -n +2 "$expected") <(tail -n +2 "$tmp/$name.expected") | awk '/^[<>]/ { print $2; exit }' || true)
     [ -z "$first" ] || echo "$name: hashes differ from frame $first on"
   fi
   cp "$tmp/$name.expected" "$expected"

@@ -5,5 +5,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-BUILD_DIR=$build bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh"  # BUILD_DIR, when set, passes on
 exec "$build/ranking/nova-ranking" --db "$build/ranking/ranking.db" "$@"

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. BUILD_DIR and extra CMAKE_ARGS may be set.
+# Builds everything and runs every test. PRESET (default `build`), or BUILD_DIR, and CMAKE_ARGS as
+# for scripts/build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
-BUILD_DIR=$build bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh"
 bash "$root/scripts/check_layers.sh"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900
+cd "$root"
+if [ -n "${BUILD_DIR:-}" ]; then
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 900
+else
+  ctest --preset "${PRESET:-build}" -j "$(nproc)"
+fi

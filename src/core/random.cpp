@@ -21,10 +21,10 @@ int next_random() {
 
 int rand_int(int lo, int hi) { return lo + next_random() % (hi - lo + 1); }
 
-long double rand_float(float lo, float hi) {
+Extended rand_float(float lo, float hi) {
   const float d = hi - lo;
   const float scale = 32767.0f;
-  return static_cast<long double>(lo) + (static_cast<long double>(next_random()) / scale) * static_cast<long double>(d);
+  return Extended(lo) + (Extended(next_random()) / Extended(scale)) * Extended(d);
 }
 
 double deg_to_rad(int deg) {
@@ -33,9 +33,15 @@ double deg_to_rad(int deg) {
   } else if (deg < 0) {
     deg += 360;
   }
-  const long double r =
-      static_cast<long double>(deg) * static_cast<long double>(0.01745f) + static_cast<long double>(4.712385f);
-  double result = static_cast<double>(r);
+  // deg * 0.01745f + 4.712385f at extended precision is exact for every int: with the floats'
+  // significands M1 = 0.01745f * 2^29 and M2 = 4.712385f * 2^21 the value is
+  // (deg * M1 + M2 * 2^8) * 2^-29, at most 56 bits. The one rounding is then the int64's.
+  constexpr std::int64_t scale_significand = static_cast<std::int64_t>(0.01745f * 0x1p29f);
+  constexpr std::int64_t offset_significand = static_cast<std::int64_t>(4.712385f * 0x1p21f);
+  static_assert(scale_significand * 0x1p-29 == static_cast<double>(0.01745f));
+  static_assert(offset_significand * 0x1p-21 == static_cast<double>(4.712385f));
+  const std::int64_t exact = deg * scale_significand + (offset_significand << 8);
+  double result = static_cast<double>(exact) * 0x1p-29;
   if (result > static_cast<double>(6.28318f)) {
     result -= 6.28318;
   }
@@ -43,10 +49,9 @@ double deg_to_rad(int deg) {
 }
 
 int rad_to_deg(double rad) {
-  const long double a =
-      static_cast<long double>(rad) / static_cast<long double>(0.01745327f) - static_cast<long double>(1.5707943f);
-  int n = static_cast<int>(a);
-  if (a - n >= 0.5L) {
+  const Extended a = Extended(rad) / Extended(0.01745327f) - Extended(1.5707943f);
+  int n = a.truncate();
+  if (a - Extended(n) >= Extended(0.5)) {
     n += 1;
   }
   if (n < 0) {

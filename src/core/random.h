@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/extended.h"
+
 namespace nova {
 
 class RecordList;
@@ -11,10 +13,12 @@ class RecordList;
 // happen identically in recording and in playback; never draw from it for anything that
 // only one of the two does (debug output, screenshots, state dumps).
 void seed_random(std::uint32_t seed);
-int next_random();                           // 0..32767
-int rand_int(int lo, int hi);                // lo..hi inclusive, one draw
-long double rand_float(float lo, float hi);  // lo..hi inclusive, one draw; callers store a float
-std::uint32_t random_state();                // for the state hash and dumps
+int next_random();             // 0..32767
+int rand_int(int lo, int hi);  // lo..hi inclusive, one draw
+// lo..hi inclusive, one draw, at extended precision: callers store it as a float or go on
+// with it at that precision.
+Extended rand_float(float lo, float hi);
+std::uint32_t random_state();  // for the state hash and dumps
 void set_random_state(std::uint32_t state);
 
 extern std::int32_t ReplaySeed;  // seed of the current game, stored with its replay

@@ -51,6 +51,9 @@ class StateWriter {
 
   template <typename T>
   static std::uint64_t bits_of(T v) {
+    // Every NaN hashes alike, as the dump writes every NaN as "nan": the sign and payload of a
+    // NaN the hardware makes differ between machines (x86-64's is negative, ARM's positive).
+    if (v != v) return 0x7FF8000000000000ull;
     std::uint64_t b = 0;
     std::memcpy(&b, &v, sizeof v);
     return b;

@@ -9,6 +9,7 @@
 #include "audio/sound.h"
 #include "core/modes.h"
 #include "core/state_dump.h"
+#include "core/trig.h"
 #include "input/controls.h"
 #include "render/blit.h"
 #include "render/display.h"
@@ -116,7 +117,7 @@ void step_caption() {
 void draw_caption() {
   select_texture(TEX_TITLETEX1);
   set_render_preset(PRESET_ALPHA_PERSP);
-  const double w = std::sin(Title.caption_clock * 0.00836) * 82;
+  const double w = nova::sin(Title.caption_clock * 0.00836) * 82;
   int alpha = 750 - Title.caption_clock;
   if (alpha < 0) alpha = 0;
   if (alpha > 255) alpha = 255;

@@ -273,7 +273,7 @@ ReplayCheck check_records(const std::array<ReplayRecord, REPLAY_CAPACITY>& recor
   bool switched = false;
   for (int i = 0; i < end; ++i) {
     const ReplayRecord& r = records[i];
-    auto fault = [i](ReplayFault f) { return ReplayCheck{f, i}; };
+    auto fault = [i](ReplayFault f) { return ReplayCheck{f, i, {}}; };
     if (tail) {
       const ReplayRecord& first = records[i - 1];
       const bool same_kind =
@@ -344,18 +344,18 @@ ReplayCheck check_replay(const std::uint8_t* data, std::size_t size, bool whole)
   parse_replay(data, size, read);
   auto mark = [](long m) { return m >= INT16_MIN && m <= INT16_MAX; };
   if (!read.marks_read || !mark(read.DeviceMarkA) || !mark(read.DeviceMarkB) || !read.seed_read) {
-    if (whole) return ReplayCheck{ReplayFault::HEADER};
+    if (whole) return ReplayCheck{ReplayFault::HEADER, -1, {}};
     return ReplayCheck{};  // the marks name no device: the demo refuses it on its own
   }
   if (whole && device_from_marks(read.DeviceMarkA, read.DeviceMarkB) == ReplayDevice::Unknown)
-    return ReplayCheck{ReplayFault::DEVICE};
-  if (whole && read.records_read < REPLAY_CAPACITY) return ReplayCheck{ReplayFault::TRUNCATED, read.records_read};
+    return ReplayCheck{ReplayFault::DEVICE, -1, {}};
+  if (whole && read.records_read < REPLAY_CAPACITY) return ReplayCheck{ReplayFault::TRUNCATED, read.records_read, {}};
   int record = -1;
   if (first_foreign_byte(data, size, read, read.records_read, record) >= 0)
-    return ReplayCheck{ReplayFault::TEXT, record};
-  const ReplayCheck records = check_records(read.records, read.records_read);
+    return ReplayCheck{ReplayFault::TEXT, record, {}};
+  ReplayCheck records = check_records(read.records, read.records_read);
   if (records.fault != ReplayFault::NONE) return records;
-  if (whole && read.bytes_after) return ReplayCheck{ReplayFault::BYTES_AFTER};
+  if (whole && read.bytes_after) return ReplayCheck{ReplayFault::BYTES_AFTER, -1, {}};
   return ReplayCheck{};
 }
 
@@ -370,7 +370,7 @@ ReplayCheck check_replay_file(const char* path, bool whole) {
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) return ReplayCheck{ReplayFault::UNREADABLE};
+  if (failed) return ReplayCheck{ReplayFault::UNREADABLE, -1, {}};
   return check_replay(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), whole);
 }
 

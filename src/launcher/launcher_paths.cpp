@@ -1,10 +1,6 @@
 // The launcher folder's fixed layout and file URIs of its pages.
 #include "launcher/launcher_paths.h"
-
-#include <unistd.h>
-
-#include <climits>
-#include <vector>
+#include "platform/user_folder.h"
 
 namespace nova::launcher {
 
@@ -39,20 +35,7 @@ LauncherPaths installed_launcher_paths(const std::string& program_folder, const 
   return p;
 }
 
-std::string running_program_folder() {
-  std::vector<char> buf(PATH_MAX);
-  for (;;) {
-    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-    if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < buf.size()) {
-      const std::string exe(buf.data(), static_cast<std::size_t>(n));
-      const std::size_t slash = exe.rfind('/');
-      if (slash == std::string::npos) return {};
-      return slash == 0 ? "/" : exe.substr(0, slash);
-    }
-    buf.resize(buf.size() * 2);
-  }
-}
+std::string running_program_folder() { return platform::program_folder(); }
 
 std::string file_uri(const std::string& path) {
   static const char digits[] = "0123456789ABCDEF";

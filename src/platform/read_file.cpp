@@ -34,6 +34,7 @@ struct MemorySource {
 ssize_t read_memory(void* cookie, char* buffer, std::size_t size) {
   auto* m = static_cast<MemorySource*>(cookie);
   const std::size_t n = std::min(size, m->bytes.size() - m->at);
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): a stream read fills bytes, not a C string
   std::memcpy(buffer, m->bytes.data() + m->at, n);
   m->at += n;
   return static_cast<ssize_t>(n);

@@ -87,7 +87,7 @@ std::string user_data_folder(std::string& message) {
     base = home + (home.back() == '/' ? "" : "/") + ".local/share";
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  const std::string folder = base + "/nova";
+  std::string folder = base + "/nova";
   std::string why;
   if (!make_folders(folder, why)) {
     message = "no folder for the saves " + folder + ": " + why;

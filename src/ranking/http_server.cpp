@@ -84,7 +84,7 @@ struct Handlers {
 
   static std::string client_of(HttpServer* s, MHD_Connection* c) {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    const std::string peer = address_text(info ? info->client_addr : nullptr);
+    std::string peer = address_text(info ? info->client_addr : nullptr);
     bool trusted = false;
     for (const std::string& p : s->settings_.trusted_proxies) trusted = trusted || p == peer;
     if (!trusted) return peer;

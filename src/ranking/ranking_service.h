@@ -43,7 +43,7 @@ struct PendingPost {
 
 class RankingService {
  public:
-  RankingService(RankingStore& store, ServiceSettings settings) : store_(store), settings_(std::move(settings)) {}
+  RankingService(RankingStore& store, ServiceSettings settings) : store_(store), settings_(settings) {}
 
   // The form checked: an answer when it is done with (refused, or stored without a replay),
   // else the post whose replay is to be verified before store().

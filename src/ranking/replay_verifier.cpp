@@ -82,6 +82,7 @@ ChildRun run_child(const std::vector<std::string>& args, const Limits& limits, c
   // Everything the child needs is made before the fork: after it, only calls that are safe
   // between fork and exec.
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);

@@ -65,7 +65,7 @@ struct TextField {
 
 // A text field in CP932 to UTF-8; an empty optional with the reason set when refused.
 std::optional<std::string> text_field(const std::string& cp932, const TextField& f, std::string& reason) {
-  const auto utf8 = nova::from_cp932(cp932);
+  auto utf8 = nova::from_cp932(cp932);
   if (!utf8) {
     reason = std::string(f.label) + "の文字コードが Shift_JIS (CP932) ではありません.";
     return std::nullopt;

@@ -422,7 +422,8 @@ std::uint32_t mix_colour(std::uint32_t a, std::uint32_t b, double f) {
   std::uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const double ca = (a >> shift) & 255, cb = (b >> shift) & 255;
-    out |= static_cast<std::uint32_t>(ca + (cb - ca) * f + 0.5) << shift;
+    // Half up on a value that is never negative; std::lround would differ just below a half.
+    out |= static_cast<std::uint32_t>(ca + (cb - ca) * f + 0.5) << shift;  // NOLINT(bugprone-incorrect-roundings)
   }
   return out;
 }

@@ -100,5 +100,20 @@ TEST(StateWriter, HashTellsEveryVariantApart) {
   EXPECT_EQ(hash_of(variants[5]), hash_of(variants[5]));
 }
 
+// A NaN made by 0/0 is negative on x86-64 and positive on ARM: the hash, like the text, does
+// not tell NaNs apart, so both machines hash one world alike.
+TEST(StateWriter, EveryNaNHashesAlike) {
+  const double nans[] = {std::nan(""), -std::nan(""), std::nan("7")};
+  const float nans_f[] = {std::nanf(""), -std::nanf(""), std::nanf("7")};
+  for (int k = 1; k < 3; ++k) {
+    EXPECT_EQ(hash_of([&](StateWriter& w) { w.field("x", nans[k]); }),
+              hash_of([&](StateWriter& w) { w.field("x", nans[0]); }));
+    EXPECT_EQ(hash_of([&](StateWriter& w) { w.field("x", nans_f[k]); }),
+              hash_of([&](StateWriter& w) { w.field("x", nans_f[0]); }));
+  }
+  EXPECT_NE(hash_of([&](StateWriter& w) { w.field("x", nans[0]); }),
+            hash_of([&](StateWriter& w) { w.field("x", 0.0); }));
+}
+
 }  // namespace
 }  // namespace nova

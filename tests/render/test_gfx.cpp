@@ -157,7 +157,7 @@ TEST_F(GfxFiles, DamagedFilesFailAndLeaveTheSurfaceAlone) {
       {"empty file", [](auto& f) { f.clear(); }},
       {"header cut short", [](auto& f) { f.resize(40); }},
       {"header only", [](auto& f) { f.resize(54); }},
-      {"last pixel missing", [](auto& f) { f.resize(f.size() - 1); }},
+      {"last pixel missing", [](auto& f) { f.pop_back(); }},
       {"zero width", [](auto& f) { put32(f, 18, 0); }},
       {"zero height", [](auto& f) { put32(f, 22, 0); }},
       {"negative width", [](auto& f) { put32(f, 18, static_cast<std::uint32_t>(-4)); }},

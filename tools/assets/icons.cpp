@@ -62,6 +62,7 @@ bool save_rgba_png(const std::string& path, const Image& img) {
   const int n = img.width() * img.height();
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n) * 4);
   for (int i = 0; i < n; ++i) {
+    // NOLINTNEXTLINE(bugprone-integer-division): the pixel's row, then its centre
     const float a = tile_coverage(i % img.width() + 0.5f, i / img.width() + 0.5f, static_cast<float>(img.width()));
     for (int k = 0; k < 3; ++k) rgba[i * 4 + k] = rgb[i * 3 + k];
     rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * 255));

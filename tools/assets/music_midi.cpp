@@ -35,7 +35,7 @@ std::string meta(int type, const std::string& payload) {
 
 }  // namespace
 
-MidiTrack::MidiTrack(std::string name) { add(0, RANK_SETUP, meta(0x03, name)); }
+MidiTrack::MidiTrack(const std::string& name) { add(0, RANK_SETUP, meta(0x03, name)); }
 
 void MidiTrack::add(std::uint32_t tick, int rank, std::string bytes) {
   events_.push_back({tick, rank, static_cast<std::uint32_t>(events_.size()), std::move(bytes)});

@@ -13,7 +13,7 @@ constexpr int MIDI_DRUMS = 9;             // channel 10 as musicians count
 
 class MidiTrack {
  public:
-  explicit MidiTrack(std::string name);
+  explicit MidiTrack(const std::string& name);
 
   void tempo(std::uint32_t tick, double bpm);
   void time_signature(std::uint32_t tick, int numerator, int denominator);

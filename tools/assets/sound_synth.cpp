@@ -6,7 +6,10 @@
 
 namespace nova::assets {
 
-Samples make_samples(double seconds) { return Samples(static_cast<std::size_t>(seconds * SOUND_RATE + 0.5), 0.0); }
+// Half up, as every generated sound's length has been: std::lround would differ just below a half.
+Samples make_samples(double seconds) {
+  return Samples(static_cast<std::size_t>(seconds * SOUND_RATE + 0.5), 0.0);  // NOLINT(bugprone-incorrect-roundings)
+}
 
 double sample_time(int index) { return static_cast<double>(index) / SOUND_RATE; }
 

@@ -5,6 +5,7 @@
 #include "audio/sound.h"
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_projectiles.h"
 #include "game/boss/boss_script.h"
@@ -43,11 +44,11 @@ void start_boss_sound(int channel) {
 }
 
 void boss_open_arms(double t) {
-  add(Boss.y, -std::cos(t * 0.01) * 0.3);
+  add(Boss.y, -nova::cos(t * 0.01) * 0.3);
   if (arm_alive(BOSS_ARM_LEFT) && left_arm().bend < 270) add(left_arm().bend, 0.2);
   if (arm_alive(BOSS_ARM_RIGHT) && right_arm().bend > 90) add(right_arm().bend, -0.2);
-  add(left_arm().angle, -std::cos(t * 0.024) * 0.23);
-  add(right_arm().angle, std::cos(t * 0.024) * 0.23);
+  add(left_arm().angle, -nova::cos(t * 0.024) * 0.23);
+  add(right_arm().angle, nova::cos(t * 0.024) * 0.23);
 }
 
 void boss_charge_volleys(double t) {
@@ -56,7 +57,7 @@ void boss_charge_volleys(double t) {
   const bool open = FrameCounters.cycle6 < 2;
   if (arm_alive(BOSS_ARM_LEFT)) left_arm().bend = open ? 273.0f : 270.0f;
   right_arm().bend = open ? 87.0f : 90.0f;
-  add(Boss.y, std::cos(t * 0.2) * 0.1);
+  add(Boss.y, nova::cos(t * 0.2) * 0.1);
   if (FrameCounters.cycle6 == 2) {
     const float dy = static_cast<float>(rand_float(32, 48));
     const float dx = static_cast<float>(rand_float(-64, 64));
@@ -115,7 +116,7 @@ void boss_glide(double t) {
 
 void boss_sway(double t) {
   BossState& b = Boss;
-  add(b.y, std::cos(t * 0.04) * 0.1);
+  add(b.y, nova::cos(t * 0.04) * 0.1);
   if (t == 6650) {
     b.vx = b.vy = 0;
   } else {
@@ -130,8 +131,8 @@ void boss_sway(double t) {
 }
 
 void boss_weave_bends(double t) {
-  add(left_arm().bend, std::cos(t * 0.024) * 0.1);
-  add(right_arm().bend, -std::cos(t * 0.024) * 0.1);
+  add(left_arm().bend, nova::cos(t * 0.024) * 0.1);
+  add(right_arm().bend, -nova::cos(t * 0.024) * 0.1);
 }
 
 namespace {
@@ -180,7 +181,7 @@ void boss_rear_up(double t) {
   BossArmState& l = left_arm();
   BossArmState& r = right_arm();
   add(b.y, -0.05);
-  add(b.x, std::cos(t * 0.6) * 0.3);
+  add(b.x, nova::cos(t * 0.6) * 0.3);
   if (l.bend < 330) add(l.bend, 0.16);
   if (l.angle < 359) add(l.angle, 0.3);
   if (r.bend > 30) add(r.bend, -0.16);
@@ -220,8 +221,8 @@ void return_arms(double t) {
   BossArmState& l = left_arm();
   BossArmState& r = right_arm();
   if (t >= 8550) {
-    add(l.bend, std::cos(t * 0.024) * 0.05);
-    add(r.bend, -std::cos(t * 0.024) * 0.05);
+    add(l.bend, nova::cos(t * 0.024) * 0.05);
+    add(r.bend, -nova::cos(t * 0.024) * 0.05);
     return;
   }
   if (!l.swipe) {

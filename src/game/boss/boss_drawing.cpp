@@ -5,6 +5,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_ops.h"
 #include "game/effects/sprite_drawing.h"
@@ -63,7 +64,7 @@ void draw_body(const Look& look) {
   static constexpr Cell kCell[4] = {BODY_CELL_0, BODY_CELL_LEFT, BODY_CELL_2, BODY_CELL_LEFT};
   select_texture(kSlot[b.frame]);
   preset_for(b.flash);
-  const double k = std::cos(deg_to_rad(FrameCounters.spin_angle));
+  const double k = nova::cos(deg_to_rad(FrameCounters.spin_angle));
   const double x = b.draw_x, y = b.draw_y;
   put(look, kCell[b.frame],
       Corners{{{static_cast<float>(x - 64 - k), static_cast<float>(y)},

@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss.h"
 #include "game/effects/explosions.h"
 #include "game/panel/score.h"
@@ -23,8 +24,8 @@ Rect boss_body_box() {
 
 Rect boss_arm_box(const BossArmState& arm) {
   const double r = deg_to_rad(static_cast<int>(arm.angle));
-  const int cx = static_cast<int>(arm.elbow.x + 64 * std::cos(r));
-  const int cy = static_cast<int>(arm.elbow.y + 64 * std::sin(r));
+  const int cx = static_cast<int>(arm.elbow.x + 64 * nova::cos(r));
+  const int cy = static_cast<int>(arm.elbow.y + 64 * nova::sin(r));
   return {cx - 32, cy - 32, cx + 32, cy + 32};
 }
 

@@ -5,6 +5,7 @@
 #include "audio/sound.h"
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_script.h"
@@ -15,7 +16,7 @@ namespace nova {
 
 namespace {
 
-double pulse_wave() { return std::cos(deg_to_rad(FrameCounters.pulse - 128)); }
+double pulse_wave() { return nova::cos(deg_to_rad(FrameCounters.pulse - 128)); }
 
 void animate_body() {
   if (FrameCounters.cycle16 == 5) {
@@ -35,8 +36,8 @@ void climb_past(double t) {
   }
   add(b.y, -2.4);
   add(b.x, 0.18);
-  add(b.x, std::cos(t * 0.016) * 0.5);
-  add(b.x, std::cos(t * 0.8) * 0.5);
+  add(b.x, nova::cos(t * 0.016) * 0.5);
+  add(b.x, nova::cos(t * 0.8) * 0.5);
 }
 
 // Shudders with the boss sound and throws the arms open.
@@ -45,7 +46,7 @@ void shudder(double t) {
   BossArmState& l = left_arm();
   BossArmState& r = right_arm();
   if (t == 4000) start_boss_sound(SOUND_BOSS);
-  add(b.x, std::cos(t * 2) * 1.5);
+  add(b.x, nova::cos(t * 2) * 1.5);
   add(b.y, -pulse_wave() * 0.16);
   if (l.bend < 300) add(l.bend, 1.2);
   if (r.bend > 60) add(r.bend, -1.2);
@@ -131,7 +132,7 @@ void smooth(float& drawn, float target) {
 void place_core() {
   BossState& b = Boss;
   b.core_x = b.x;
-  b.core_y = static_cast<float>(b.y + 16 + std::cos(deg_to_rad(FrameCounters.spin_angle)) * 1.5);
+  b.core_y = static_cast<float>(b.y + 16 + nova::cos(deg_to_rad(FrameCounters.spin_angle)) * 1.5);
   BossWreck.x = b.core_x;
   BossWreck.y = b.core_y;
 }

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss.h"
 
 namespace nova {
@@ -76,7 +77,7 @@ struct Direction {
 };
 inline Direction dir(double degrees) {
   const double r = deg_to_rad(static_cast<int>(degrees));
-  return {std::cos(r), std::sin(r)};
+  return {nova::cos(r), nova::sin(r)};
 }
 
 inline BossArmState& left_arm() { return BossArm[BOSS_ARM_LEFT]; }

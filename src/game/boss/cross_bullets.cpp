@@ -5,6 +5,7 @@
 #include "core/modes.h"
 #include "core/pools.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
 #include "game/effects/sprite_drawing.h"
@@ -22,8 +23,8 @@ void spawn_cross_bullets(float x, float y, float angle) {
     if (made == VOLLEY) return;
     const double r = deg_to_rad(static_cast<int>(a));
     b.active = 1;
-    b.vx = static_cast<float>(std::cos(r) * SPEED);
-    b.vy = static_cast<float>(std::sin(r) * SPEED);
+    b.vx = static_cast<float>(nova::cos(r) * SPEED);
+    b.vy = static_cast<float>(nova::sin(r) * SPEED);
     b.x = x;
     b.y = y;
     b.frame = 0;

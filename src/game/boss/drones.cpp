@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
@@ -24,8 +25,8 @@ void spawn_drone(float x, float y, float launch) {
   d->hit_points = 15;
   d->age = 0;
   d->turn = rand_int(0, 1) == 0 ? -1 : 1;
-  d->vx = static_cast<float>(std::cos(launch) * s);
-  d->vy = static_cast<float>(std::sin(launch) * s * 0.5);
+  d->vx = static_cast<float>(nova::cos(launch) * s);
+  d->vy = static_cast<float>(nova::sin(launch) * s * 0.5);
   d->speed = launch;
   d->x = x;
   d->y = y;
@@ -68,7 +69,7 @@ void move_drone(Enemy& d) {
 
 // The disc breathes by 2 pixels; a flashing drone is drawn twice, added.
 void draw_drone(Enemy& d) {
-  const double radius = DRONE_RADIUS + 2 * std::cos(d.age * 0.1);
+  const double radius = DRONE_RADIUS + 2 * nova::cos(d.age * 0.1);
   set_render_preset(d.flash ? PRESET_ADD : PRESET_ALPHA);
   set_turned_corners(d.x, d.y, d.heading, radius);
   set_quad_cell(0.0f, 0.375f, 0.125f, 0.5f);

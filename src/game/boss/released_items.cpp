@@ -5,6 +5,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/released_items.h"
@@ -61,8 +62,8 @@ void launch(ReleasedItemRecord& r, int kind_lo, int kind_hi) {
   r.active = 1;
   r.x = Player.x;
   r.y = Player.y;
-  r.vx = static_cast<float>(std::cos(static_cast<double>(d)) * s);
-  r.vy = static_cast<float>(std::sin(static_cast<double>(d)) * s);
+  r.vx = static_cast<float>(nova::cos(static_cast<double>(d)) * s);
+  r.vy = static_cast<float>(nova::sin(static_cast<double>(d)) * s);
   r.z = 0;
   r.dz = static_cast<float>(rand_float(-0.05f, 0.1f));
   r.rotation = static_cast<float>(rand_int(0, 359));

@@ -6,6 +6,7 @@
 #include "core/modes.h"
 #include "core/pools.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
 #include "game/effects/sprite_drawing.h"
@@ -51,7 +52,7 @@ void wrap_degrees(float& a) {
 void home_on_ship(SeekerRecord& s) {
   const double dx = static_cast<double>(Player.x) - s.x;
   const double dy = static_cast<double>(Player.y) - s.y;
-  const int target = rad_to_deg(std::atan2(dx, dy) + 3.14159);
+  const int target = rad_to_deg(nova::atan2(dx, dy) + 3.14159);
   double h = 360 - static_cast<double>(s.heading);
   if (target - h > 180) {
     h += 360;
@@ -95,8 +96,8 @@ void update_draw_seekers() {
       home_on_ship(s);
     }
     const double r = deg_to_rad(static_cast<int>(s.heading));
-    s.x = static_cast<float>(s.x + std::cos(r) * s.speed);
-    s.y = static_cast<float>(s.y + std::sin(r) * s.speed);
+    s.x = static_cast<float>(s.x + nova::cos(r) * s.speed);
+    s.y = static_cast<float>(s.y + nova::sin(r) * s.speed);
     if (FrameCounters.cycle11 == 5 && ++s.frame > 2) s.frame = 0;
     if (s.x < -32 || s.x > 352 || s.y < -32 || s.y > 512) {
       s.active = 0;

@@ -4,6 +4,7 @@
 #include "core/modes.h"
 #include "core/pools.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/particles.h"
 #include "game/effects/sprite_drawing.h"
@@ -31,8 +32,8 @@ void spawn_debris(float x, float y, int count) {
     const int a = rand_int(0, 359);
     const float speed = static_cast<float>(rand_float(0.2f, 0.7f));
     const double r = deg_to_rad(a);
-    d.vx = static_cast<float>(std::cos(r) * speed);
-    d.vy = static_cast<float>(std::sin(r) * speed);
+    d.vx = static_cast<float>(nova::cos(r) * speed);
+    d.vy = static_cast<float>(nova::sin(r) * speed);
     d.active = 1;
     d.x = x;
     d.y = y;

@@ -64,6 +64,7 @@ namespace {
 void set_explosion_cell(int frame) {
   const int cell = 30 + frame;
   const float left = static_cast<float>(cell % 8) * 0.125f;
+  // NOLINTNEXTLINE(bugprone-integer-division): the row of the 8 x 8 sheet
   const float top = static_cast<float>(cell / 8) * 0.125f;
   set_quad_cell(left + EXPLOSION_UV_INSET, top + EXPLOSION_UV_INSET, left + 0.125f - EXPLOSION_UV_INSET,
                 top + 0.125f - EXPLOSION_UV_INSET);

@@ -10,6 +10,7 @@
 #include "core/modes.h"
 #include "core/random.h"
 #include "core/state_dump.h"
+#include "core/trig.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/sprite_drawing.h"
 #include "game/player/player.h"
@@ -43,7 +44,7 @@ void steer(HomingMissileRecord& m) {
   }
   const float dx = Player.x - m.x, dy = Player.y - m.y;
   // atan2 takes dx in the place of y: the result is a heading measured from straight down.
-  const int target = rad_to_deg(std::atan2(static_cast<double>(dx), static_cast<double>(dy)) + 3.14159);
+  const int target = rad_to_deg(nova::atan2(static_cast<double>(dx), static_cast<double>(dy)) + 3.14159);
   float h = 360 - m.angle;
   if (target - h > 180) {
     h += 360;
@@ -66,8 +67,8 @@ void steer(HomingMissileRecord& m) {
 
 void fly(HomingMissileRecord& m) {
   const double a = deg_to_rad(static_cast<int>(m.angle));
-  m.x = static_cast<float>(m.x + std::cos(a) * m.speed);
-  m.y = static_cast<float>(m.y + std::sin(a) * m.speed);
+  m.x = static_cast<float>(m.x + nova::cos(a) * m.speed);
+  m.y = static_cast<float>(m.y + nova::sin(a) * m.speed);
 }
 
 void record(std::array<MissileTrailPoint, MISSILE_TRAIL_LENGTH>& trail, HomingMissileRecord& m) {
@@ -83,8 +84,8 @@ int wrapped(int entry) { return entry < 0 ? entry + MISSILE_TRAIL_LENGTH : entry
 // Corner k of the quad at distance w from a trail point, in game direction trunc(angle + turn).
 void set_trail_corner(int k, const MissileTrailPoint& p, int turn, double w, unsigned colour) {
   const double a = deg_to_rad(static_cast<int>(static_cast<double>(p.angle) + turn));
-  QuadBatch[k].sx = static_cast<float>(p.x + std::cos(a) * w);
-  QuadBatch[k].sy = static_cast<float>(p.y + std::sin(a) * w);
+  QuadBatch[k].sx = static_cast<float>(p.x + nova::cos(a) * w);
+  QuadBatch[k].sy = static_cast<float>(p.y + nova::sin(a) * w);
   QuadBatch[k].color = colour;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/pools.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/particles.h"
 #include "game/player/hand.h"
@@ -19,11 +20,11 @@ void spawn_spark_fan(int angle) {
     if (made >= 16) return;
     // Each axis gets its own offset and speed, drawn offset first.
     const int offset_x = rand_int(-20, 20);
-    const long double speed_x = rand_float(0.04f, 0.8f);
-    s.vx = static_cast<float>(speed_x * std::cos(deg_to_rad(angle + offset_x)));
+    const Extended speed_x = rand_float(0.04f, 0.8f);
+    s.vx = static_cast<float>(speed_x * nova::cos(deg_to_rad(angle + offset_x)));
     const int offset_y = rand_int(-20, 20);
-    const long double speed_y = rand_float(0.04f, 0.8f);
-    s.vy = static_cast<float>(speed_y * std::sin(deg_to_rad(angle + offset_y)));
+    const Extended speed_y = rand_float(0.04f, 0.8f);
+    s.vy = static_cast<float>(speed_y * nova::sin(deg_to_rad(angle + offset_y)));
     s.active = 1;
     s.x = Hand.x;
     s.y = Hand.y;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/random.h"
+#include "core/trig.h"
 #include "render/blit.h"
 #include "render/display.h"
 #include "render/draw.h"
@@ -52,8 +53,8 @@ void set_turned_corners(float x, float y, float heading, double radius) {
   for (int k = 0; k < 4; ++k) {
     // The sum is exact in double; only then is it truncated.
     const double a = deg_to_rad(static_cast<int>(static_cast<double>(heading) + turn[k]));
-    QuadBatch[k].sx = static_cast<float>(x + std::cos(a) * radius);
-    QuadBatch[k].sy = static_cast<float>(y + std::sin(a) * radius);
+    QuadBatch[k].sx = static_cast<float>(x + nova::cos(a) * radius);
+    QuadBatch[k].sy = static_cast<float>(y + nova::sin(a) * radius);
   }
 }
 

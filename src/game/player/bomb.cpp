@@ -10,6 +10,7 @@
 #include "core/modes.h"
 #include "core/random.h"
 #include "core/state_dump.h"
+#include "core/trig.h"
 #include "game/effects/sprite_drawing.h"
 #include "game/player/player.h"
 #include "game/player/player_ops.h"
@@ -105,13 +106,13 @@ void spawn_smoke_puff() {
   for (BombSmokeRecord& s : free_slots(BombSmoke)) {
     if (rand_int(0, 15) != 0 || Bomb.frame <= 25) continue;
     s.on = 1;
-    const long double mx = (static_cast<long double>(Bomb.corner[0].x) + Bomb.corner[1].x) / 2;
-    const long double my = (static_cast<long double>(Bomb.corner[0].y) + Bomb.corner[1].y) / 2;
+    const Extended mx = (Extended(Bomb.corner[0].x) + Bomb.corner[1].x) / 2;
+    const Extended my = (Extended(Bomb.corner[0].y) + Bomb.corner[1].y) / 2;
     const double a = deg_to_rad(rand_int(165, 195));
     s.x = static_cast<float>(mx + rand_float(-15, 15));
     s.y = static_cast<float>(my + rand_float(30, 40));
-    s.vx = static_cast<float>(0.1 * std::cos(a));
-    s.vy = static_cast<float>(0.1 * std::sin(a));
+    s.vx = static_cast<float>(0.1 * nova::cos(a));
+    s.vy = static_cast<float>(0.1 * nova::sin(a));
     s.age = 0;
     return;
   }

@@ -8,6 +8,7 @@
 #include "core/modes.h"
 #include "core/pools.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/particles.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
@@ -101,8 +102,8 @@ void spawn_muzzle_spark() {
     s.on = 1;
     s.x = Player.x;
     s.y = Player.y - 16;
-    s.vx = static_cast<float>(0.4 * std::cos(static_cast<double>(rand_float(3.925f, 5.495f))));
-    s.vy = static_cast<float>(0.4 * std::sin(static_cast<double>(rand_float(3.925f, 5.495f))));
+    s.vx = static_cast<float>(0.4 * nova::cos(static_cast<double>(rand_float(3.925f, 5.495f))));
+    s.vy = static_cast<float>(0.4 * nova::sin(static_cast<double>(rand_float(3.925f, 5.495f))));
     s.age = 0;
     return;
   }

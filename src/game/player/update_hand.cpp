@@ -5,6 +5,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/sprite_drawing.h"
 #include "game/panel/score.h"
 #include "game/player/hand.h"
@@ -119,17 +120,17 @@ void fly_out() {
   // Fastest at the throw (6.66 px at timer 2), almost at rest at timer 99 (0.068 px).
   const double s = (200 - 2 * Hand.timer) * 0.034;
   const double a = deg_to_rad(Hand.angle);
-  Hand.x += s * std::cos(a);
-  Hand.y += s * std::sin(a);
+  Hand.x += s * nova::cos(a);
+  Hand.y += s * nova::sin(a);
   draw_fist(std::min(22 + 0.4 * Hand.timer, 50.0));
 }
 
 // Straight toward the ship; note the argument order of atan2 (the x difference first), which
 // makes the step (sin, cos). Returns the direction used.
 double home_in() {
-  const double theta = std::atan2(static_cast<double>(Player.x - Hand.x), static_cast<double>(Player.y - Hand.y));
-  Hand.x += REEL_SPEED * std::sin(theta);
-  Hand.y += REEL_SPEED * std::cos(theta);
+  const double theta = nova::atan2(static_cast<double>(Player.x - Hand.x), static_cast<double>(Player.y - Hand.y));
+  Hand.x += REEL_SPEED * nova::sin(theta);
+  Hand.y += REEL_SPEED * nova::cos(theta);
   return theta;
 }
 
@@ -164,12 +165,12 @@ void rest_at_home() {
 void set_hand_figure(double x, double y, int angle, double size) {
   static constexpr int turn[4] = {315, 45, 135, 225};
   const double a = deg_to_rad(angle);
-  const double cx = x + HAND_REACH * std::cos(a);
-  const double cy = y + HAND_REACH * std::sin(a);
+  const double cx = x + HAND_REACH * nova::cos(a);
+  const double cy = y + HAND_REACH * nova::sin(a);
   for (int k = 0; k < 4; ++k) {
     const double ak = deg_to_rad(angle + turn[k]);
-    QuadBatch[k].sx = static_cast<float>(cx + size * std::cos(ak));
-    QuadBatch[k].sy = static_cast<float>(cy + size * std::sin(ak));
+    QuadBatch[k].sx = static_cast<float>(cx + size * nova::cos(ak));
+    QuadBatch[k].sy = static_cast<float>(cy + size * nova::sin(ak));
   }
 }
 

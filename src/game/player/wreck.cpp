@@ -7,6 +7,7 @@
 #include "core/modes.h"
 #include "core/pools.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/player/loss.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
@@ -136,8 +137,8 @@ void burst_debris() {
     d.y = Player.y;
     const float r = offset(0, 6.28f);
     const float s = offset(0.2f, 2);
-    d.vx = static_cast<float>(s * std::cos(r));
-    d.vy = static_cast<float>(s * std::sin(r));
+    d.vx = static_cast<float>(s * nova::cos(r));
+    d.vy = static_cast<float>(s * nova::sin(r));
     d.age = 0;
   }
 }
@@ -174,8 +175,8 @@ void draw_flash_square() {
   const int turns[4] = {315, 45, 135, 225};
   for (int k = 0; k < 4; ++k) {
     const double r = deg_to_rad(a + turns[k]);
-    QuadBatch[k].sx = static_cast<float>(Player.x + reach * std::cos(r));
-    QuadBatch[k].sy = static_cast<float>(Player.y + reach * std::sin(r));
+    QuadBatch[k].sx = static_cast<float>(Player.x + reach * nova::cos(r));
+    QuadBatch[k].sy = static_cast<float>(Player.y + reach * nova::sin(r));
     QuadBatch[k].color = grey4(255 - 2 * t);
   }
   const Cell c = flash_square_cell(t);

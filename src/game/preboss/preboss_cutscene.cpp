@@ -13,6 +13,7 @@
 #include "core/modes.h"
 #include "core/random.h"
 #include "core/state_dump.h"
+#include "core/trig.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
 #include "game/preboss/preboss_ops.h"
@@ -309,7 +310,7 @@ void run_large_ship(double t) {
     s.ship_rise = 3;
   }
   if (!(t > 37000)) return;
-  const double w = 1.05 * std::cos(0.06 * t);  // it floats up and down
+  const double w = 1.05 * nova::cos(0.06 * t);  // it floats up and down
   if (FrameCounters.cycle26 == 0) s.ship_rise *= 0.6;
   s.ship_y -= s.ship_rise;
   if (t >= 41000 && s.ship_size > -30) {  // it draws away, shrinking

@@ -9,6 +9,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss.h"
 #include "game/player/player.h"
 #include "game/player/player_draw.h"
@@ -135,8 +136,8 @@ void draw_stage_intro() {
   const int c = trunc_alpha < 255 ? trunc_alpha : 255;
   float top = 204, bottom = 236;
   if (t > 600) {
-    top = static_cast<float>(220 + 16 * std::sin(0.08 * t));
-    bottom = static_cast<float>(220 - 16 * std::sin(0.08 * t));
+    top = static_cast<float>(220 + 16 * nova::sin(0.08 * t));
+    bottom = static_cast<float>(220 - 16 * nova::sin(0.08 * t));
   }
   put_quad(112, top, 208, bottom, white_alpha(c), 0.25f, 0.5f, 0.625f, 0.625f);
   draw_quad();

@@ -5,6 +5,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -28,7 +29,7 @@ bool moving(int age) { return in_window(age, 501, 749) || in_window(age, 1001, 1
 // The ship's direction in game degrees, brought into 0..360.
 double target_heading(const Enemy& e) {
   const double dx = e.x - Player.x, dy = e.y - Player.y;
-  double target = 360 - rad_to_deg(std::atan2(dx, dy));
+  double target = 360 - rad_to_deg(nova::atan2(dx, dy));
   for (int pass = 0; pass < 2; ++pass) {
     if (target > 360) target -= 360;
     if (target < 0) target += 360;
@@ -57,8 +58,8 @@ void aim(Enemy& e) {
 // A step that would leave the 10..310 x 10..470 box is not taken; turn is drawn every frame.
 void move_inside(Enemy& e) {
   const double r = deg_to_rad(static_cast<int>(e.heading));
-  const auto nx = static_cast<float>(e.x + std::cos(r) * e.speed);
-  const auto ny = static_cast<float>(e.y + std::sin(r) * e.speed);
+  const auto nx = static_cast<float>(e.x + nova::cos(r) * e.speed);
+  const auto ny = static_cast<float>(e.y + nova::sin(r) * e.speed);
   if (nx > 10 && nx < 310 && ny > 10 && ny < 470) {
     e.x = nx;
     e.y = ny;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/trig.h"
 #include "game/player/player_draw.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -17,7 +18,7 @@ namespace {
 void move_battleship(Enemy& e) {
   if (e.age < 500 && e.vy < 0) e.vy += 0.006;  // its rise from below slows to a stop
   // A slow stepwise bob: the cosine is of a whole number of radians.
-  if (e.age > 500 && e.age < 2500) e.y += std::cos(static_cast<int>(e.age * 0.02)) * 0.05;
+  if (e.age > 500 && e.age < 2500) e.y += nova::cos(static_cast<int>(e.age * 0.02)) * 0.05;
   if (e.age > 2500 && e.vy > -1) e.vy -= 0.02;  // it leaves upward
 
   if (e.age >= 351 && e.age <= 499 && e.vx > 0) e.vx -= 0.008;
@@ -58,7 +59,7 @@ void fire_battleship(Enemy& e) {
 void draw_hull(Enemy& e) {
   select_texture(TEX_SPRITE05);
   set_enemy_preset(e, PRESET_OPAQUE);
-  const auto r = static_cast<float>(std::sin(e.age * 0.012) * 13);
+  const auto r = static_cast<float>(nova::sin(e.age * 0.012) * 13);
   const ShakeOffset jitter = draw_shared_shake(e);
   set_enemy_quad_turned(e.x - 32, e.y, r, TURNED_RADIUS_64, {0.0f, 0.125f, 0.25f, 0.375f});
   move_enemy_quad(jitter);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -18,6 +19,7 @@ namespace {
 // Right, down, left, up and off to the right again; param 1 flies the mirror image.
 void fly_box(Enemy& e) {
   const double side = e.param == 0 ? 1.0 : -1.0;
+  // NOLINTNEXTLINE(bugprone-branch-clone): the first and the last leg both fly to the right.
   if (e.age < 250) {
     e.x += side * 1.2;
   } else if (e.age < 500) {
@@ -63,10 +65,10 @@ void update_draw_box_patrols() {
     } else {
       fly_box(e);
       const double dx = e.x - Player.x, dy = e.y - Player.y;
-      e.heading = static_cast<float>(360 - rad_to_deg(std::atan2(dx, dy)));  // it faces the ship
-      e.speed += 20;                                                         // the rotor's spin angle
+      e.heading = static_cast<float>(360 - rad_to_deg(nova::atan2(dx, dy)));  // it faces the ship
+      e.speed += 20;                                                          // the rotor's spin angle
       if (e.speed > 359) e.speed -= 360;
-      e.aux += std::cos(e.age * 0.02) * 0.02;  // a slow breathing of its size
+      e.aux += nova::cos(e.age * 0.02) * 0.02;  // a slow breathing of its size
     }
     // fire_clock is never reset: a box patrol fires once.
     if (e.fire_clock == 250) fire_round_bullets(FIRE_AIMED, e.x, e.y, 1.4f, 10, 1, 0);

@@ -7,6 +7,7 @@
 
 #include "core/random.h"
 #include "core/state_dump.h"
+#include "core/trig.h"
 #include "game/player/player.h"
 
 namespace nova {
@@ -32,12 +33,12 @@ void aim_bullet(Bullet& b, int mode, float x, float y, float speed, int spread, 
   } else if (mode == FIRE_AIMED) {
     const float dx = (Player.x - x) + static_cast<float>(rand_int(-spread, spread));
     const float dy = (Player.y - y) + static_cast<float>(rand_int(-spread, spread));
-    a = std::atan2(dx, dy);
+    a = nova::atan2(dx, dy);
   }
   float s = speed;
   if (speed == 0.0f) s = static_cast<float>(rand_int(random_speed_lo, random_speed_hi) * 0.1);
-  b.vx = static_cast<float>(std::sin(a) * s);
-  b.vy = static_cast<float>(std::cos(a) * s);
+  b.vx = static_cast<float>(nova::sin(a) * s);
+  b.vy = static_cast<float>(nova::cos(a) * s);
 }
 
 // The family's slot walk: `start` fills one free slot; the scan stops once count are placed.
@@ -105,9 +106,9 @@ void fire_spinning_shot(float x, float y) {
   b->frame = 0;
   b->angle = static_cast<float>(rand_float(0, 359));
   b->frame_step = 1;
-  const double a = std::atan2(Player.x - x, Player.y - y);
-  b->vx = static_cast<float>(std::sin(a) * 1.2);
-  b->vy = static_cast<float>(std::cos(a) * 1.2);
+  const double a = nova::atan2(Player.x - x, Player.y - y);
+  b->vx = static_cast<float>(nova::sin(a) * 1.2);
+  b->vy = static_cast<float>(nova::cos(a) * 1.2);
 }
 
 void fire_spinner(float x, float y, float heading) {
@@ -118,8 +119,8 @@ void fire_spinner(float x, float y, float heading) {
   b->y = y;
   b->angle = static_cast<float>(rand_float(0, 359));
   const double a = deg_to_rad(static_cast<int>(heading));
-  b->vx = static_cast<float>(std::cos(a) * 3.3);
-  b->vy = static_cast<float>(std::sin(a) * 3.3);
+  b->vx = static_cast<float>(nova::cos(a) * 3.3);
+  b->vy = static_cast<float>(nova::sin(a) * 3.3);
 }
 
 void drop_homing_bomb(float x, float y) {

@@ -4,6 +4,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/sprite_drawing.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
@@ -162,9 +163,9 @@ void update_draw_rising_shots() {
         }
       } else if (b.age == 250) {
         // A unit direction at where the ship is now.
-        const double a = std::atan2(Player.x - b.x, Player.y - b.y);
-        b.vx = static_cast<float>(std::sin(a));
-        b.vy = static_cast<float>(std::cos(a));
+        const double a = nova::atan2(Player.x - b.x, Player.y - b.y);
+        b.vx = static_cast<float>(nova::sin(a));
+        b.vy = static_cast<float>(nova::cos(a));
       } else {
         double s = (b.age - 250) * 0.01;
         if (s > 1.6) s = 1.6;
@@ -217,8 +218,8 @@ void update_draw_spinners() {
     b.y += b.vy;
     // It corkscrews along its path.
     const double a = deg_to_rad(static_cast<int>(b.angle));
-    b.x = static_cast<float>(b.x + std::cos(a) * 1.6);
-    b.y = static_cast<float>(b.y + std::sin(a) * 1.6);
+    b.x = static_cast<float>(b.x + nova::cos(a) * 1.6);
+    b.y = static_cast<float>(b.y + nova::sin(a) * 1.6);
     if (outside_turned(b.x, b.y)) {
       b.active = 0;
       continue;

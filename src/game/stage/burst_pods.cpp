@@ -6,6 +6,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
 #include "game/stage/stage_ops.h"
@@ -44,7 +45,7 @@ void update_draw_burst_pods() {
     }
     e.vx *= 0.99;
     e.vy *= 0.99;
-    e.y += std::cos(e.age * 0.02) * 0.1;
+    e.y += nova::cos(e.age * 0.02) * 0.1;
 
     int v = 255;
     if (e.x < -16 || e.x > 336 || e.y < -16 || e.y > 496) {

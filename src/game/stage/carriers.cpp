@@ -4,6 +4,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/sprite_drawing.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
@@ -113,10 +114,10 @@ void update_rider(Enemy& e, const Enemy& carrier) {
     if (FrameCounters.cycle26 == 12 && e.frame < 5) e.frame += 1;
   } else if (e.age < 3750) {  // hovering
     e.vy = 0.0f;
-    e.vx = static_cast<float>(std::cos(e.age * 0.02) * 0.7);
+    e.vx = static_cast<float>(nova::cos(e.age * 0.02) * 0.7);
   } else if (e.age < 3850) {  // diving
-    e.vx = static_cast<float>(std::cos(e.age * 0.02) * 0.2);
-    e.vy = static_cast<float>(std::sin(e.age * 0.012) * 1.8);
+    e.vx = static_cast<float>(nova::cos(e.age * 0.02) * 0.2);
+    e.vy = static_cast<float>(nova::sin(e.age * 0.012) * 1.8);
     if (e.age >= 3801) e.frame = 6;
   }
   e.x += e.vx;

@@ -9,6 +9,7 @@
 
 #include "core/random.h"
 #include "core/state_dump.h"
+#include "core/trig.h"
 #include "render/draw.h"
 
 namespace nova {
@@ -126,7 +127,7 @@ void set_enemy_quad_turned(float x, float y, float heading, float radius, const 
     // The sum of a float and a whole number is exact in double; only then is it truncated.
     const int a = static_cast<int>(static_cast<double>(heading) + offsets[k]);
     const double r = deg_to_rad(a);
-    set_corner(k, x + std::cos(r) * radius, y + std::sin(r) * radius, us[k], vs[k], colour);
+    set_corner(k, x + nova::cos(r) * radius, y + nova::sin(r) * radius, us[k], vs[k], colour);
   }
 }
 
@@ -174,7 +175,7 @@ void set_enemy_preset(const Enemy& e, int normal_preset) { set_render_preset(e.f
 
 Step move_along_heading(Enemy& e, float s) {
   const double r = deg_to_rad(static_cast<int>(e.heading));
-  Step step{static_cast<float>(std::cos(r) * s), static_cast<float>(std::sin(r) * s)};
+  Step step{static_cast<float>(nova::cos(r) * s), static_cast<float>(nova::sin(r) * s)};
   e.x += step.dx;
   e.y += step.dy;
   return step;

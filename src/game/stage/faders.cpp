@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/trig.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -34,13 +35,13 @@ FaderLook fade_and_dash(Enemy& e) {
     // The dash direction, in radians, kept in speed.
     if (e.age == 200) {
       e.speed =
-          static_cast<float>(std::atan2(static_cast<double>(Player.x - e.x), static_cast<double>(Player.y - e.y)));
+          static_cast<float>(nova::atan2(static_cast<double>(Player.x - e.x), static_cast<double>(Player.y - e.y)));
     }
   }
   if (e.age >= 251) {
     const double dash = e.speed;
-    e.x += std::sin(dash) * 1.2;
-    e.y += std::cos(dash) * 1.2;
+    e.x += nova::sin(dash) * 1.2;
+    e.y += nova::cos(dash) * 1.2;
   }
   return look;
 }

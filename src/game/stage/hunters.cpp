@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/modes.h"
+#include "core/trig.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -41,7 +42,7 @@ std::uint32_t grey(int level) {
 
 void steer_and_fire(Enemy& e) {
   // The heading is in radians here: (cos, sin) of it is the direction of flight.
-  double t = std::atan2(e.x - Player.x, e.y - Player.y) + 3.14159 + 4.71;
+  double t = nova::atan2(e.x - Player.x, e.y - Player.y) + 3.14159 + 4.71;
   if (t > 6.28) t -= 6.28;
   const double target = 6.28 - t;
   const double diff = e.heading - target;
@@ -81,10 +82,11 @@ void draw_hunter(Enemy& e) {
   draw_enemy_quad(e, false);
 
   set_enemy_preset(e, PRESET_OPAQUE);
-  const float bob = static_cast<float>(std::cos(e.age * 0.02) * 1.2);
-  const double a = std::atan2(Player.x - e.x, Player.y - e.y) + 3.14159;
+  const float bob = static_cast<float>(nova::cos(e.age * 0.02) * 1.2);
+  const double a = nova::atan2(Player.x - e.x, Player.y - e.y) + 3.14159;
   e.frame = facing_frame(a);
   const float u = (e.frame % 4) * 0.25f;
+  // NOLINTNEXTLINE(bugprone-integer-division): the row of the 4 x 4 sheet
   const float v = (e.frame / 4) * 0.25f;
   set_enemy_quad_rect(e.x - 32, e.y - 32 + bob, e.x + 32, e.y + 32 + bob, {u, v, u + 0.25f, v + 0.25f});
   shake_enemy_quad(e);
@@ -114,8 +116,8 @@ void update_draw_hunters() {
       e.heading += 6.28318;
     }
     if (e.fire_clock != kCharging) {  // a charging hunter holds still
-      e.x += std::cos(e.heading) * e.speed;
-      e.y += std::sin(e.heading) * e.speed;
+      e.x += nova::cos(e.heading) * e.speed;
+      e.y += nova::sin(e.heading) * e.speed;
     }
     if (FrameCounters.cycle26 == 5) {  // exhaust animation
       e.aux += 1;

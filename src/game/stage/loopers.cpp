@@ -5,6 +5,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
 #include "game/stage/stage_ops.h"
@@ -28,8 +29,8 @@ void loop(Enemy& e) {
   }
   // Wider than tall: an oval loop.
   const double r = deg_to_rad(static_cast<int>(e.heading));
-  e.x += std::cos(r) * 1.2;
-  e.y += std::sin(r) * 2.0;
+  e.x += nova::cos(r) * 1.2;
+  e.y += nova::sin(r) * 2.0;
 }
 
 // The picture, turned half round (corners in reverse order) for the other direction.

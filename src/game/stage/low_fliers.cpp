@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/modes.h"
+#include "core/trig.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
 #include "game/stage/stage_ops.h"
@@ -31,7 +32,7 @@ void move_low_flier(Enemy& e) {
     e.y += e.vy;
     e.vy *= 0.98;
     e.x += e.turn * (e.age < kEnteringAge ? 1.2 : 0.4);
-    e.y += std::cos(e.age * 0.026) * 0.4;
+    e.y += nova::cos(e.age * 0.026) * 0.4;
     if (e.aux > 0) e.aux -= 0.14;
     if (e.age < kEnteringAge) {
       if (FrameCounters.cycle16 == 5) roll(e);

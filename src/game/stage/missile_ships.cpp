@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/trig.h"
 #include "game/effects/homing_missiles.h"
 #include "game/stage/enemy.h"
 #include "game/stage/stage_ops.h"
@@ -28,7 +29,7 @@ void draw_missile_ship(Enemy& e) {
   set_enemy_quad_box(e.x, e.y, 16, 32, {0.625f, 0.25f, 0.75f, 0.5f});
   move_enemy_quad(jitter);
   draw_enemy_quad(e, false);
-  const double w = std::sin(e.age * 0.02) * 8;
+  const double w = nova::sin(e.age * 0.02) * 8;
   set_enemy_quad_rect(static_cast<float>(e.x - 36 - w), e.y - 32, static_cast<float>(e.x + 36 + w), e.y + 32,
                       {0.75f, 0.25f, 1.0f, 0.5f}, wing_colour(w));
   move_enemy_quad(jitter);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/modes.h"
+#include "core/trig.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -61,7 +62,7 @@ void update_draw_pod_ships() {
     float left = e.x - 64;
     float right = e.x + 64;
     if (e.turn == -1) std::swap(left, right);  // mirror image
-    const float top = cruising(e) ? static_cast<float>(e.y - 40 + std::cos(e.age * 0.1)) : e.y - 40;
+    const float top = cruising(e) ? static_cast<float>(e.y - 40 + nova::cos(e.age * 0.1)) : e.y - 40;
     const int frame = e.frame >= 0 && e.frame < 6 ? e.frame : 0;
     set_enemy_quad_rect(left, top, right, e.y + 40, kPodShipFrames[frame]);
     shake_enemy_quad(e);

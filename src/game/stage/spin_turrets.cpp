@@ -2,6 +2,7 @@
 // base and fire a round bullet at the ship every 276 frames.
 #include <cmath>
 
+#include "core/trig.h"
 #include "game/player/player.h"
 #include "game/stage/bullets.h"
 #include "game/stage/enemy.h"
@@ -17,7 +18,7 @@ void draw_spin_turret(Enemy& e) {
   select_texture(TEX_SPRITE02);
   set_enemy_preset(e, PRESET_OPAQUE);
   const ShakeOffset jitter = draw_shared_shake(e);
-  const auto radius = static_cast<float>(std::cos(e.age * 0.06) * 3 + 28.627);  // it pulses
+  const auto radius = static_cast<float>(nova::cos(e.age * 0.06) * 3 + 28.627);  // it pulses
   set_enemy_quad_turned(e.x, e.y, e.heading, radius, {0.375f, 0.875f, 0.5f, 1.0f});
   move_enemy_quad(jitter);
   draw_enemy_quad(e, false);

@@ -7,8 +7,9 @@
 #include "launcher/launcher.h"
 #include "launcher/launcher_view.h"
 
-typedef struct _GtkWidget GtkWidget;
-typedef struct _WebKitWebView WebKitWebView;
+// GTK's and WebKit's own struct tags, declared as their headers do so this header needs neither.
+typedef struct _GtkWidget GtkWidget;          // NOLINT(bugprone-reserved-identifier)
+typedef struct _WebKitWebView WebKitWebView;  // NOLINT(bugprone-reserved-identifier)
 
 namespace nova::launcher {
 

@@ -6,6 +6,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss.h"
 #include "game/boss/boss_ops.h"
 #include "game/boss/boss_projectiles.h"
@@ -63,7 +64,7 @@ inline void place_boss(float x, float y, double t) {
     BossArmState& arm = BossArm[i];
     const double r = deg_to_rad(static_cast<int>(arm.bend));
     arm.shoulder = {pivot_x[i], y + 2};
-    arm.elbow = {static_cast<float>(pivot_x[i] + 64 * std::cos(r)), static_cast<float>(y + 2 + 64 * std::sin(r))};
+    arm.elbow = {static_cast<float>(pivot_x[i] + 64 * nova::cos(r)), static_cast<float>(y + 2 + 64 * nova::sin(r))};
   }
 }
 

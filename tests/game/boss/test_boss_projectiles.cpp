@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "boss_fight_world.h"
+#include "core/trig.h"
 #include "game/stage/bullets.h"
 #include "game/stage/stage_ops.h"
 #include "render/draw.h"
@@ -171,8 +172,8 @@ TEST_F(BossProjectiles, CrossBulletsFlyNinetyDegreesApart) {
     for (int k = 0; k < c.made; ++k) {
       const CrossBulletRecord& b = CrossBullet[k];
       const double r = deg_to_rad(static_cast<int>(angles[k]));
-      EXPECT_EQ(b.vx, static_cast<float>(std::cos(r) * 0.8)) << k;
-      EXPECT_EQ(b.vy, static_cast<float>(std::sin(r) * 0.8)) << k;
+      EXPECT_EQ(b.vx, static_cast<float>(nova::cos(r) * 0.8)) << k;
+      EXPECT_EQ(b.vy, static_cast<float>(nova::sin(r) * 0.8)) << k;
       EXPECT_EQ(b.x, 60);
       EXPECT_EQ(b.hit_points, 4);
       EXPECT_EQ(b.frame, 0);
@@ -274,8 +275,8 @@ TEST_F(BossProjectiles, DroneSpawnDrawsSpeedSpinAndRotation) {
   EXPECT_EQ(d.turn, turn);
   EXPECT_EQ(d.heading, rotation);
   EXPECT_EQ(d.speed, 1.0f);
-  EXPECT_EQ(d.vx, static_cast<float>(std::cos(1.0f) * s));
-  EXPECT_EQ(d.vy, static_cast<float>(std::sin(1.0f) * s * 0.5));
+  EXPECT_EQ(d.vx, static_cast<float>(nova::cos(1.0f) * s));
+  EXPECT_EQ(d.vy, static_cast<float>(nova::sin(1.0f) * s * 0.5));
   EXPECT_EQ(d.y, 196);
   for (Enemy& e : Drone) e.active = 1;
   EXPECT_EQ(draws_made([] { spawn_drone(160, 196, 1.0f); }), 0);
@@ -305,7 +306,7 @@ TEST_F(BossProjectiles, DroneSlowsFiresAndSinksAway) {
     ASSERT_EQ(active_count(CrossBullet), 4 * volleys) << age;
     if (age == 300 || age == 600) {
       const double r = deg_to_rad(static_cast<int>(d.heading));
-      EXPECT_EQ(CrossBullet[4 * volleys - 4].vx, static_cast<float>(std::cos(r) * 0.8));
+      EXPECT_EQ(CrossBullet[4 * volleys - 4].vx, static_cast<float>(nova::cos(r) * 0.8));
     }
     const bool flashing = age % 300 <= 4;
     EXPECT_EQ(render_states().dest_blend, flashing ? BLEND_ONE : BLEND_INVSRCALPHA) << age;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "boss_world.h"
+#include "core/trig.h"
 #include "game/boss/boss_script.h"
 #include "game/effects/particles.h"
 
@@ -133,7 +134,7 @@ TEST_F(BossScript, OverlappingWindowsAllRunInOneFrame) {
   EXPECT_FLOAT_EQ(r.angle, 149.82f);
   // Sway: the body keeps its speed here and bobs.
   EXPECT_FLOAT_EQ(Boss.x, 100.7f);
-  EXPECT_FLOAT_EQ(Boss.y, static_cast<float>(50 + std::cos(7100 * 0.04) * 0.1));
+  EXPECT_FLOAT_EQ(Boss.y, static_cast<float>(50 + nova::cos(7100 * 0.04) * 0.1));
 }
 
 TEST_F(BossScript, WeaveOverlapsTheSwayAndEndsAt6700) {
@@ -141,8 +142,8 @@ TEST_F(BossScript, WeaveOverlapsTheSwayAndEndsAt6700) {
   BossArm[1].bend = 110;
   stand_before(6660);
   boss_step();
-  EXPECT_FLOAT_EQ(BossArm[0].bend, static_cast<float>(250 + std::cos(6660 * 0.024) * 0.1));
-  EXPECT_FLOAT_EQ(BossArm[1].bend, static_cast<float>(110 - std::cos(6660 * 0.024) * 0.1));
+  EXPECT_FLOAT_EQ(BossArm[0].bend, static_cast<float>(250 + nova::cos(6660 * 0.024) * 0.1));
+  EXPECT_FLOAT_EQ(BossArm[1].bend, static_cast<float>(110 - nova::cos(6660 * 0.024) * 0.1));
   // At 6700 the weave is over and the left strike begins at its start rate (with its first
   // scheduled change); the right arm is left alone.
   BossArm[0].bend = 250;

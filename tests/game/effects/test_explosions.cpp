@@ -8,6 +8,7 @@
 #include "audio/sound.h"
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/explosions.h"
 #include "game/player/hand.h"
@@ -137,8 +138,8 @@ TEST_F(Explosions, QuadShowsTheFramesCellFadedAndTurned) {
   // Angle 0: corner 0 up and to the left of the centre, corner 2 down and to the right.
   const double r = 10 + 22.627;
   const double a0 = deg_to_rad(315);
-  EXPECT_FLOAT_EQ(QuadBatch[0].sx, static_cast<float>(100 + std::cos(a0) * r));
-  EXPECT_FLOAT_EQ(QuadBatch[0].sy, static_cast<float>(200 + std::sin(a0) * r));
+  EXPECT_FLOAT_EQ(QuadBatch[0].sx, static_cast<float>(100 + nova::cos(a0) * r));
+  EXPECT_FLOAT_EQ(QuadBatch[0].sy, static_cast<float>(200 + nova::sin(a0) * r));
   EXPECT_LT(QuadBatch[0].sx, 100);
   EXPECT_LT(QuadBatch[0].sy, 200);
   EXPECT_GT(QuadBatch[2].sx, 100);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/homing_missiles.h"
 #include "game/player/player.h"
@@ -159,8 +160,8 @@ TEST_F(HomingMissiles, HeadIsDrawnOverItsTrail) {
   static constexpr int turn[4] = {315, 45, 135, 225};
   for (int k = 0; k < 4; ++k) {
     const double a = deg_to_rad(90 + turn[k]);
-    EXPECT_FLOAT_EQ(QuadBatch[k].sx, static_cast<float>(100 + std::cos(a) * 8)) << k;
-    EXPECT_FLOAT_EQ(QuadBatch[k].sy, static_cast<float>(200 + std::sin(a) * 8)) << k;
+    EXPECT_FLOAT_EQ(QuadBatch[k].sx, static_cast<float>(100 + nova::cos(a) * 8)) << k;
+    EXPECT_FLOAT_EQ(QuadBatch[k].sy, static_cast<float>(200 + nova::sin(a) * 8)) << k;
     EXPECT_EQ(QuadBatch[k].color, 0xFFFFFFFFu);
   }
   EXPECT_EQ(QuadBatch[0].tu, 0.875f);

@@ -7,6 +7,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/effects_ops.h"
 #include "game/effects/particles.h"
 #include "game/effects/sprite_drawing.h"
@@ -60,11 +61,11 @@ TEST_F(Particles, SparkVelocityFollowsItsDrawOrder) {
   spawn_spark_fan(90);
   seed_random(SEED);
   const int ox = rand_int(-20, 20);
-  const long double sx = rand_float(0.04f, 0.8f);
+  const Extended sx = rand_float(0.04f, 0.8f);
   const int oy = rand_int(-20, 20);
-  const long double sy = rand_float(0.04f, 0.8f);
-  EXPECT_FLOAT_EQ(Spark[0].vx, static_cast<float>(sx * std::cos(deg_to_rad(90 + ox))));
-  EXPECT_FLOAT_EQ(Spark[0].vy, static_cast<float>(sy * std::sin(deg_to_rad(90 + oy))));
+  const Extended sy = rand_float(0.04f, 0.8f);
+  EXPECT_FLOAT_EQ(Spark[0].vx, static_cast<float>(sx * nova::cos(deg_to_rad(90 + ox))));
+  EXPECT_FLOAT_EQ(Spark[0].vy, static_cast<float>(sy * nova::sin(deg_to_rad(90 + oy))));
   EXPECT_GT(Spark[0].vx, 0);  // game degree 90 points right
 }
 

@@ -9,6 +9,7 @@
 
 #include "audio/sound.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/boss/boss_projectiles.h"
 #include "game/player/player_ops.h"
 #include "player_world.h"
@@ -177,8 +178,8 @@ TEST_F(BombTest, SmokeDrawsItsChancesInSlotOrder) {
   EXPECT_EQ(s.on, 1);
   EXPECT_EQ(s.age, 0);
   // Spawned, then moved once by its drift in the same frame.
-  EXPECT_FLOAT_EQ(s.vx, static_cast<float>(0.1 * std::cos(a)));
-  EXPECT_FLOAT_EQ(s.vy, static_cast<float>(0.1 * std::sin(a)));
+  EXPECT_FLOAT_EQ(s.vx, static_cast<float>(0.1 * nova::cos(a)));
+  EXPECT_FLOAT_EQ(s.vy, static_cast<float>(0.1 * nova::sin(a)));
   EXPECT_GT(s.vy, 0.09f);
   EXPECT_FLOAT_EQ(s.x, x + s.vx);
   EXPECT_FLOAT_EQ(s.y, y + s.vy);

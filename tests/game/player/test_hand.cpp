@@ -7,6 +7,7 @@
 
 #include "audio/sound.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/player/player_ops.h"
 #include "game/stage/stage_ops.h"
 #include "game/world/world.h"
@@ -139,12 +140,12 @@ TEST_F(HandTest, TheAimArrowIsTurnedWithTheAim) {
   FrameCounters.cycle51 = 25;
   hold(1, 0);
   aim_hand();
-  const double cx = 160 + 30 * std::cos(deg_to_rad(90)), cy = 400 + 30 * std::sin(deg_to_rad(90));
+  const double cx = 160 + 30 * nova::cos(deg_to_rad(90)), cy = 400 + 30 * nova::sin(deg_to_rad(90));
   EXPECT_NEAR(cx, 190, 0.05);
   const int d[4] = {315, 45, 135, 225};
   for (int k = 0; k < 4; ++k) {
-    EXPECT_FLOAT_EQ(QuadBatch[k].sx, static_cast<float>(cx + 22 * std::cos(deg_to_rad(90 + d[k]))));
-    EXPECT_FLOAT_EQ(QuadBatch[k].sy, static_cast<float>(cy + 22 * std::sin(deg_to_rad(90 + d[k]))));
+    EXPECT_FLOAT_EQ(QuadBatch[k].sx, static_cast<float>(cx + 22 * nova::cos(deg_to_rad(90 + d[k]))));
+    EXPECT_FLOAT_EQ(QuadBatch[k].sy, static_cast<float>(cy + 22 * nova::sin(deg_to_rad(90 + d[k]))));
   }
   EXPECT_FLOAT_EQ(QuadBatch[0].tu, 0.75f);
   EXPECT_FLOAT_EQ(QuadBatch[2].tu, 0.875f);
@@ -188,7 +189,7 @@ TEST_F(HandTest, TheReeledInHandPointsAwayFromTheShip) {
     SCOPED_TRACE(c.angle);
     flying(300, c.x, c.y);
     update_hand();
-    const double theta = std::atan2(160.0 - c.x, 400.0 - c.y);
+    const double theta = nova::atan2(160.0 - c.x, 400.0 - c.y);
     EXPECT_EQ(Hand.angle, static_cast<int>(-theta * 57.471));
     EXPECT_EQ(Hand.angle, c.angle);
     EXPECT_NEAR(std::hypot(Hand.x - c.x, Hand.y - c.y), 2.4, 1e-4);

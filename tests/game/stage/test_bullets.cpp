@@ -9,6 +9,7 @@
 
 #include "core/modes.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "game/effects/explosions.h"
 #include "game/effects/particles.h"
 #include "game/player/player.h"
@@ -307,8 +308,8 @@ TEST_F(Bullets, SpinnerCorkscrewsAlongItsPath) {
   update_draw_spinners();
   const double a = deg_to_rad(90);  // 102 - 12
   EXPECT_EQ(Spinner[0].angle, 90.0f);
-  EXPECT_FLOAT_EQ(Spinner[0].x, static_cast<float>(101.0f + std::cos(a) * 1.6));
-  EXPECT_FLOAT_EQ(Spinner[0].y, static_cast<float>(102.0f + std::sin(a) * 1.6));
+  EXPECT_FLOAT_EQ(Spinner[0].x, static_cast<float>(101.0f + nova::cos(a) * 1.6));
+  EXPECT_FLOAT_EQ(Spinner[0].y, static_cast<float>(102.0f + nova::sin(a) * 1.6));
 }
 
 TEST_F(Bullets, HomingBombFallsFasterAndDriftsUnderTheShip) {

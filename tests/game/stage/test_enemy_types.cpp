@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/trig.h"
 #include "stage_world.h"
 
 namespace nova {
@@ -126,7 +127,7 @@ TEST_F(EnemyTypes, RiderOfALostCarrierLiftsOffHoversAndDives) {
   EXPECT_LT(rider.y, lift_y);
   EXPECT_EQ(rider.frame, 5);
   EXPECT_EQ(rider.vy, 0.0f);
-  EXPECT_EQ(rider.vx, static_cast<float>(std::cos(2750 * 0.02) * 0.7));
+  EXPECT_EQ(rider.vx, static_cast<float>(nova::cos(2750 * 0.02) * 0.7));
   int kind_bullets = 0;
   while (rider.age < 3801) {
     const int before = active_count(KindBullet);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/trig.h"
 #include "stage_world.h"
 
 namespace nova {
@@ -195,7 +196,7 @@ TEST_F(LaterEnemyTypes, BoxPatrolFliesItsBoxAndFacesTheShip) {
       EXPECT_NEAR(e.x - x0, side * c.dx, 0.01) << c.age;
       EXPECT_NEAR(e.y - 100, c.dy, 0.01) << c.age;
       const double dx = e.x - Player.x, dy = e.y - Player.y;
-      EXPECT_EQ(e.heading, 360 - rad_to_deg(std::atan2(dx, dy)));
+      EXPECT_EQ(e.heading, 360 - rad_to_deg(nova::atan2(dx, dy)));
       EXPECT_EQ(e.speed, static_cast<float>(c.age * 20 % 360));  // the rotor's spin angle
     }
   }
@@ -259,7 +260,7 @@ TEST_F(LaterEnemyTypes, FaderFadesInThenDashesWhereTheShipWas) {
   while (e.age < 200) step(update_draw_faders);
   EXPECT_NEAR(e.aux, 10, 1e-3);
   const double dx = Player.x - e.x, dy = Player.y - e.y;
-  const auto aim = static_cast<float>(std::atan2(dx, dy));
+  const auto aim = static_cast<float>(nova::atan2(dx, dy));
   EXPECT_EQ(e.speed, aim);
   Player.x = 300;
   Player.y = 100;
@@ -269,8 +270,8 @@ TEST_F(LaterEnemyTypes, FaderFadesInThenDashesWhereTheShipWas) {
   for (int k = 0; k < 20; ++k) {
     const float x = e.x, y = e.y;
     step(update_draw_faders);
-    EXPECT_EQ(e.x, static_cast<float>(x + std::sin(static_cast<double>(aim)) * 1.2));
-    EXPECT_EQ(e.y, static_cast<float>(y + std::cos(static_cast<double>(aim)) * 1.2));
+    EXPECT_EQ(e.x, static_cast<float>(x + nova::sin(static_cast<double>(aim)) * 1.2));
+    EXPECT_EQ(e.y, static_cast<float>(y + nova::cos(static_cast<double>(aim)) * 1.2));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <sstream>
 #include <string>
@@ -159,8 +160,8 @@ TEST(RankingService, AGenuineScoreIsVerifiedListedAndDownloadableAndItsForgeries
   EXPECT_EQ(file.status, 200);
   EXPECT_EQ(file.header("Content-Type"), "application/octet-stream");
   EXPECT_EQ(file.page, std::string(g.replay.begin(), g.replay.end()));
-  for (const std::string bad : {std::to_string(stored[1].id), std::string("0"), std::string("1x"),
-                                std::string("../ranking.db"), std::string("99999999999999999999")})
+  for (const std::string& bad : {std::to_string(stored[1].id), std::string("0"), std::string("1x"),
+                                 std::string("../ranking.db"), std::string("99999999999999999999")})
     EXPECT_EQ(get(s, "/~lumbra/nova-sa/replay/" + bad).status, 404) << bad;
   EXPECT_EQ(s.stop(), 0) << s.log();
 
@@ -291,47 +292,52 @@ TEST(RankingService, NamesWithMarkupAreShownEscaped) {
 }
 
 // A stand-in of the game's --verify: it leaves a process of its own running (with its output),
-// says it started, waits for the test's release (or for ever), and answers like the game for a
-// score of 1600.
+// says it started (its own process id, which is also its group's, and the one it left running),
+// waits for the test's release (or for ever), and answers like the game for a score of 1600.
 void write_stand_in(const fs::path& file) {
   nova::test::write_bytes(
       file,
       "#!/bin/sh\n"
       "sleep 300 &\n"
-      "echo $$ > \"$NOVA_STAND_IN/started.tmp\" && mv \"$NOVA_STAND_IN/started.tmp\" \"$NOVA_STAND_IN/started\"\n"
+      "echo $$ $! > \"$NOVA_STAND_IN/started.tmp\" && mv \"$NOVA_STAND_IN/started.tmp\" \"$NOVA_STAND_IN/started\"\n"
       "while [ ! -e \"$NOVA_STAND_IN/release\" ]; do sleep 0.05; done\n"
       "echo 'verified score=1600 frames=4241 game_over=1 log_ran_out=0 hash=ff5532712c694a54'\n");
   fs::permissions(file, fs::perms::owner_all);
 }
 
-// Processes of the group that still run (a killed one may stay a zombie until whoever
-// inherited it reaps it).
-int live_processes_in_group(pid_t group) {
-  int live = 0;
-  for (const auto& e : fs::directory_iterator("/proc")) {
-    const std::string name = e.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = nova::test::read_bytes(e.path() / "stat");
-    const std::size_t end = stat.rfind(')');
-    if (end == std::string::npos) continue;
-    std::istringstream fields(stat.substr(end + 2));
-    char state = 0;
-    long parent = 0, pgid = 0;
-    fields >> state >> parent >> pgid;
-    live += pgid == group && state != 'Z' && state != 'X';
-  }
-  return live;
+// Whether process pid still runs in process group group. Only that process's stat line is read;
+// one that is gone, or ends while it is read, counts as not running, and so does a killed one
+// that stays a zombie until whoever inherited it reaps it.
+bool runs_in_group(pid_t pid, pid_t group) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return false;
+  const std::size_t end = stat.rfind(')');
+  if (end == std::string::npos) return false;
+  std::istringstream fields(stat.substr(end + 1));
+  char state = 0;
+  long parent = 0, pgid = 0;
+  if (!(fields >> state >> parent >> pgid)) return false;
+  return pgid == group && state != 'Z' && state != 'X';
 }
 
-// A killed process ends once the kernel next runs it, which on a busy machine may take a while
-// for a low-priority one: the live processes of the group after at most five seconds.
-int live_processes_after_kill(pid_t group) {
-  int live = live_processes_in_group(group);
-  for (int i = 0; i < 500 && live > 0; ++i) {
+// How many of the processes the stand-in named in "started" (itself and the one it left
+// running) still run in its group, once they had up to ten seconds to go: a SIGKILL sent to a
+// group takes effect only when each process is next scheduled, which on a loaded machine is
+// after the service's reply.
+int stand_in_processes_left(const fs::path& marks) {
+  std::istringstream started(nova::test::read_bytes(marks / "started"));
+  pid_t group = 0, child = 0;
+  started >> group >> child;
+  EXPECT_GT(group, 0);
+  EXPECT_GT(child, 0);
+  int left = 0;
+  for (int i = 0; i < 1000; ++i) {
+    left = runs_in_group(group, group) + runs_in_group(child, group);
+    if (left == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    live = live_processes_in_group(group);
   }
-  return live;
+  return left;
 }
 
 bool wait_for(const fs::path& file) {
@@ -362,7 +368,7 @@ TEST(RankingService, TheRankingAnswersWhileAReplayIsVerified) {
   EXPECT_EQ(answered.status, 200) << answered.page;
   EXPECT_EQ(rows(s).size(), 1u);
   // What it left running went with it.
-  EXPECT_EQ(live_processes_after_kill(std::stoi(nova::test::read_bytes(marks / "started"))), 0);
+  EXPECT_EQ(stand_in_processes_left(marks.path()), 0);
   EXPECT_EQ(s.stop(), 0) << s.log();
 }
 
@@ -377,8 +383,7 @@ TEST(RankingService, AVerificationPastItsTimeLimitIsStoppedAndStoresNothing) {
   EXPECT_TRUE(rows(s).empty());
   // The stand-in, and the sleep it was running, are gone with their process group.
   ASSERT_TRUE(fs::exists(marks / "started")) << s.log();
-  const pid_t pid = std::stoi(nova::test::read_bytes(marks / "started"));
-  EXPECT_EQ(live_processes_after_kill(pid), 0);
+  EXPECT_EQ(stand_in_processes_left(marks.path()), 0);
   EXPECT_NE(s.log().find("no answer within 3 s"), std::string::npos) << s.log();
   // Its folder is gone too.
   int left = 0;
@@ -637,7 +642,7 @@ TEST(RankingService, StopsOnSigtermWithinItsBoundAnsweringThePostInFlight) {
   const Reply r = in_flight.get();
   EXPECT_EQ(r.status, 503) << r.page;
   EXPECT_TRUE(rows(s).empty());
-  EXPECT_EQ(live_processes_after_kill(std::stoi(nova::test::read_bytes(marks / "started"))), 0);
+  EXPECT_EQ(stand_in_processes_left(marks.path()), 0);
 }
 
 TEST(RankingService, ConfigurationFileLogBackupAndHealth) {
