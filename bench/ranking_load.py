@@ -6,9 +6,12 @@ clients, GET / latency during that load and during 200 slow clients, and the row
 usage: python3 bench/ranking_load.py [BUILD_DIR] [--seconds N] [--workers N] [--threads N] [--verifier FILE]
 
 Each client posts from a loopback address of its own (127.0.x.y), as players behind different
-addresses would. The replay is one scripted game played to its game over; every post sends a
-copy that differs in a slot the game never wrote (so that each is a new replay to the service,
-and plays the same game).
+addresses would. The replays are real games, each played to its game over from a seed of its own
+(the service stores a replay once, and takes only what the game writes); every load phase runs
+against a fresh database so that the same games can be posted again.
+
+--games N sets how many games are recorded beforehand (default 3000, recorded in parallel
+without pixel work); a phase that posts more than that gets refusals once they are used up.
 """
 import os
 import signal
@@ -39,37 +42,51 @@ SUBMIT = "/~lumbra/nova-sa/add.cgi"
 work = tempfile.mkdtemp(prefix="nova-ranking-bench-") if "--probe" not in args else ""
 
 
-def make_game():
-    folder = os.path.join(work, "game")
+GAMES = int(option("--games", "3000"))
+
+
+def record_game(seed):
+    """One game of the given seed: fire held until 3900, then the prompt answered with the hand
+    down key (tapped every 300 frames until the game is over and saved)."""
+    folder = os.path.join(work, "game%d" % seed)
     os.mkdir(folder)
     for sub in ("graph", "SOUND"):
         os.symlink(os.path.join(DATA, sub), os.path.join(folder, sub))
+    keys = ["2 c", "3900 -"] + ["%d s\n%d -" % (f, f + 1) for f in range(4200, 30000, 300)]
     with open(os.path.join(folder, "keys.txt"), "w") as f:
-        f.write("2 c\n3900 -\n4300 s\n4301 -\n")
-    subprocess.run([os.path.join(DATA, "nova"), "--headless", "--play", "--seed", "24680", "--inputs", "keys.txt",
-                    "--frames", "4400"], cwd=folder, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    replay = open(os.path.join(folder, "rd2.dat"), "rb").read()
-    score, salt, check = open(os.path.join(folder, "gamedata.dat")).read().split(",")[:3]
-    return replay, int(score), int(salt), int(check)
+        f.write("\n".join(keys) + "\n")
+    subprocess.run([os.path.join(DATA, "nova"), "--headless", "--no-pixels", "--play", "--seed",
+                    str(seed), "--inputs", os.path.join(folder, "keys.txt"), "--frames", "30000"], cwd=folder,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return folder
 
 
-REPLAY, SCORE, SALT, CHECK = make_game() if not PROBE else (b"", 0, 0, 0)
-# The unwritten slots ("-1", two zero bytes) at the end: their control bytes vary per post.
-TAIL_SLOTS = [i for i in range(len(REPLAY) - 4, 0, -4) if REPLAY[i:i + 4] == b"-1\0\0"][:3000]
+def make_games():
+    import concurrent.futures
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        folders = list(pool.map(record_game, range(24680, 24680 + GAMES)))
+    games = []
+    for folder in folders:
+        try:
+            replay = open(os.path.join(folder, "rd2.dat"), "rb").read()
+            score, salt, check = open(os.path.join(folder, "gamedata.dat")).read().split(",")[:3]
+        except OSError:
+            continue
+        games.append((replay, int(score), int(salt), int(check)))
+    return games
+
+
+GAMES_MADE = make_games() if not PROBE else []
 counter = [0]
 counter_lock = threading.Lock()
 
 
 def variant():
+    """The next recorded game, round the pool (each phase's database is fresh)."""
     with counter_lock:
         n = counter[0]
         counter[0] += 1
-    data = bytearray(REPLAY)
-    # Each slot: the time "-1", then a direction code and button bits the game records.
-    codes = [(d, b) for d in (0, 1, 2, 10, 11, 12, 20, 21, 22) for b in range(16)]
-    for k, slot in enumerate(TAIL_SLOTS[:4]):
-        data[slot + 2], data[slot + 3] = codes[(n // len(codes) ** k) % len(codes)]
-    return bytes(data), n
+    return GAMES_MADE[n % len(GAMES_MADE)], n
 
 
 def hex_field(data):
@@ -78,9 +95,10 @@ def hex_field(data):
     return "\r\n".join(padded[i:i + 50].hex().upper() for i in range(0, len(padded), 50)) + "\r\n"
 
 
-def body(name, replay=None):
+def body(name, game=None):
+    replay, score, salt, check = game if game is not None else (None, 0, 0, 0)
     fields = [("name", name), ("mail", "bench@example.org"), ("comment", "bench"),
-              ("score", " %d, %d, %d" % (SCORE, SALT, CHECK)), ("device", "key")]
+              ("score", " %d, %d, %d" % (score, salt, check)), ("device", "key")]
     if replay is not None:
         fields.append(("replay", hex_field(replay)))
     return urllib.parse.urlencode(fields).encode()
@@ -147,9 +165,9 @@ def submitters(port, clients, seconds, results, stop=None):
         source = "127.0.%d.%d" % (10 + i // 200, 1 + i % 200)
         end = time.time() + seconds
         while time.time() < end and not (stop and stop.is_set()):
-            replay, n = variant()
+            game, n = variant()
             t = time.perf_counter()
-            status, reply = request(port, "POST", SUBMIT, body("b%d" % n, replay), source)
+            status, reply = request(port, "POST", SUBMIT, body("b%d" % n, game), source)
             results.append((status, b"\xe6\xa4\x9c\xe8\xa8\xbc\xe6\xb8\x88\xe3\x81\xbf" in reply,
                             time.perf_counter() - t, "b%d" % n))
     threads = [threading.Thread(target=client, args=(i,)) for i in range(clients)]
@@ -205,8 +223,9 @@ def load_phase(port, clients, slow=0):
 
 
 def main():
-    print("replay: %d bytes, score %d; service %s" % (len(REPLAY), SCORE, SERVICE))
-    p, port, workers = start_service(os.path.join(work, "load.db"))
+    print("%d recorded games (scores %d..%d); service %s" % (
+        len(GAMES_MADE), min(g[1] for g in GAMES_MADE), max(g[1] for g in GAMES_MADE), SERVICE))
+    p, port, workers = start_service(os.path.join(work, "load0.db"))
     t = time.perf_counter()
     status, _ = request(port, "POST", SUBMIT, body("one", variant()[0]))
     print("one verification alone: %.2f s (status %d); %d workers" % (time.perf_counter() - t, status, workers))
@@ -218,16 +237,21 @@ def main():
     print("GET / idle: p50 %.1f ms, p99 %.1f ms" % (percentile(idle, .5), percentile(idle, .99)))
     print("%-8s %-6s %-10s %-10s %-9s %-10s %-10s %s" % ("clients", "slow", "posts/s", "per core", "median s",
                                                        "GET p50", "GET p99", "refused"))
-    for clients, slow in ((1, 0), (8, 0), (32, 0), (32, 200)):
+    p.send_signal(signal.SIGTERM)
+    p.wait()
+    for phase, (clients, slow) in enumerate(((1, 0), (8, 0), (32, 0), (32, 200))):
+        p, port, workers = start_service(os.path.join(work, "load%d.db" % (phase + 1)))
+        counter[0] = 0
         r = load_phase(port, clients, slow)
+        p.send_signal(signal.SIGTERM)
+        p.wait()
         print("%-8d %-6d %-10.2f %-10.2f %-9.2f %-10.1f %-10.1f %d" % (
             clients, slow, r["posts_s"], r["posts_s"] / workers, r["median_s"], r["get_p50"], r["get_p99"],
             r["refused"]))
-    p.send_signal(signal.SIGTERM)
-    p.wait()
 
     # SIGKILL in the middle of a burst: every 200 answer has its row, and no row is there twice.
     db = os.path.join(work, "kill.db")
+    counter[0] = 0
     p, port, _ = start_service(db)
     results, stop = [], threading.Event()
     threads = submitters(port, 32, 60, results, stop)
