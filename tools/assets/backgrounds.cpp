@@ -55,7 +55,7 @@ struct Roof {
 constexpr float GRID_SHIFT = 52, BLOCK = 96, ROAD = 7;
 // Built lots stand out from the open ones around them; a little less near the coast and over the
 // fortress deck, whose own structures already light those pictures.
-float roof_gain(float w) { return 1.7f - 0.3f * (1 - smoothstep(1300, 1420, w)) - 0.25f * smoothstep(5300, 5400, w); }
+float roof_gain(float w) { return 1.7f - 0.3f * (1 - smoothstep(1300, 1420, w)) - 0.12f * smoothstep(5300, 5400, w); }
 bool roof_at(float x, float w, Roof& out) {
   w += GRID_SHIFT;
   const int bx = static_cast<int>(std::floor(x / BLOCK)), by = static_cast<int>(std::floor(w / BLOCK));
@@ -374,7 +374,12 @@ bool built_block(float x, float w) {
   const int lx = static_cast<int>(std::floor(x / 24));
   const int ly = static_cast<int>(std::floor((w + GRID_SHIFT) / 24));
   const int district = static_cast<int>(std::floor((w - 240) / 480));
-  return ((lx + ly + district) & 1) == 0;
+  // Each block lays its lots out its own way: alternating, in rows, or in columns.
+  const int bx = static_cast<int>(std::floor(x / BLOCK));
+  const int by = static_cast<int>(std::floor((w + GRID_SHIFT) / BLOCK));
+  const std::uint32_t layout = hash2(bx, ((by % 5) + 5) % 5, 1003) % 3;
+  const int parity = layout == 0 ? lx + ly : layout == 1 ? ly : lx;
+  return ((parity + district) & 1) == 0;
 }
 
 // An open lot: a dark yard, a few of them planted with a tree or holding a still basin.
@@ -457,7 +462,7 @@ Rgb deck(float x, float w, Rgb land) {
   if (d > DECK_R + 8) return land;
   if (d > DECK_R) return land * (0.55f + 0.45f * clamp01(d - DECK_R - 7));  // shadow ring
   const float ang = std::atan2(w - DECK_W, x - DECK_X);
-  Rgb c = mix(hex(0x1A1E24), hex(0x24282E), 0.5f + 0.5f * std::cos(ang * 12));
+  Rgb c = mix(hex(0x12161C), hex(0x1C2026), 0.5f + 0.5f * std::cos(ang * 12));
   if (std::fabs(d - DECK_R + 6) < 5) {  // hazard stripes along the rim, in dull paint
     c = std::fmod(ang * 20 / PI_F + 40, 2) < 1 ? hex(0x4A4430) : hex(0x18181A);
   }
