@@ -88,11 +88,12 @@ double mean_difference(const RgbPicture& a, const RgbPicture& b) {
 
 TEST(Playfield, EveryPageIsAPlaceOfItsOwn) {
   // Neighbouring pages must not be copies of each other: the first sea page carries the launch
-  // pier, so it is not the repeating sea page after it (the city pages differ by 7-18 levels).
+  // pier, so it is not the repeating sea page after it, and each city page must read as a place
+  // of its own at a glance (they differ by 20-24 levels; the sea and the coast by about 8).
   const char* const pages[] = {"b01", "b02", "b03", "b04", "b05", "b06", "b07", "b08", "b09", "b10", "b11", "b12"};
   for (std::size_t i = 0; i + 1 < std::size(pages); ++i) {
     const double d = mean_difference(painted(pages[i]), painted(pages[i + 1]));
-    EXPECT_GE(d, 1.0) << pages[i] << " and " << pages[i + 1];
+    EXPECT_GE(d, i >= 2 ? 20.0 : 1.0) << pages[i] << " and " << pages[i + 1];
   }
 }
 

@@ -48,10 +48,14 @@ struct Roof {
   std::uint32_t seed;
 };
 
-// The city is cut into 64-unit blocks with roads between; each block holds one to four roofs.
+// The city is cut into 96-unit blocks with roads between; each block holds one to four roofs.
 // The grid is shifted so that no road or roof edge runs along a picture's top or bottom row:
-// picture boundaries (multiples of 480) fall 18 or 50 units into a block, inside its roofs.
-constexpr float GRID_SHIFT = 18, BLOCK = 64, ROAD = 7;
+// picture boundaries (multiples of 480) fall 52 units into a block, inside its roofs, and an
+// avenue runs across the middle of every picture, where one district gives way to the next.
+constexpr float GRID_SHIFT = 52, BLOCK = 96, ROAD = 7;
+// Built lots stand out from the open ones around them; a little less near the coast and over the
+// fortress deck, whose own structures already light those pictures.
+float roof_gain(float w) { return 1.7f - 0.3f * (1 - smoothstep(1300, 1420, w)) - 0.12f * smoothstep(5300, 5400, w); }
 bool roof_at(float x, float w, Roof& out) {
   w += GRID_SHIFT;
   const int bx = static_cast<int>(std::floor(x / BLOCK)), by = static_cast<int>(std::floor(w / BLOCK));
@@ -71,7 +75,8 @@ bool roof_at(float x, float w, Roof& out) {
     if (lx > x1 || lx < x0) return false;
   }
   if (split == 2 || split == 3) {
-    const float mid = std::round(ROAD + inner * (0.35f + 0.3f * ((s >> 16) % 100) / 100.0f));
+    // Kept clear of the picture boundary at 52 units into the block.
+    const float mid = std::round(ROAD + inner * ((s >> 16) % 2 ? 0.22f : 0.64f) + ((s >> 17) % 12));
     if (ly < mid)
       y1 = mid - gap / 2;
     else
@@ -93,7 +98,7 @@ Rgb roof_colour(const Roof& r, float x, float w) {
                                hex(0x29262A), hex(0x22262F), hex(0x1C222B)};
   // Lit from the upper left: a gentle gradient across the roof, taller roofs a little brighter.
   const float across = clamp01(0.5f + ((r.x0 + r.x1) / 2 - x + w - (r.y0 + r.y1) / 2) / 120);
-  Rgb base = tones[(r.seed >> 4) % 6] * ((0.52f + 0.26f * r.height) * (0.94f + 0.12f * across));
+  Rgb base = tones[(r.seed >> 4) % 6] * ((0.56f + 0.14f * r.height) * (0.94f + 0.12f * across));
   // Edges: a soft lit rim along the upper left, a shaded one along the lower right.
   const float dl = x - r.x0, dr = r.x1 - x, dt = r.y1 - w, db = w - r.y0;
   if (dl < 1.5f || dt < 1.5f)
@@ -139,7 +144,7 @@ Rgb roof_colour(const Roof& r, float x, float w) {
 
 // Roads: dark asphalt with a dashed centre line on some stretches; no traffic lights.
 Rgb road_colour(float x, float w) {
-  const float lx = std::fmod(x + 6400, BLOCK), ly = std::fmod(w + GRID_SHIFT + 6400, BLOCK);
+  const float lx = std::fmod(x + 9600, BLOCK), ly = std::fmod(w + GRID_SHIFT + 9600, BLOCK);
   Rgb c = hex(0x0E1015);
   const int col = static_cast<int>(std::floor(x / BLOCK)), row = static_cast<int>(std::floor((w + GRID_SHIFT) / BLOCK));
   if (lx < ROAD && ly >= ROAD && hash2(col, row, 71) % 3 == 0 && std::fabs(lx - 3.5f) < 0.5f &&
@@ -361,10 +366,42 @@ Rgb landmark(const Site& s, float x, float w, Rgb c) {
   return c;
 }
 
+// Whether the lot under a point is built up or an open yard. Blocks are cut into 24-unit lots,
+// built and open in turn; the open lots of one district are the built ones of the next
+// (districts change at the avenue across the middle of each picture, and the pattern repeats
+// every picture), so neighbouring pictures never look alike while each stays evenly lit.
+bool built_block(float x, float w) {
+  const int lx = static_cast<int>(std::floor(x / 24));
+  const int ly = static_cast<int>(std::floor((w + GRID_SHIFT) / 24));
+  const int district = static_cast<int>(std::floor((w - 240) / 480));
+  // Each block lays its lots out its own way: alternating, in rows, or in columns.
+  const int bx = static_cast<int>(std::floor(x / BLOCK));
+  const int by = static_cast<int>(std::floor((w + GRID_SHIFT) / BLOCK));
+  const std::uint32_t layout = hash2(bx, ((by % 5) + 5) % 5, 1003) % 3;
+  const int parity = layout == 0 ? lx + ly : layout == 1 ? ly : lx;
+  return ((parity + district) & 1) == 0;
+}
+
+// An open lot: a dark yard, a few of them planted with a tree or holding a still basin.
+Rgb open_block(float x, float w) {
+  const int lx = static_cast<int>(std::floor(x / 24));
+  const int ly = static_cast<int>(std::floor((w + GRID_SHIFT) / 24));
+  const std::uint32_t kind = hash2(lx, ly, 1004) % 4;
+  const Vec2 q{x - (lx + 0.5f) * 24, w + GRID_SHIFT - (ly + 0.5f) * 24};
+  if (kind == 0 && length(q) < 7) return mix(hex(0x0E1612), hex(0x16201A), clamp01(0.5f - (q.x - q.y) / 10));
+  if (kind == 1 && std::fabs(q.x) < 8 && std::fabs(q.y) < 8) return hex(0x03060C);
+  return hex(0x08090C);
+}
+
 Rgb city(float x, float w) {
   Rgb c;
   Roof r;
-  c = roof_at(x, w, r) ? roof_colour(r, x, w) : road_colour(x, w);
+  if (!roof_at(x, w, r))
+    c = road_colour(x, w);
+  else if (built_block(x, w))
+    c = roof_colour(r, x, w) * roof_gain(w);
+  else
+    c = open_block(x, w);
   float along = 0;
   const float pd = pipe_sdf(x, w, along);
   if (pd < 0) {
@@ -375,7 +412,7 @@ Rgb city(float x, float w) {
     c = c * (0.6f + 0.13f * pd);  // the pipe's shadow
   }
   // Districts: large patches of slightly brighter and darker city.
-  c = c * (0.84f + 0.24f * value_noise(x / 110, w / 110, 31));
+  c = c * (0.9f + 0.12f * value_noise(x / 110, w / 110, 31));
   for (const Site& s : SITES)
     if (std::fabs(w - s.w) < 150) c = landmark(s, x, w, c);
   return c;
@@ -425,7 +462,7 @@ Rgb deck(float x, float w, Rgb land) {
   if (d > DECK_R + 8) return land;
   if (d > DECK_R) return land * (0.55f + 0.45f * clamp01(d - DECK_R - 7));  // shadow ring
   const float ang = std::atan2(w - DECK_W, x - DECK_X);
-  Rgb c = mix(hex(0x1A1E24), hex(0x24282E), 0.5f + 0.5f * std::cos(ang * 12));
+  Rgb c = mix(hex(0x12161C), hex(0x1C2026), 0.5f + 0.5f * std::cos(ang * 12));
   if (std::fabs(d - DECK_R + 6) < 5) {  // hazard stripes along the rim, in dull paint
     c = std::fmod(ang * 20 / PI_F + 40, 2) < 1 ? hex(0x4A4430) : hex(0x18181A);
   }
@@ -509,7 +546,7 @@ const Image& ground_picture(int k) {
       // Either black (the far object shows through) or clearly lit: nothing near the threshold
       // of the colour key, so the shipped JPEG's small errors never flip a pixel's visibility.
       if (std::max({sum.r, sum.g, sum.b}) < 0.025f) continue;
-      img.set(x, y, Rgb{std::max(sum.r, 0.05f), std::max(sum.g, 0.05f), std::max(sum.b, 0.06f)});
+      img.set(x, y, Rgb{std::max(sum.r, 0.04f), std::max(sum.g, 0.04f), std::max(sum.b, 0.05f)});
       img.mark_solid(x, y);
     }
   return img;
