@@ -10,24 +10,9 @@
 #include "input/controls.h"
 #include "render/display.h"
 #include "render/gfx.h"
-#if __has_include("render/pixel_work.h")
 #include "render/pixel_work.h"
-#define NOVA_PRACTICE_PIXEL_WORK 1
-#endif
 
 namespace nova {
-
-namespace {
-
-void set_pixels(bool on) {
-#ifdef NOVA_PRACTICE_PIXEL_WORK
-  set_pixel_work(on);
-#else
-  (void)on;
-#endif
-}
-
-}  // namespace
 
 void run_practice_start() {
   // The first play frame of a game leaves the clock at 1; only then is there a run-up to make.
@@ -41,15 +26,15 @@ void run_practice_start() {
   // without pixel work) were loaded for where it then stands, as after a display switch: the
   // frame shown at the start clock is the one a real game shows there.
   const double drawn_from = Practice.from - 2;
-  set_pixels(StageClock >= drawn_from);
+  set_pixel_work(StageClock >= drawn_from);
   while (StageClock < Practice.from && GameMode == MODE_PLAY && !world_frozen) {
     if (StageClock + 1 == drawn_from) {
-      set_pixels(true);
+      set_pixel_work(true);
       reload_play_pictures(play_pictures_now());
     }
     run_play_frame();
   }
-  set_pixels(true);
+  set_pixel_work(true);
   set_device_input(true);
   sound_enabled = sound;
   Practice.immune = immune;

@@ -15,10 +15,7 @@
 #include "input/replay.h"
 #include "render/display.h"
 #include "render/gfx.h"
-#if __has_include("render/pixel_work.h")
 #include "render/pixel_work.h"
-#define NOVA_WATCH_PIXEL_WORK 1
-#endif
 
 namespace nova {
 
@@ -53,14 +50,6 @@ struct WatchState {
 
 WatchState Watch;
 
-void set_pixels(bool on) {
-#ifdef NOVA_WATCH_PIXEL_WORK
-  set_pixel_work(on);
-#else
-  (void)on;
-#endif
-}
-
 bool game_over_reached() { return verification_over(); }
 
 // Back to the moment before the first frame: the title about to start the demo, which then
@@ -88,10 +77,10 @@ bool run_to(long target, bool quiet = false) {
   const long first = Watch.frame + 1;
   const long drawn_from = std::max(first, target - kDrawnFramesOfSeek + 1);
   const bool dark = drawn_from > first;
-  set_pixels(!dark);
+  set_pixel_work(!dark);
   for (long f = first; f <= target; ++f) {
     if (dark && f == drawn_from) {
-      set_pixels(true);
+      set_pixel_work(true);
       // The pictures loaded while nothing was drawn (a new game's, the boss's) are loaded
       // again for where the game now stands, as after a display switch.
       if (GameMode == MODE_PLAY) reload_play_pictures(play_pictures_now());
@@ -108,7 +97,7 @@ bool run_to(long target, bool quiet = false) {
       break;
     }
   }
-  set_pixels(true);
+  set_pixel_work(true);
   Watch.frame_shown = Watch.frame == target && !quiet && Watch.frame >= drawn_from;
   return Watch.frame == target;
 }
