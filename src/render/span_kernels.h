@@ -608,11 +608,11 @@ NOVA_SPAN_INLINE u16v add_saturate(u16v d, u16v s, int top) {
 NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t* __restrict s, int n) {
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
-    u16v src = load(s + i);
-    const u16v black = (u16v)(src == 0);
-    if (all(black)) continue;
-    if (any(black)) src = select(black, load(d + i), src);
-    std::memcpy(d + i, &src, sizeof src);
+    // Without a branch on what the texels hold: a row of a picture changes from visible to
+    // transparent and back too irregularly for the processor to guess.
+    const u16v src = load(s + i);
+    const u16v out = select((u16v)(src == 0), load(d + i), src);
+    std::memcpy(d + i, &out, sizeof out);
   }
 #if defined(NOVA_SPAN_AVX2)
   if (i + 8 <= n) {  // half a group, in the lower half of a register
@@ -683,14 +683,14 @@ template <TexMode T, bool Gouraud, BlendKind B>
 [[gnu::always_inline]] inline void draw_texels(std::uint16_t* __restrict dst, u16v mask_in, const Texels& t,
                                                const Fetched& f, const u16v* constant) {
   const u16v mask = t.visible & mask_in;
-  if (!any(mask)) return;
-
   if constexpr (B == BlendKind::Copy) {
     static_assert(T == TexMode::Nearest && !Gouraud);
-    const u16v result = all(mask) ? t.raw : select(mask, t.raw, load(dst));
+    const u16v result = select(mask, t.raw, load(dst));
     std::memcpy(dst, &result, sizeof result);
     return;
   }
+  if (!any(mask)) return;
+
   const u16v old = load(dst);
   u16v mr, mg, mb, keep;
   if constexpr (Gouraud) {
