@@ -689,8 +689,6 @@ template <TexMode T, bool Gouraud, BlendKind B>
     std::memcpy(dst, &result, sizeof result);
     return;
   }
-  if (!any(mask)) return;
-
   const u16v old = load(dst);
   u16v mr, mg, mb, keep;
   if constexpr (Gouraud) {
@@ -776,6 +774,40 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
   std::memcpy(buffer, dst + i, bytes);
   draw_group<T, Key, Gouraud, B>(buffer, inside, texels, u, v, step, lanes, colour, constant);
+  std::memcpy(dst + i, buffer, bytes);
+}
+
+// A span of nearest texels laid texel for pixel (upright and unscaled) that does not wrap at the
+// page's last column: the texels of each group are the group of the texel row at src, one load.
+// The pixels are those of draw_row, step for step.
+template <bool Key, BlendKind B>
+[[gnu::always_inline]] inline void draw_unscaled_run(std::uint16_t* dst, const std::uint16_t* src, int count,
+                                                     const std::uint16_t* page_end, const std::uint16_t* end,
+                                                     const Lanes& lanes, const u16v* constant) {
+  constexpr int n = kLanes;
+  Fetched f;
+  int i = 0;
+  for (; i + n <= count; i += n) {
+    f.t00 = load(src + i);
+    draw_texels<TexMode::Nearest, false, B>(dst + i, splat(0xFFFF), sample<TexMode::Nearest, Key>(f), f, constant);
+  }
+  if (i == count) return;
+  const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
+  const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
+  if (page_end - (src + i) >= n) {
+    f.t00 = load(src + i);
+  } else {
+    std::uint16_t texels[n] = {};
+    std::memcpy(texels, src + i, bytes);
+    f.t00 = load(texels);
+  }
+  if (end - (dst + i) >= n) {
+    draw_texels<TexMode::Nearest, false, B>(dst + i, inside, sample<TexMode::Nearest, Key>(f), f, constant);
+    return;
+  }
+  std::uint16_t buffer[n] = {};
+  std::memcpy(buffer, dst + i, bytes);
+  draw_texels<TexMode::Nearest, false, B>(buffer, inside, sample<TexMode::Nearest, Key>(f), f, constant);
   std::memcpy(dst + i, buffer, bytes);
 }
 
@@ -870,6 +902,22 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
   if constexpr (T == TexMode::Linear) {
     if (c.upright) {
       draw_upright_spans<Key, Gouraud, B>(rows, row_count, step, c, constant);
+      return;
+    }
+  }
+  if constexpr (T == TexMode::Nearest && !Gouraud && B != BlendKind::Copy) {
+    // Texel for pixel (upright, unscaled): a span is a run of its texel row, wrapping at the
+    // page's last column, and each group's texels are one load.
+    if (step.du == 65536 && step.dv == 0) {
+      for (int r = 0; r < row_count; ++r) {
+        const std::uint16_t* texel_row = texels + (((rows[r].start.v >> 16) & 255) << 8);
+        int column = static_cast<int>((rows[r].start.u >> 16) & 255);
+        for (int i = 0, count = rows[r].count; i < count; column = 0) {
+          const int run = count - i < 256 - column ? count - i : 256 - column;
+          draw_unscaled_run<Key, B>(rows[r].dst + i, texel_row + column, run, texels + 65536, end, lanes, constant);
+          i += run;
+        }
+      }
       return;
     }
   }
