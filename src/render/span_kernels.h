@@ -811,6 +811,50 @@ template <bool Key, BlendKind B>
   std::memcpy(dst + i, buffer, bytes);
 }
 
+#if defined(NOVA_SPAN_AVX2)
+// A span of nearest texels of an upright quad magnified along its rows (at most a texel a pixel):
+// every pixel of a group lies on one of the sixteen texels of the row from the group's first on,
+// at an offset that only the fraction of u and the step give, so the group needs neither its
+// texel addresses nor the checks of a side by side fetch. Groups that reach past the page's last
+// column take the general fetch. The pixels are those of draw_row, step for step.
+template <bool Key, BlendKind B>
+[[gnu::always_inline]] inline void draw_magnified_row(const SpanRow& row, const std::uint16_t* texels,
+                                                      const std::uint16_t* end, const SpanStep& step,
+                                                      const Lanes& lanes, const u16v* constant) {
+  constexpr int n = kLanes;
+  std::uint16_t* const dst = row.dst;
+  const int count = row.count;
+  const std::uint16_t* const texel_row = texels + (((row.start.v >> 16) & 255) << 8);
+  std::uint32_t u = row.start.u, v = row.start.v;
+  const u32h along0 = lanes.offsets(0, 0), along1 = lanes.offsets(0, 1);
+  auto group = [&](std::uint16_t* at, u16v inside) {
+    Fetched f;
+    const unsigned column = (u >> 16) & 255;
+    if (column <= 256 - n) {
+      const u32h fraction = splat32(u & 0xFFFF);
+      f.t00 = spread(texel_row + column, pack((i32h)((fraction + along0) >> 16), (i32h)((fraction + along1) >> 16)));
+      u += step.du * n;
+    } else {
+      fetch<TexMode::Nearest, false>(texels, u, v, step, lanes, nullptr, f);
+    }
+    draw_texels<TexMode::Nearest, false, B>(at, inside, sample<TexMode::Nearest, Key>(f), f, constant);
+  };
+  int i = 0;
+  for (; i + n <= count; i += n) group(dst + i, splat(0xFFFF));
+  if (i == count) return;
+  const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
+  if (end - (dst + i) >= n) {
+    group(dst + i, inside);
+    return;
+  }
+  std::uint16_t buffer[n] = {};
+  const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
+  std::memcpy(buffer, dst + i, bytes);
+  group(buffer, inside);
+  std::memcpy(dst + i, buffer, bytes);
+}
+#endif
+
 // Bilinear rows of an upright quad (the texel row the same all along each of them) that start at
 // the same u, are equally long and lie between the same two texel rows: they read the same
 // texels with the same right weights, so each group is fetched and filtered along the texel rows
@@ -941,6 +985,14 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
       return;
     }
   }
+#if defined(NOVA_SPAN_AVX2)
+  if constexpr (T == TexMode::Nearest && !Gouraud) {
+    if (step.dv == 0 && step.du <= 65536) {
+      for (int r = 0; r < row_count; ++r) draw_magnified_row<Key, B>(rows[r], texels, end, step, lanes, constant);
+      return;
+    }
+  }
+#endif
   for (int r = 0; r < row_count; ++r) draw_row<T, Key, Gouraud, B>(rows[r], texels, end, step, lanes, constant);
 }
 
