@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "render/span_kernels.h"
 #include "render/span_reference.h"
@@ -109,6 +110,11 @@ int floor_small(double x) {
   const int i = static_cast<int>(x);
   return i > x ? i - 1 : i;
 }
+// std::ceil of a value well within the range of int, as an int: truncation rounds toward zero.
+int ceil_int(double x) {
+  const int i = static_cast<int>(x);
+  return i < x ? i + 1 : i;
+}
 
 std::int32_t to_fixed(double value, double limit) {
   double f = value * 65536.0;
@@ -134,13 +140,25 @@ struct Plane {
   double at(double x, double y) const { return base + dx * x + dy * y; }
 };
 
-Plane plane_of(const QuadVertex* const* f, double det, const double* value) {
-  const double x1 = static_cast<double>(f[1]->sx) - f[0]->sx, y1 = static_cast<double>(f[1]->sy) - f[0]->sy;
-  const double x2 = static_cast<double>(f[2]->sx) - f[0]->sx, y2 = static_cast<double>(f[2]->sy) - f[0]->sy;
+// The three vertices that planes are fitted through, as the offsets of the other two from the
+// first; det is their determinant (not zero).
+struct Basis {
+  double x0, y0, x1, y1, x2, y2, det;
+  Basis(const QuadVertex* const* f, double d)
+      : x0(f[0]->sx),
+        y0(f[0]->sy),
+        x1(static_cast<double>(f[1]->sx) - f[0]->sx),
+        y1(static_cast<double>(f[1]->sy) - f[0]->sy),
+        x2(static_cast<double>(f[2]->sx) - f[0]->sx),
+        y2(static_cast<double>(f[2]->sy) - f[0]->sy),
+        det(d) {}
+};
+
+Plane plane_of(const Basis& f, const double* value) {
   Plane p;
-  p.dx = ((value[1] - value[0]) * y2 - (value[2] - value[0]) * y1) / det;
-  p.dy = ((value[2] - value[0]) * x1 - (value[1] - value[0]) * x2) / det;
-  p.base = value[0] - p.dx * f[0]->sx - p.dy * f[0]->sy;
+  p.dx = ((value[1] - value[0]) * f.y2 - (value[2] - value[0]) * f.y1) / f.det;
+  p.dy = ((value[2] - value[0]) * f.x1 - (value[1] - value[0]) * f.x2) / f.det;
+  p.base = value[0] - p.dx * f.x0 - p.dy * f.y0;
   return p;
 }
 
@@ -155,10 +173,10 @@ std::int64_t to_fixed32(double value) {  // clamped far beyond any clip rectangl
 // share it compute bit-identical crossings and split the pixels along it exactly. Its crossing
 // of each row centre is stepped exactly in 32.32 fixed point from its first row.
 struct Edge {
-  double y_top = 0, y_bottom = 0, slope = 0;
-  int first_row = 0;         // the first row whose centre is at or below y_top
-  std::int64_t x_first = 0;  // crossing of that row's centre
-  std::int64_t step = 0;     // change per row
+  double y_top, y_bottom, slope;
+  int first_row;         // the first row whose centre is at or below y_top
+  std::int64_t x_first;  // crossing of that row's centre
+  std::int64_t step;     // change per row
   bool active_at(double y) const { return y_top <= y && y < y_bottom; }
   std::int64_t x_at_row(int row) const { return x_first + (row - first_row) * step; }
 };
@@ -171,17 +189,11 @@ bool make_edge(const QuadVertex& a, const QuadVertex& b, Edge& e) {
   e.y_top = top->sy;
   e.y_bottom = bottom->sy;
   e.slope = (static_cast<double>(bottom->sx) - top->sx) / (static_cast<double>(bottom->sy) - top->sy);
-  e.first_row = static_cast<int>(std::ceil(e.y_top - 0.5));
+  e.first_row = ceil_int(e.y_top - 0.5);
   e.x_first = to_fixed32(top->sx + (e.first_row + 0.5 - e.y_top) * e.slope);
   // An edge steeper than this spans less than a row, so its step is never taken.
   e.step = to_fixed32(std::clamp(e.slope, -33554432.0, 33554432.0));
   return true;
-}
-
-// The first pixel whose centre is at or right of x: ceil(x - 0.5), clamped to 0..limit.
-int first_centre(std::int64_t x, int limit) {
-  const std::int64_t i = (x - kOne / 2 + kOne - 1) >> 32;
-  return static_cast<int>(std::clamp<std::int64_t>(i, 0, limit));
 }
 
 bool culled(Cull cull, double det) {
@@ -198,7 +210,7 @@ bool same_colour(const QuadVertex* const* v, int n) {
 // An attribute plane in 16.16 fixed point from the pixel centre (0.5, row0 + 0.5) on, stepped
 // exactly in 64-bit integers per pixel and per row.
 struct FixedPlane {
-  std::int64_t base = 0, dx = 0, dy = 0;
+  std::int64_t base, dx, dy;
   std::int64_t at(int x, int row_offset) const { return base + x * dx + row_offset * dy; }
 };
 
@@ -219,44 +231,69 @@ std::int32_t colour_start(std::int64_t v) {
 }
 
 // One polygon ready for its rows: edges, rows, the attribute planes (u, v, red, green, blue,
-// alpha) and what the span loop needs.
+// alpha) and what the span loop needs. Only the edges counted and the planes of the values the
+// polygon has are set.
 struct Polygon {
   Edge edges[4];
   int edge_count = 0;
   double y_max = 0, height = 0;
   int row0 = 0, row1 = 0, clip_width = 0;
   FixedPlane planes[6];
-  bool clamp_colour = true;  // a span's colour factors may start beyond kColourLimit
   SpanFn span = nullptr;
   SpanStep step;
-  SpanConst constant;
 };
 
 enum { PLANE_U, PLANE_V, PLANE_R, PLANE_G, PLANE_B, PLANE_A };
 
-// An attribute stepped along the rows: its value at x = 0 of the current row.
+// An attribute stepped along the rows: its value at x = 0 of the current row, in 64 bits (for
+// colour starts that may need clamping).
 struct RowValue {
-  std::int64_t at_row, dx, dy;
+  std::int64_t at_row = 0, dx = 0, dy = 0;
+  RowValue() = default;
   explicit RowValue(const FixedPlane& p) : at_row(p.base), dx(p.dx), dy(p.dy) {}
   std::int64_t at(int x) const { return at_row + x * dx; }
+  std::int32_t start(int x) const { return colour_start(at(x)); }
+  void next(std::int64_t n) { at_row += n * dy; }
+};
+
+// The same where a span takes only the low 32 bits of the value (texture coordinates, which wrap
+// with the page, and colour factors that need no clamping): the low bits of the 64-bit sums,
+// stepped in wrapping 32-bit arithmetic.
+struct RowValue32 {
+  std::uint32_t at_row = 0, dx = 0, dy = 0;
+  RowValue32() = default;
+  explicit RowValue32(const FixedPlane& p)
+      : at_row(static_cast<std::uint32_t>(p.base)),
+        dx(static_cast<std::uint32_t>(p.dx)),
+        dy(static_cast<std::uint32_t>(p.dy)) {}
+  std::uint32_t at(int x) const { return at_row + static_cast<std::uint32_t>(x) * dx; }
+  std::int32_t start(int x) const { return static_cast<std::int32_t>(at(x)); }
+  void next(std::int64_t n) { at_row += static_cast<std::uint32_t>(n) * dy; }
 };
 
 // Walk the rows of the polygon and hand its spans to the span loop in batches. The attribute
-// values at the first pixel of a span are exact in 64-bit integers, stepped per row. The active
-// pair of edges changes only where a row passes a vertex, so the rows between two such rows run
-// in a loop of their own.
-template <bool Textured, bool Gouraud>
-void walk_rows(const Polygon& poly, Surface& s) {
+// values at the first pixel of a span are exact, stepped per row. The active pair of edges
+// changes only where a row passes a vertex, so the rows between two such rows run in a loop of
+// their own, cut where a batch fills.
+template <bool Textured, bool Gouraud, bool Clamp>
+void walk_rows(const Polygon& poly, const SpanConst& constant, Surface& s) {
+  using Colour = std::conditional_t<Clamp, RowValue, RowValue32>;
   std::uint16_t* const pixels = s.pixels.data();
   const std::ptrdiff_t width = s.width;
-  RowValue u(poly.planes[PLANE_U]), v(poly.planes[PLANE_V]);
-  RowValue r(poly.planes[PLANE_R]), g(poly.planes[PLANE_G]), b(poly.planes[PLANE_B]), a(poly.planes[PLANE_A]);
+  const std::int64_t clip_width = poly.clip_width;
+  RowValue32 u, v;
+  if constexpr (Textured) u = RowValue32(poly.planes[PLANE_U]), v = RowValue32(poly.planes[PLANE_V]);
+  Colour r, g, b, a;
+  if constexpr (Gouraud) {
+    r = Colour(poly.planes[PLANE_R]), g = Colour(poly.planes[PLANE_G]);
+    b = Colour(poly.planes[PLANE_B]), a = Colour(poly.planes[PLANE_A]);
+  }
   auto next_rows = [&](std::int64_t n) {
-    if constexpr (Textured) u.at_row += n * u.dy, v.at_row += n * v.dy;
-    if constexpr (Gouraud) r.at_row += n * r.dy, g.at_row += n * g.dy, b.at_row += n * b.dy, a.at_row += n * a.dy;
+    if constexpr (Textured) u.next(n), v.next(n);
+    if constexpr (Gouraud) r.next(n), g.next(n), b.next(n), a.next(n);
   };
   SpanRow rows[kRowBatch];
-  int row_count = 0;
+  SpanRow* out = rows;
   for (int row = poly.row0; row < poly.row1;) {
     const double yc = row + 0.5;
     const Edge* left_edge = nullptr;
@@ -288,32 +325,48 @@ void walk_rows(const Polygon& poly, Surface& s) {
       std::swap(left, right);
     }
     const std::int64_t left_step = left_edge->step, right_step = right_edge->step;
+    // The first pixel whose centre is at or right of x is ceil(x - 0.5), which in 32.32 fixed
+    // point is (x + 1/2 - 2^-32) >> 32: the edges are stepped with that offset added.
+    left += kOne / 2 - 1;
+    right += kOne / 2 - 1;
+    // Both edges move linearly over the rows, so where they are inside the clip on the first and
+    // the last row of the run they are on every row, and need no clamping.
+    const std::int64_t last = stop - 1 - row;
+    auto inside = [&](std::int64_t x) {
+      return static_cast<std::uint64_t>(x >> 32) <= static_cast<std::uint64_t>(clip_width);
+    };
+    const bool clamp =
+        !(inside(left) && inside(left + last * left_step) && inside(right) && inside(right + last * right_step));
     std::uint16_t* line = pixels + row * width;
-    for (; row < stop; ++row, line += width, left += left_step, right += right_step, next_rows(1)) {
-      const int x0 = first_centre(left, poly.clip_width);
-      const int x1 = first_centre(right, poly.clip_width);
-      if (x0 >= x1) continue;
-      SpanRow& span = rows[row_count];
-      span.dst = line + x0;
-      span.count = x1 - x0;
-      span.start.u = Textured ? static_cast<std::uint32_t>(u.at(x0)) : 0;
-      span.start.v = Textured ? static_cast<std::uint32_t>(v.at(x0)) : 0;
-      if (Gouraud && poly.clamp_colour) {
-        span.start.r = colour_start(r.at(x0)), span.start.g = colour_start(g.at(x0));
-        span.start.b = colour_start(b.at(x0)), span.start.a = colour_start(a.at(x0));
-      } else {
-        span.start.r = Gouraud ? static_cast<std::int32_t>(r.at(x0)) : 0;
-        span.start.g = Gouraud ? static_cast<std::int32_t>(g.at(x0)) : 0;
-        span.start.b = Gouraud ? static_cast<std::int32_t>(b.at(x0)) : 0;
-        span.start.a = Gouraud ? static_cast<std::int32_t>(a.at(x0)) : 0;
+    auto run = [&](auto clamped) {
+      while (row < stop) {
+        const int end = static_cast<int>(std::min<std::ptrdiff_t>(stop, row + (rows + kRowBatch - out)));
+        for (; row < end; ++row, line += width, left += left_step, right += right_step, next_rows(1)) {
+          int x0 = static_cast<int>(left >> 32), x1 = static_cast<int>(right >> 32);
+          if constexpr (decltype(clamped)::value) {
+            x0 = static_cast<int>(std::clamp<std::int64_t>(left >> 32, 0, clip_width));
+            x1 = static_cast<int>(std::clamp<std::int64_t>(right >> 32, 0, clip_width));
+          }
+          if (x0 >= x1) continue;
+          SpanRow& span = *out++;
+          span.dst = line + x0;
+          span.count = x1 - x0;
+          span.start.u = Textured ? u.at(x0) : 0;
+          span.start.v = Textured ? v.at(x0) : 0;
+          span.start.r = Gouraud ? r.start(x0) : 0;
+          span.start.g = Gouraud ? g.start(x0) : 0;
+          span.start.b = Gouraud ? b.start(x0) : 0;
+          span.start.a = Gouraud ? a.start(x0) : 0;
+        }
+        if (out == rows + kRowBatch) {
+          poly.span(rows, kRowBatch, poly.step, constant);
+          out = rows;
+        }
       }
-      if (++row_count == kRowBatch) {
-        poly.span(rows, row_count, poly.step, poly.constant);
-        row_count = 0;
-      }
-    }
+    };
+    clamp ? run(std::true_type{}) : run(std::false_type{});
   }
-  if (row_count > 0) poly.span(rows, row_count, poly.step, poly.constant);
+  if (out > rows) poly.span(rows, static_cast<int>(out - rows), poly.step, constant);
 }
 
 // Whether every colour factor a span of the polygon can start with lies within kColourLimit, so
@@ -339,9 +392,9 @@ bool colour_within_limits(const Polygon& poly, const QuadVertex* const* v, int n
 }
 
 // Fill the convex polygon v[0..n) (3 or 4 vertices); its attributes come from the planes through
-// the three vertices f, whose determinant det is not zero.
-void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n, const QuadVertex* const* f,
-                 double det) {
+// the three vertices of basis f.
+void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n, const QuadVertex* const* fv,
+                 const Basis& f) {
   Surface& s = *t.surface;
   Polygon poly;
   double y_min = v[0]->sy;
@@ -355,46 +408,49 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
   poly.row1 = std::min(t.clip_height, ceil_small(std::clamp(poly.y_max, -1.0, poly.height + 1) - 0.5));
   if (poly.row0 >= poly.row1) return;
   poly.clip_width = t.clip_width;
-  for (int i = 0; i < n; ++i)
-    if (make_edge(*v[i], *v[(i + 1) % n], poly.edges[poly.edge_count])) ++poly.edge_count;
 
   const bool gouraud = p.gouraud && !same_colour(v, n);
-  poly.constant = constant_for(p, v[0]->color);
+  SpanConst constant = constant_for(p, v[0]->color);
   BlendKind blend = p.blend;
-  if (!gouraud && reduce_blend(p, poly.constant, blend) == Reduced::Nothing) return;
+  if (!gouraud && reduce_blend(p, constant, blend) == Reduced::Nothing) return;
+  for (int i = 0; i < n; ++i)
+    if (make_edge(*v[i], *v[i + 1 < n ? i + 1 : 0], poly.edges[poly.edge_count])) ++poly.edge_count;
   poly.span = choose_span(p, gouraud, blend);
   SpanStep& step = poly.step;
   if (p.texels) {
     // Whole pages can be dropped from the coordinates, since the page repeats.
-    const double page_u = std::floor(f[0]->tu), page_v = std::floor(f[0]->tv);
-    const double us[3] = {(f[0]->tu - page_u) * 256, (f[1]->tu - page_u) * 256, (f[2]->tu - page_u) * 256};
-    const double vs[3] = {(f[0]->tv - page_v) * 256, (f[1]->tv - page_v) * 256, (f[2]->tv - page_v) * 256};
-    poly.planes[PLANE_U] = fixed_plane(plane_of(f, det, us), poly.row0);
-    poly.planes[PLANE_V] = fixed_plane(plane_of(f, det, vs), poly.row0);
+    const double page_u = std::floor(fv[0]->tu), page_v = std::floor(fv[0]->tv);
+    const double us[3] = {(fv[0]->tu - page_u) * 256, (fv[1]->tu - page_u) * 256, (fv[2]->tu - page_u) * 256};
+    const double vs[3] = {(fv[0]->tv - page_v) * 256, (fv[1]->tv - page_v) * 256, (fv[2]->tv - page_v) * 256};
+    poly.planes[PLANE_U] = fixed_plane(plane_of(f, us), poly.row0);
+    poly.planes[PLANE_V] = fixed_plane(plane_of(f, vs), poly.row0);
     step.du = static_cast<std::uint32_t>(poly.planes[PLANE_U].dx);
     step.dv = static_cast<std::uint32_t>(poly.planes[PLANE_V].dx);
   }
+  bool clamp_colour = false;
   if (gouraud) {
     std::int32_t* steps[4] = {&step.dr, &step.dg, &step.db, &step.da};
     constexpr int kShift[4] = {16, 8, 0, 24};  // red, green, blue, alpha
     for (int c = 0; c < 4; ++c) {
       const int shift = kShift[c];
-      const double k[3] = {channel_factor(f[0]->color, shift), channel_factor(f[1]->color, shift),
-                           channel_factor(f[2]->color, shift)};
-      Plane plane = plane_of(f, det, k);
+      const double k[3] = {channel_factor(fv[0]->color, shift), channel_factor(fv[1]->color, shift),
+                           channel_factor(fv[2]->color, shift)};
+      Plane plane = plane_of(f, k);
       plane.base += 0.5;  // rounds the factor to the nearest step when the loop drops the fraction
       poly.planes[PLANE_R + c] = fixed_plane(plane, poly.row0);
       *steps[c] = static_cast<std::int32_t>(poly.planes[PLANE_R + c].dx);
     }
+    clamp_colour = !colour_within_limits(poly, v, n);
   }
-  if (gouraud) poly.clamp_colour = !colour_within_limits(poly, v, n);
-  poly.constant.set_lanes(step, p.texels != nullptr, gouraud);
-  poly.constant.end = s.pixels.data() + s.pixels.size();
+  constant.set_lanes(step, p.texels != nullptr, gouraud);
+  constant.end = s.pixels.data() + s.pixels.size();
   if (p.texels) {
-    gouraud ? walk_rows<true, true>(poly, s) : walk_rows<true, false>(poly, s);
-  } else {
-    gouraud ? walk_rows<false, true>(poly, s) : walk_rows<false, false>(poly, s);
+    if (!gouraud) return walk_rows<true, false, false>(poly, constant, s);
+    return clamp_colour ? walk_rows<true, true, true>(poly, constant, s)
+                        : walk_rows<true, true, false>(poly, constant, s);
   }
+  if (!gouraud) return walk_rows<false, false, false>(poly, constant, s);
+  clamp_colour ? walk_rows<false, true, true>(poly, constant, s) : walk_rows<false, true, false>(poly, constant, s);
 }
 
 // One pixel with the colour and texture coordinates given.
@@ -471,7 +527,7 @@ void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, cons
   const double det = det_of(a, b, c);
   if (det == 0 || culled(p.cull, det)) return;
   const QuadVertex* v[3] = {&a, &b, &c};
-  fill_convex(t, p, v, 3, v, det);
+  fill_convex(t, p, v, 3, v, Basis(v, det));
 }
 
 void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
@@ -485,24 +541,25 @@ void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
     // One polygon when the plane through 0, 1, 2 also gives vertex 3's attributes, as it does for
     // every rectangle and parallelogram sprite; otherwise each triangle has its own planes.
     const QuadVertex* v[4] = {&q[0], &q[1], &q[2], &q[3]};
-    const QuadVertex* f[3] = {&q[0], &q[1], &q[2]};
+    const QuadVertex* fv[3] = {&q[0], &q[1], &q[2]};
+    const Basis f(fv, d012);
     bool affine = true;
     if (p.texels) {
       const double us[3] = {q[0].tu * 256.0, q[1].tu * 256.0, q[2].tu * 256.0};
       const double vs[3] = {q[0].tv * 256.0, q[1].tv * 256.0, q[2].tv * 256.0};
-      affine = std::fabs(plane_of(f, d012, us).at(q[3].sx, q[3].sy) - q[3].tu * 256.0) < 1e-3 &&
-               std::fabs(plane_of(f, d012, vs).at(q[3].sx, q[3].sy) - q[3].tv * 256.0) < 1e-3;
+      affine = std::fabs(plane_of(f, us).at(q[3].sx, q[3].sy) - q[3].tu * 256.0) < 1e-3 &&
+               std::fabs(plane_of(f, vs).at(q[3].sx, q[3].sy) - q[3].tv * 256.0) < 1e-3;
     }
     if (affine && p.gouraud && !same_colour(v, 4)) {
       for (int shift = 0; shift < 32 && affine; shift += 8) {
         const double k[3] = {channel_factor(q[0].color, shift), channel_factor(q[1].color, shift),
                              channel_factor(q[2].color, shift)};
-        affine = std::fabs(plane_of(f, d012, k).at(q[3].sx, q[3].sy) - channel_factor(q[3].color, shift)) < 0.25;
+        affine = std::fabs(plane_of(f, k).at(q[3].sx, q[3].sy) - channel_factor(q[3].color, shift)) < 0.25;
       }
     }
     if (affine) {
       if (culled(p.cull, d012)) return;
-      fill_convex(t, p, v, 4, f, d012);
+      fill_convex(t, p, v, 4, fv, f);
       return;
     }
   }
