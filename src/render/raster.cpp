@@ -48,19 +48,43 @@ bool has_avx2() {
 SpanPath best_path() { return has_avx2() ? SpanPath::Avx2 : SpanPath::Vector; }
 SpanPath current_path = best_path();
 
-SpanFn choose_span(const Pipeline& p, bool gouraud, BlendKind blend) {
-  const TexMode t = !p.texels ? TexMode::Flat : p.linear ? TexMode::Linear : TexMode::Nearest;
-  switch (current_path) {
+SpanFn span_of(SpanPath path, TexMode t, bool key, bool gouraud, BlendKind blend) {
+  switch (path) {
     case SpanPath::Reference:
-      return select_span<ReferenceLoops>(t, p.colour_key, gouraud, blend);
+      return select_span<ReferenceLoops>(t, key, gouraud, blend);
 #if defined(__x86_64__) || defined(__i386__)
     case SpanPath::Avx2:
-      return avx2_span(t, p.colour_key, gouraud, blend);
+      if (has_avx2()) return avx2_span(t, key, gouraud, blend);
+      break;
 #endif
     default:
       break;
   }
-  return select_span<VectorLoops>(t, p.colour_key, gouraud, blend);
+  return select_span<VectorLoops>(t, key, gouraud, blend);
+}
+
+// Every span loop of every path, looked up per primitive instead of chosen through a chain of
+// switches and a call into the AVX2 unit.
+struct SpanTable {
+  static constexpr int kPaths = 3, kModes = 3, kBlends = 5;
+  SpanFn fn[kPaths][kModes][2][2][kBlends];
+  SpanTable() {
+    for (int path = 0; path < kPaths; ++path)
+      for (int t = 0; t < kModes; ++t)
+        for (int key = 0; key < 2; ++key)
+          for (int g = 0; g < 2; ++g)
+            for (int b = 0; b < kBlends; ++b)
+              fn[path][t][key][g][b] = span_of(static_cast<SpanPath>(path), static_cast<TexMode>(t), key != 0, g != 0,
+                                               static_cast<BlendKind>(b));
+  }
+};
+
+const SpanTable span_table;
+
+SpanFn choose_span(const Pipeline& p, bool gouraud, BlendKind blend) {
+  const TexMode t = !p.texels ? TexMode::Flat : p.linear ? TexMode::Linear : TexMode::Nearest;
+  return span_table
+      .fn[static_cast<int>(current_path)][static_cast<int>(t)][p.colour_key][gouraud][static_cast<int>(blend)];
 }
 
 SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
@@ -172,25 +196,32 @@ std::int64_t to_fixed32(double value) {  // clamped far beyond any clip rectangl
 // An edge, always taken from its upper end (then its left end) so that the two primitives that
 // share it compute bit-identical crossings and split the pixels along it exactly. Its crossing
 // of each row centre is stepped exactly in 32.32 fixed point from its first row.
+// The rows whose centres lie in [y_top, y_bottom) are the edge's: a row's centre row + 0.5 is
+// at or below y exactly when row >= ceil(y - 0.5), as computed in double (where y - 0.5 is
+// rounded at all, no integer lies near it).
 struct Edge {
-  double y_top, y_bottom, slope;
+  double slope;
   int first_row;         // the first row whose centre is at or below y_top
+  int end_row;           // the first row whose centre is at or below y_bottom
   std::int64_t x_first;  // crossing of that row's centre
   std::int64_t step;     // change per row
-  bool active_at(double y) const { return y_top <= y && y < y_bottom; }
+  bool active_at(int row) const { return first_row <= row && row < end_row; }
   std::int64_t x_at_row(int row) const { return x_first + (row - first_row) * step; }
 };
+
+// The first row whose centre is at or below y, of rows -1 to height + 1.
+int row_stop(double y, double height) { return ceil_small(std::clamp(y, -1.0, height + 1) - 0.5); }
 
 bool make_edge(const QuadVertex& a, const QuadVertex& b, Edge& e) {
   const QuadVertex* top = &a;
   const QuadVertex* bottom = &b;
   if (b.sy < a.sy || (b.sy == a.sy && b.sx < a.sx)) std::swap(top, bottom);
   if (top->sy == bottom->sy) return false;  // horizontal: no row centre lies on its inside
-  e.y_top = top->sy;
-  e.y_bottom = bottom->sy;
-  e.slope = (static_cast<double>(bottom->sx) - top->sx) / (static_cast<double>(bottom->sy) - top->sy);
-  e.first_row = ceil_int(e.y_top - 0.5);
-  e.x_first = to_fixed32(top->sx + (e.first_row + 0.5 - e.y_top) * e.slope);
+  const double y_top = top->sy, y_bottom = bottom->sy;
+  e.slope = (static_cast<double>(bottom->sx) - top->sx) / (y_bottom - top->sy);
+  e.first_row = ceil_int(y_top - 0.5);
+  e.end_row = ceil_int(y_bottom - 0.5);
+  e.x_first = to_fixed32(top->sx + (e.first_row + 0.5 - y_top) * e.slope);
   // An edge steeper than this spans less than a row, so its step is never taken.
   e.step = to_fixed32(std::clamp(e.slope, -33554432.0, 33554432.0));
   return true;
@@ -236,7 +267,7 @@ std::int32_t colour_start(std::int64_t v) {
 struct Polygon {
   Edge edges[4];
   int edge_count = 0;
-  double y_max = 0, height = 0;
+  double height = 0;
   int row0 = 0, row1 = 0, clip_width = 0;
   FixedPlane planes[6];
   SpanFn span = nullptr;
@@ -276,7 +307,7 @@ struct RowValue32 {
 // changes only where a row passes a vertex, so the rows between two such rows run in a loop of
 // their own, cut where a batch fills.
 template <bool Textured, bool Gouraud, bool Clamp>
-void walk_rows(const Polygon& poly, const SpanConst& constant, Surface& s) {
+[[gnu::noinline]] void walk_rows(const Polygon& poly, const SpanConst& constant, Surface& s) {
   using Colour = std::conditional_t<Clamp, RowValue, RowValue32>;
   std::uint16_t* const pixels = s.pixels.data();
   const std::ptrdiff_t width = s.width;
@@ -295,24 +326,27 @@ void walk_rows(const Polygon& poly, const SpanConst& constant, Surface& s) {
   SpanRow rows[kRowBatch];
   SpanRow* out = rows;
   for (int row = poly.row0; row < poly.row1;) {
-    const double yc = row + 0.5;
+    // The rows up to the next vertex share their edges: they stop at the first row past an
+    // active edge's bottom or an edge's top below, or at the polygon's last row. (For the rows
+    // 0 to row1 that this counts, the first row whose centre is at or below y is first_row or
+    // end_row; row_stop's clamp and rounding change nothing there.)
     const Edge* left_edge = nullptr;
     const Edge* right_edge = nullptr;
-    double until = poly.y_max;
+    int until = poly.row1;
     for (int i = 0; i < poly.edge_count; ++i) {
       const Edge& e = poly.edges[i];
-      if (e.active_at(yc)) {
-        until = std::min(until, e.y_bottom);
+      if (e.active_at(row)) {
+        until = std::min(until, e.end_row);
         if (!left_edge) {
           left_edge = &e;
         } else {
           right_edge = &e;
         }
-      } else if (e.y_top > yc) {
-        until = std::min(until, e.y_top);
+      } else if (row < e.first_row) {
+        until = std::min(until, e.first_row);
       }
     }
-    const int stop = std::min(poly.row1, std::max(row + 1, ceil_small(std::clamp(until, -1.0, poly.height + 1) - 0.5)));
+    const int stop = std::max(row + 1, until);
     if (!right_edge) {
       next_rows(stop - row);
       row = stop;
@@ -342,11 +376,12 @@ void walk_rows(const Polygon& poly, const SpanConst& constant, Surface& s) {
       while (row < stop) {
         const int end = static_cast<int>(std::min<std::ptrdiff_t>(stop, row + (rows + kRowBatch - out)));
         for (; row < end; ++row, line += width, left += left_step, right += right_step, next_rows(1)) {
-          int x0 = static_cast<int>(left >> 32), x1 = static_cast<int>(right >> 32);
+          std::int64_t from = left >> 32, to = right >> 32;
           if constexpr (decltype(clamped)::value) {
-            x0 = static_cast<int>(std::clamp<std::int64_t>(left >> 32, 0, clip_width));
-            x1 = static_cast<int>(std::clamp<std::int64_t>(right >> 32, 0, clip_width));
+            from = from < 0 ? 0 : from > clip_width ? clip_width : from;
+            to = to < 0 ? 0 : to > clip_width ? clip_width : to;
           }
+          const int x0 = static_cast<int>(from), x1 = static_cast<int>(to);
           if (x0 >= x1) continue;
           SpanRow& span = *out++;
           span.dst = line + x0;
@@ -397,15 +432,14 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
                  const Basis& f) {
   Surface& s = *t.surface;
   Polygon poly;
-  double y_min = v[0]->sy;
-  poly.y_max = v[0]->sy;
+  double y_min = v[0]->sy, y_max = v[0]->sy;
   for (int i = 1; i < n; ++i) {
     y_min = std::min<double>(y_min, v[i]->sy);
-    poly.y_max = std::max<double>(poly.y_max, v[i]->sy);
+    y_max = std::max<double>(y_max, v[i]->sy);
   }
   poly.height = t.clip_height;
-  poly.row0 = std::max(0, ceil_small(std::clamp(y_min, -1.0, poly.height + 1) - 0.5));
-  poly.row1 = std::min(t.clip_height, ceil_small(std::clamp(poly.y_max, -1.0, poly.height + 1) - 0.5));
+  poly.row0 = std::max(0, row_stop(y_min, poly.height));
+  poly.row1 = std::min(t.clip_height, row_stop(y_max, poly.height));
   if (poly.row0 >= poly.row1) return;
   poly.clip_width = t.clip_width;
 
