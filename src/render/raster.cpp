@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "render/span_kernels.h"
@@ -306,6 +307,7 @@ struct RowValue32 {
 // values at the first pixel of a span are exact, stepped per row. The active pair of edges
 // changes only where a row passes a vertex, so the rows between two such rows run in a loop of
 // their own, cut where a batch fills.
+// (Out of line, so that its row loop has the registers to itself.)
 template <bool Textured, bool Gouraud, bool Clamp>
 [[gnu::noinline]] void walk_rows(const Polygon& poly, const SpanConst& constant, Surface& s) {
   using Colour = std::conditional_t<Clamp, RowValue, RowValue32>;
@@ -426,10 +428,22 @@ bool colour_within_limits(const Polygon& poly, const QuadVertex* const* v, int n
   return true;
 }
 
+// Planes that fill_quad has fitted through the same three vertices when it looked whether a quad
+// is affine, for fill_convex to take where it fits the same values.
+struct KnownPlanes {
+  bool texture = false;  // u and v, fitted through us and vs
+  double us[3], vs[3];
+  Plane u, v;
+  bool colours = false;  // the colour factors, colour[shift / 8] for each channel's shift
+  Plane colour[4];
+};
+
+bool same_bits(const double* a, const double* b) { return std::memcmp(a, b, 3 * sizeof(double)) == 0; }
+
 // Fill the convex polygon v[0..n) (3 or 4 vertices); its attributes come from the planes through
 // the three vertices of basis f.
 void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n, const QuadVertex* const* fv,
-                 const Basis& f) {
+                 const Basis& f, const KnownPlanes* known = nullptr) {
   Surface& s = *t.surface;
   Polygon poly;
   double y_min = v[0]->sy, y_max = v[0]->sy;
@@ -456,8 +470,10 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
     const double page_u = std::floor(fv[0]->tu), page_v = std::floor(fv[0]->tv);
     const double us[3] = {(fv[0]->tu - page_u) * 256, (fv[1]->tu - page_u) * 256, (fv[2]->tu - page_u) * 256};
     const double vs[3] = {(fv[0]->tv - page_v) * 256, (fv[1]->tv - page_v) * 256, (fv[2]->tv - page_v) * 256};
-    poly.planes[PLANE_U] = fixed_plane(plane_of(f, us), poly.row0);
-    poly.planes[PLANE_V] = fixed_plane(plane_of(f, vs), poly.row0);
+    // Within the first page (the usual case) these are the values fill_quad fitted.
+    const bool fitted = known && known->texture && same_bits(us, known->us) && same_bits(vs, known->vs);
+    poly.planes[PLANE_U] = fixed_plane(fitted ? known->u : plane_of(f, us), poly.row0);
+    poly.planes[PLANE_V] = fixed_plane(fitted ? known->v : plane_of(f, vs), poly.row0);
     step.du = static_cast<std::uint32_t>(poly.planes[PLANE_U].dx);
     step.dv = static_cast<std::uint32_t>(poly.planes[PLANE_V].dx);
   }
@@ -469,7 +485,7 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
       const int shift = kShift[c];
       const double k[3] = {channel_factor(fv[0]->color, shift), channel_factor(fv[1]->color, shift),
                            channel_factor(fv[2]->color, shift)};
-      Plane plane = plane_of(f, k);
+      Plane plane = known && known->colours ? known->colour[shift / 8] : plane_of(f, k);
       plane.base += 0.5;  // rounds the factor to the nearest step when the loop drops the fraction
       poly.planes[PLANE_R + c] = fixed_plane(plane, poly.row0);
       *steps[c] = static_cast<std::int32_t>(poly.planes[PLANE_R + c].dx);
@@ -578,22 +594,30 @@ void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
     const QuadVertex* fv[3] = {&q[0], &q[1], &q[2]};
     const Basis f(fv, d012);
     bool affine = true;
+    KnownPlanes known;
     if (p.texels) {
-      const double us[3] = {q[0].tu * 256.0, q[1].tu * 256.0, q[2].tu * 256.0};
-      const double vs[3] = {q[0].tv * 256.0, q[1].tv * 256.0, q[2].tv * 256.0};
-      affine = std::fabs(plane_of(f, us).at(q[3].sx, q[3].sy) - q[3].tu * 256.0) < 1e-3 &&
-               std::fabs(plane_of(f, vs).at(q[3].sx, q[3].sy) - q[3].tv * 256.0) < 1e-3;
+      known.us[0] = q[0].tu * 256.0, known.us[1] = q[1].tu * 256.0, known.us[2] = q[2].tu * 256.0;
+      known.vs[0] = q[0].tv * 256.0, known.vs[1] = q[1].tv * 256.0, known.vs[2] = q[2].tv * 256.0;
+      known.u = plane_of(f, known.us);
+      affine = std::fabs(known.u.at(q[3].sx, q[3].sy) - q[3].tu * 256.0) < 1e-3;
+      if (affine) {
+        known.v = plane_of(f, known.vs);
+        affine = std::fabs(known.v.at(q[3].sx, q[3].sy) - q[3].tv * 256.0) < 1e-3;
+      }
+      known.texture = true;
     }
     if (affine && p.gouraud && !same_colour(v, 4)) {
       for (int shift = 0; shift < 32 && affine; shift += 8) {
         const double k[3] = {channel_factor(q[0].color, shift), channel_factor(q[1].color, shift),
                              channel_factor(q[2].color, shift)};
-        affine = std::fabs(plane_of(f, k).at(q[3].sx, q[3].sy) - channel_factor(q[3].color, shift)) < 0.25;
+        known.colour[shift / 8] = plane_of(f, k);
+        affine = std::fabs(known.colour[shift / 8].at(q[3].sx, q[3].sy) - channel_factor(q[3].color, shift)) < 0.25;
       }
+      known.colours = true;
     }
     if (affine) {
       if (culled(p.cull, d012)) return;
-      fill_convex(t, p, v, 4, fv, f);
+      fill_convex(t, p, v, 4, fv, f, &known);
       return;
     }
   }
