@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -299,8 +300,42 @@ struct RowValue32 {
         dx(static_cast<std::uint32_t>(p.dx)),
         dy(static_cast<std::uint32_t>(p.dy)) {}
   std::uint32_t at(int x) const { return at_row + static_cast<std::uint32_t>(x) * dx; }
-  std::int32_t start(int x) const { return static_cast<std::int32_t>(at(x)); }
   void next(std::int64_t n) { at_row += static_cast<std::uint32_t>(n) * dy; }
+};
+
+// The four colour factors of a Gouraud polygon, stepped along the rows. Clamped: each in 64 bits
+// and clamped to kColourLimit where a span starts.
+struct ClampedColours {
+  RowValue r, g, b, a;
+  explicit ClampedColours(const FixedPlane* p) : r(p[0]), g(p[1]), b(p[2]), a(p[3]) {}
+  void next(std::int64_t n) { r.next(n), g.next(n), b.next(n), a.next(n); }
+  void start(SpanStart& s, int x) const { s.r = r.start(x), s.g = g.start(x), s.b = b.start(x), s.a = a.start(x); }
+};
+
+// Unclamped: the low 32 bits of all four (as RowValue32 steps one) side by side in a vector.
+struct VectorColours {
+  typedef std::uint32_t Lanes __attribute__((vector_size(16)));
+  Lanes at_row, dx, dy;
+  explicit VectorColours(const FixedPlane* p) {
+    for (int c = 0; c < 4; ++c) {
+      at_row[c] = static_cast<std::uint32_t>(p[c].base);
+      dx[c] = static_cast<std::uint32_t>(p[c].dx);
+      dy[c] = static_cast<std::uint32_t>(p[c].dy);
+    }
+  }
+  void next(std::int64_t n) { at_row += static_cast<std::uint32_t>(n) * dy; }
+  void start(SpanStart& s, int x) const {
+    static_assert(offsetof(SpanStart, a) == offsetof(SpanStart, r) + 3 * sizeof(std::int32_t));
+    const Lanes value = at_row + static_cast<std::uint32_t>(x) * dx;
+    std::memcpy(reinterpret_cast<char*>(&s) + offsetof(SpanStart, r), &value, sizeof value);
+  }
+};
+
+// One colour over the whole polygon: the span loop takes no factors.
+struct NoColours {
+  explicit NoColours(const FixedPlane*) {}
+  void next(std::int64_t) {}
+  void start(SpanStart& s, int) const { s.r = s.g = s.b = s.a = 0; }
 };
 
 // Walk the rows of the polygon and hand its spans to the span loop in batches. The attribute
@@ -310,20 +345,16 @@ struct RowValue32 {
 // (Out of line, so that its row loop has the registers to itself.)
 template <bool Textured, bool Gouraud, bool Clamp>
 [[gnu::noinline]] void walk_rows(const Polygon& poly, const SpanConst& constant, Surface& s) {
-  using Colour = std::conditional_t<Clamp, RowValue, RowValue32>;
+  using Colours = std::conditional_t<!Gouraud, NoColours, std::conditional_t<Clamp, ClampedColours, VectorColours>>;
   std::uint16_t* const pixels = s.pixels.data();
   const std::ptrdiff_t width = s.width;
   const std::int64_t clip_width = poly.clip_width;
   RowValue32 u, v;
   if constexpr (Textured) u = RowValue32(poly.planes[PLANE_U]), v = RowValue32(poly.planes[PLANE_V]);
-  Colour r, g, b, a;
-  if constexpr (Gouraud) {
-    r = Colour(poly.planes[PLANE_R]), g = Colour(poly.planes[PLANE_G]);
-    b = Colour(poly.planes[PLANE_B]), a = Colour(poly.planes[PLANE_A]);
-  }
+  Colours colours(poly.planes + PLANE_R);
   auto next_rows = [&](std::int64_t n) {
     if constexpr (Textured) u.next(n), v.next(n);
-    if constexpr (Gouraud) r.next(n), g.next(n), b.next(n), a.next(n);
+    colours.next(n);
   };
   SpanRow rows[kRowBatch];
   SpanRow* out = rows;
@@ -390,10 +421,7 @@ template <bool Textured, bool Gouraud, bool Clamp>
           span.count = x1 - x0;
           span.start.u = Textured ? u.at(x0) : 0;
           span.start.v = Textured ? v.at(x0) : 0;
-          span.start.r = Gouraud ? r.start(x0) : 0;
-          span.start.g = Gouraud ? g.start(x0) : 0;
-          span.start.b = Gouraud ? b.start(x0) : 0;
-          span.start.a = Gouraud ? a.start(x0) : 0;
+          colours.start(span.start, x0);
         }
         if (out == rows + kRowBatch) {
           poly.span(rows, kRowBatch, poly.step, constant);
