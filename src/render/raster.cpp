@@ -2,6 +2,7 @@
 #include "render/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -466,7 +467,11 @@ struct KnownPlanes {
   Plane colour[4];
 };
 
-bool same_bits(const double* a, const double* b) { return std::memcmp(a, b, 3 * sizeof(double)) == 0; }
+bool same_bits(const double* a, const double* b) {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
+  return true;
+}
 
 // Fill the convex polygon v[0..n) (3 or 4 vertices); its attributes come from the planes through
 // the three vertices of basis f.
