@@ -458,12 +458,13 @@ bool colour_within_limits(const Polygon& poly, const QuadVertex* const* v, int n
 }
 
 // Planes that fill_quad has fitted through the same three vertices when it looked whether a quad
-// is affine, for fill_convex to take where it fits the same values.
+// is affine, for fill_convex to take where it fits the same values (the whole quad, or its first
+// triangle).
 struct KnownPlanes {
-  bool texture = false;  // u and v, fitted through us and vs
+  bool u_known = false, v_known = false;  // u and v, fitted through us and vs
   double us[3], vs[3];
   Plane u, v;
-  bool colours = false;  // the colour factors, colour[shift / 8] for each channel's shift
+  int colours_known = 0;  // colour[shift / 8] for each channel's shift below 8 * colours_known
   Plane colour[4];
 };
 
@@ -504,9 +505,10 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
     const double us[3] = {(fv[0]->tu - page_u) * 256, (fv[1]->tu - page_u) * 256, (fv[2]->tu - page_u) * 256};
     const double vs[3] = {(fv[0]->tv - page_v) * 256, (fv[1]->tv - page_v) * 256, (fv[2]->tv - page_v) * 256};
     // Within the first page (the usual case) these are the values fill_quad fitted.
-    const bool fitted = known && known->texture && same_bits(us, known->us) && same_bits(vs, known->vs);
-    poly.planes[PLANE_U] = fixed_plane(fitted ? known->u : plane_of(f, us), poly.row0);
-    poly.planes[PLANE_V] = fixed_plane(fitted ? known->v : plane_of(f, vs), poly.row0);
+    const bool known_u = known && known->u_known && same_bits(us, known->us);
+    const bool known_v = known && known->v_known && same_bits(vs, known->vs);
+    poly.planes[PLANE_U] = fixed_plane(known_u ? known->u : plane_of(f, us), poly.row0);
+    poly.planes[PLANE_V] = fixed_plane(known_v ? known->v : plane_of(f, vs), poly.row0);
     step.du = static_cast<std::uint32_t>(poly.planes[PLANE_U].dx);
     step.dv = static_cast<std::uint32_t>(poly.planes[PLANE_V].dx);
   }
@@ -518,7 +520,7 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
       const int shift = kShift[c];
       const double k[3] = {channel_factor(fv[0]->color, shift), channel_factor(fv[1]->color, shift),
                            channel_factor(fv[2]->color, shift)};
-      Plane plane = known && known->colours ? known->colour[shift / 8] : plane_of(f, k);
+      Plane plane = known && shift / 8 < known->colours_known ? known->colour[shift / 8] : plane_of(f, k);
       plane.base += 0.5;  // rounds the factor to the nearest step when the loop drops the fraction
       poly.planes[PLANE_R + c] = fixed_plane(plane, poly.row0);
       *steps[c] = static_cast<std::int32_t>(poly.planes[PLANE_R + c].dx);
@@ -620,6 +622,7 @@ void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
   const double d012 = det_of(q[0], q[1], q[2]), d023 = det_of(q[0], q[2], q[3]);
   const double d123 = det_of(q[1], q[2], q[3]), d301 = det_of(q[3], q[0], q[1]);
   const bool convex = (d012 > 0 && d023 > 0 && d123 > 0 && d301 > 0) || (d012 < 0 && d023 < 0 && d123 < 0 && d301 < 0);
+  KnownPlanes known;
   if (convex) {
     // One polygon when the plane through 0, 1, 2 also gives vertex 3's attributes, as it does for
     // every rectangle and parallelogram sprite; otherwise each triangle has its own planes.
@@ -627,26 +630,26 @@ void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
     const QuadVertex* fv[3] = {&q[0], &q[1], &q[2]};
     const Basis f(fv, d012);
     bool affine = true;
-    KnownPlanes known;
     if (p.texels) {
       known.us[0] = q[0].tu * 256.0, known.us[1] = q[1].tu * 256.0, known.us[2] = q[2].tu * 256.0;
       known.vs[0] = q[0].tv * 256.0, known.vs[1] = q[1].tv * 256.0, known.vs[2] = q[2].tv * 256.0;
       known.u = plane_of(f, known.us);
+      known.u_known = true;
       affine = std::fabs(known.u.at(q[3].sx, q[3].sy) - q[3].tu * 256.0) < 1e-3;
       if (affine) {
         known.v = plane_of(f, known.vs);
+        known.v_known = true;
         affine = std::fabs(known.v.at(q[3].sx, q[3].sy) - q[3].tv * 256.0) < 1e-3;
       }
-      known.texture = true;
     }
     if (affine && p.gouraud && !same_colour(v, 4)) {
       for (int shift = 0; shift < 32 && affine; shift += 8) {
         const double k[3] = {channel_factor(q[0].color, shift), channel_factor(q[1].color, shift),
                              channel_factor(q[2].color, shift)};
         known.colour[shift / 8] = plane_of(f, k);
+        known.colours_known = shift / 8 + 1;
         affine = std::fabs(known.colour[shift / 8].at(q[3].sx, q[3].sy) - channel_factor(q[3].color, shift)) < 0.25;
       }
-      known.colours = true;
     }
     if (affine) {
       if (culled(p.cull, d012)) return;
@@ -654,7 +657,12 @@ void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
       return;
     }
   }
-  fill_triangle(t, p, q[0], q[1], q[2]);
+  // The first triangle has the vertices and the determinant that the planes above were fitted
+  // with (fill_triangle would find the same), so it takes them over.
+  if (d012 != 0 && !culled(p.cull, d012)) {
+    const QuadVertex* v[3] = {&q[0], &q[1], &q[2]};
+    fill_convex(t, p, v, 3, v, Basis(v, d012), &known);
+  }
   fill_triangle(t, p, q[0], q[2], q[3]);
 }
 
