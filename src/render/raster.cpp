@@ -90,7 +90,8 @@ SpanFn choose_span(const Pipeline& p, bool gouraud, BlendKind blend) {
       .fn[static_cast<int>(current_path)][static_cast<int>(t)][p.colour_key][gouraud][static_cast<int>(blend)];
 }
 
-SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
+// Inline: the blend reduction reads its factors straight back.
+[[gnu::always_inline]] inline SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
   switch (p.blend) {
     case BlendKind::Opaque:
     case BlendKind::Copy:  // the opaque draw it stands for
