@@ -34,6 +34,12 @@ struct NovaTarget {
   void end() { nova::end_scene(); }
   const void* pixels() { return nova::back_buffer()->pixels.data(); }
   void clear() { nova::blt_fill(nova::back_buffer(), nullptr, 0); }
+  // A whole frame's clear as the game makes it after a present: written by the first copy that
+  // covers the rows (copy_over_clear), or by the next other drawing.
+  void clear_for_frame() { nova::clear_back_buffer(); }
+  static void copy_over_clear(const nova::Surface* src, const nova::Rect& r) {
+    nova::blt_fast_to_back_buffer(0, 0, src, r, true);
+  }
 };
 
 // The full-screen additive quad of both frames (0x40 in every byte of its colour), through nova.

@@ -120,7 +120,7 @@ struct Ours : nova_bench::NovaTarget {
   }
   void pages() {
     const Rect all{0, 0, kWidth, kHeight};
-    blt_fast(back_buffer(), 0, 0, picture_surface(0), all, true);
+    copy_over_clear(picture_surface(0), all);
     blt_fast(back_buffer(), 0, 0, picture_surface(1), all, true);
   }
   void quads(bool additive) {
@@ -138,7 +138,7 @@ struct Ours : nova_bench::NovaTarget {
   void flat() { nova_bench::draw_flat_additive_quad(kWidth, kHeight); }
   void frame() {
     begin_scene();
-    clear();
+    clear_for_frame();
     pages();
     quads(true);
     quads(false);
@@ -262,11 +262,13 @@ NOVA_PARTS(ours, Ours, ours)
 NOVA_PARTS(sdl, Sdl, sdl)
 
 // The memory-traffic limit of the busy frame: memcpy moving as many bytes as the frame reads and
-// writes (about 3.3 MB: the clear, the two page copies reading source and destination, every
-// quad's and sprite's texels and pixels, and the flat quad's read and write), half of it read
-// and half written. The two buffers sit 1088 bytes apart modulo 4096; at the same offset this
-// processor's memcpy is much slower (memory_limit_same_offset, for comparison).
-constexpr std::size_t kFrameTraffic = 3300000;
+// writes (about 2.7 MB: the first page copy reading its source and writing the rows the clear
+// left to it, the second reading its source and the pixels below, every quad's and sprite's
+// texels and pixels, and the flat quad's read and write; 3.3 MB before the clear was left to the
+// first copy), half of it read and half written. The two buffers sit 1088 bytes apart modulo
+// 4096; at the same offset this processor's memcpy is much slower (memory_limit_same_offset, for
+// comparison).
+constexpr std::size_t kFrameTraffic = 3300000 - 2 * kWidth * kHeight * sizeof(std::uint16_t);
 
 void copy_traffic(benchmark::State& state, std::size_t apart) {
   const std::size_t bytes = kFrameTraffic / 2;

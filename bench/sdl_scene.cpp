@@ -153,7 +153,8 @@ struct Ours : nova_bench::NovaTarget {
     fill_cells(*Display.pictures[kSheet], 16);
   }
   void background() {
-    for (int i = 0; i < 2; ++i) blt_fast(back_buffer(), 0, 0, picture_surface(kBackground), Rect{0, 0, W, H}, true);
+    copy_over_clear(picture_surface(kBackground), Rect{0, 0, W, H});
+    blt_fast(back_buffer(), 0, 0, picture_surface(kBackground), Rect{0, 0, W, H}, true);
   }
   // SDL's ADD and BLEND on its nearest-sampled triangles are the presets PRESET_ADD and
   // PRESET_ALPHA; the quad page is keyed like every page of the game.
@@ -181,7 +182,7 @@ struct Ours : nova_bench::NovaTarget {
   void flash() { nova_bench::draw_flat_additive_quad(W, H); }
   void frame() {
     begin_scene();
-    clear();
+    clear_for_frame();
     background();
     quads();
     sprites();

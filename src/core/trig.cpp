@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -284,12 +285,22 @@ struct LastSinCos {
 };
 thread_local LastSinCos last;
 
+// Pairs of the angles asked for lately, by a hash of the argument's bits: the game's angles are a
+// few thousand values (the turn of each sprite, the heading of each shot) asked for again frame
+// after frame, and the rounded values are the same however they are found. The callers pass only
+// finite arguments of at least 2^-27, so a zero key is an empty entry.
+constexpr int kRecentBits = 12;
+thread_local std::array<LastSinCos, std::size_t{1} << kRecentBits> recent{};
+
 const LastSinCos& sin_cos_cached(double x) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  if (last.bits != bits) {
+  if (last.bits == bits) return last;
+  LastSinCos& entry = recent[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+  if (entry.bits != bits) {
     const SinCos v = sin_cos_value(x, Want::Double);
-    last = {bits, v.s.hi + v.s.lo, v.c.hi + v.c.lo};
+    entry = {bits, v.s.hi + v.s.lo, v.c.hi + v.c.lo};
   }
+  last = entry;
   return last;
 }
 

@@ -1,6 +1,7 @@
 // Display objects and their surface sets, the present and the screen fills.
 #include "render/display.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -20,7 +21,10 @@ int present_origin[2] = {0, 0};
 
 namespace {
 
-const Surface* back_buffer_surface() { return Display.back_buffer ? &*Display.back_buffer : nullptr; }
+const Surface* back_buffer_surface() {
+  settle_clear();
+  return Display.back_buffer ? &*Display.back_buffer : nullptr;
+}
 const Surface* front_surface() { return Display.front ? &*Display.front : nullptr; }
 
 }  // namespace
@@ -44,6 +48,7 @@ int set_display_mode() {
   Display.back_buffer.emplace(back_buffer_width(), 480);
   Display.front.reset();
   Display.pending = PendingPresent{};
+  Display.clear = PendingClear{};
   return 1;
 }
 
@@ -79,6 +84,7 @@ void release_display_objects() {
   Display.primary.reset();
   Display.front.reset();
   Display.pending = PendingPresent{};
+  Display.clear = PendingClear{};
 }
 
 void update_window_origin() {
@@ -116,6 +122,55 @@ void settle_present() {
     std::memcpy(Display.primary->row(p.y + row) + p.x, from->row(row), static_cast<std::size_t>(p.width) * 2);
 }
 
+void settle_clear() {
+  PendingClear& c = Display.clear;
+  if (!c.any()) return;
+  if (Display.back_buffer) {
+    Surface& back = *Display.back_buffer;
+    std::memset(back.row(c.from), 0, static_cast<std::size_t>(c.to - c.from) * back.width * sizeof(std::uint16_t));
+  }
+  c = PendingClear{};
+}
+
+int blt_fast_to_back_buffer(int x, int y, const Surface* src, const Rect& src_rect, bool keyed) {
+  if (Display.pending.source == PendingPresent::BACK) settle_present();
+  PendingClear& c = Display.clear;
+  Surface* back = Display.back_buffer ? &*Display.back_buffer : nullptr;
+  const int top = y, bottom = y + src_rect.height();
+  // The rows the copy covers must be the first or the last of those pending, so that what is
+  // left pending stays one run of rows.
+  const bool covers_end = top <= c.from || bottom >= c.to;
+  const bool fits = back && src && src != back && src_rect.left >= 0 && src_rect.top >= 0 &&
+                    src_rect.right <= src->width && src_rect.bottom <= src->height && src_rect.left < src_rect.right &&
+                    src_rect.top < src_rect.bottom && x >= 0 && y >= 0 && x + src_rect.width() <= back->width &&
+                    bottom <= back->height;
+  if (!c.any() || !fits || !covers_end || top >= c.to || bottom <= c.from || !pixel_work() || draw_log_on()) {
+    settle_clear();
+    return blt_fast(back, x, y, src, src_rect, keyed);
+  }
+  const int from = std::max(top, c.from), to = std::min(bottom, c.to);
+  if (top <= c.from) {
+    c.from = to;
+  } else {
+    c.to = from;
+  }
+  // Rows outside the pending ones are copied as they would be; inside them, the source rows
+  // and black on either side.
+  if (top < from)
+    blt_fast(back, x, y, src, Rect{src_rect.left, src_rect.top, src_rect.right, src_rect.top + from - top}, keyed);
+  const int width = src_rect.width();
+  const std::size_t left = static_cast<std::size_t>(x), right = static_cast<std::size_t>(back->width - x - width);
+  for (int row = from; row < to; ++row) {
+    std::uint16_t* d = back->row(row);
+    std::memset(d, 0, left * sizeof *d);
+    std::memcpy(d + x, src->row(src_rect.top + row - top) + src_rect.left, static_cast<std::size_t>(width) * sizeof *d);
+    std::memset(d + x + width, 0, right * sizeof *d);
+  }
+  if (to < bottom)
+    blt_fast(back, x, to, src, Rect{src_rect.left, src_rect.top + to - top, src_rect.right, src_rect.bottom}, keyed);
+  return 1;
+}
+
 void present_frame() {
   if (!Display.direct_draw || !Display.primary || !Display.back_buffer) return;
   const int width = visible_width();
@@ -140,11 +195,17 @@ void clear_back_buffer() {
   if (!Display.primary) return;
   if (Display.pending.source == PendingPresent::BACK && Display.back_buffer && pixel_work()) {
     // The presented frame moves to `front`, and the old front pixels become the back buffer.
+    settle_clear();
     Surface& back = *Display.back_buffer;
     if (!Display.front || Display.front->width != back.width || Display.front->height != back.height)
       Display.front.emplace(back.width, back.height);
     std::swap(back.pixels, Display.front->pixels);
     Display.pending.source = PendingPresent::FRONT;
+  }
+  // The fill the drawing log lists, or one that would not write, is done as it comes.
+  if (Display.back_buffer && pixel_work() && !draw_log_on()) {
+    Display.clear = PendingClear{0, Display.back_buffer->height};
+    return;
   }
   blt_fill(back_buffer(), nullptr, 0);
 }

@@ -40,6 +40,14 @@ struct PendingPresent {
   int x = 0, y = 0, width = 0;
 };
 
+// Rows from..to of the back buffer are black, though their pixels are not written yet: the
+// clear after a present waits for the next frame, whose first copies (the scenery pages, which
+// cover the playfield) then write those rows once instead of twice.
+struct PendingClear {
+  int from = 0, to = 0;
+  bool any() const { return from < to; }
+};
+
 // Program-wide; surfaces are rebuilt at every mode change and display switch.
 struct DisplayObjects {
   bool direct_draw = false;  // the display device, created once at start
@@ -54,6 +62,7 @@ struct DisplayObjects {
   // present swaps the back buffer with `front` instead, so the frame goes on from there.
   std::optional<Surface> front;
   PendingPresent pending;
+  PendingClear clear;
 };
 
 extern DisplayObjects Display;
@@ -83,11 +92,18 @@ int visible_width();
 
 // Copy the pending present into the primary (nothing when none is pending).
 void settle_present();
+// Write the black of the back buffer's pending clear (nothing when none is pending).
+void settle_clear();
+
+// What blt_fast(back_buffer(), x, y, src, src_rect, keyed) does, without clearing first the rows
+// of a pending clear that the copy covers: over black, a keyed copy is the source as it is.
+int blt_fast_to_back_buffer(int x, int y, const Surface* src, const Rect& src_rect, bool keyed);
 
 // Convenience accessors; null when the surface does not exist (drawing through it is skipped).
 // The back buffer is about to be drawn on: a present of it still pending is copied first.
 inline Surface* back_buffer() {
   if (Display.pending.source == PendingPresent::BACK) settle_present();
+  if (Display.clear.any()) settle_clear();
   return Display.back_buffer ? &*Display.back_buffer : nullptr;
 }
 // The primary with every present copied into it.

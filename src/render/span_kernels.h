@@ -608,11 +608,11 @@ NOVA_SPAN_INLINE u16v add_saturate(u16v d, u16v s, int top) {
 NOVA_SPAN_INLINE void keyed_row(std::uint16_t* __restrict d, const std::uint16_t* __restrict s, int n) {
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
-    u16v src = load(s + i);
-    const u16v black = (u16v)(src == 0);
-    if (all(black)) continue;
-    if (any(black)) src = select(black, load(d + i), src);
-    std::memcpy(d + i, &src, sizeof src);
+    // Without a branch on what the texels hold: a row of a picture changes from visible to
+    // transparent and back too irregularly for the processor to guess.
+    const u16v src = load(s + i);
+    const u16v out = select((u16v)(src == 0), load(d + i), src);
+    std::memcpy(d + i, &out, sizeof out);
   }
 #if defined(NOVA_SPAN_AVX2)
   if (i + 8 <= n) {  // half a group, in the lower half of a register
@@ -683,11 +683,9 @@ template <TexMode T, bool Gouraud, BlendKind B>
 [[gnu::always_inline]] inline void draw_texels(std::uint16_t* __restrict dst, u16v mask_in, const Texels& t,
                                                const Fetched& f, const u16v* constant) {
   const u16v mask = t.visible & mask_in;
-  if (!any(mask)) return;
-
   if constexpr (B == BlendKind::Copy) {
     static_assert(T == TexMode::Nearest && !Gouraud);
-    const u16v result = all(mask) ? t.raw : select(mask, t.raw, load(dst));
+    const u16v result = select(mask, t.raw, load(dst));
     std::memcpy(dst, &result, sizeof result);
     return;
   }
@@ -778,6 +776,84 @@ template <TexMode T, bool Key, bool Gouraud, BlendKind B>
   draw_group<T, Key, Gouraud, B>(buffer, inside, texels, u, v, step, lanes, colour, constant);
   std::memcpy(dst + i, buffer, bytes);
 }
+
+// A span of nearest texels laid texel for pixel (upright and unscaled) that does not wrap at the
+// page's last column: the texels of each group are the group of the texel row at src, one load.
+// The pixels are those of draw_row, step for step.
+template <bool Key, BlendKind B>
+[[gnu::always_inline]] inline void draw_unscaled_run(std::uint16_t* dst, const std::uint16_t* src, int count,
+                                                     const std::uint16_t* page_end, const std::uint16_t* end,
+                                                     const Lanes& lanes, const u16v* constant) {
+  constexpr int n = kLanes;
+  Fetched f;
+  int i = 0;
+  for (; i + n <= count; i += n) {
+    f.t00 = load(src + i);
+    draw_texels<TexMode::Nearest, false, B>(dst + i, splat(0xFFFF), sample<TexMode::Nearest, Key>(f), f, constant);
+  }
+  if (i == count) return;
+  const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
+  const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
+  if (page_end - (src + i) >= n) {
+    f.t00 = load(src + i);
+  } else {
+    std::uint16_t texels[n] = {};
+    std::memcpy(texels, src + i, bytes);
+    f.t00 = load(texels);
+  }
+  if (end - (dst + i) >= n) {
+    draw_texels<TexMode::Nearest, false, B>(dst + i, inside, sample<TexMode::Nearest, Key>(f), f, constant);
+    return;
+  }
+  std::uint16_t buffer[n] = {};
+  std::memcpy(buffer, dst + i, bytes);
+  draw_texels<TexMode::Nearest, false, B>(buffer, inside, sample<TexMode::Nearest, Key>(f), f, constant);
+  std::memcpy(dst + i, buffer, bytes);
+}
+
+#if defined(NOVA_SPAN_AVX2)
+// A span of nearest texels of an upright quad magnified along its rows (at most a texel a pixel):
+// every pixel of a group lies on one of the sixteen texels of the row from the group's first on,
+// at an offset that only the fraction of u and the step give, so the group needs neither its
+// texel addresses nor the checks of a side by side fetch. Groups that reach past the page's last
+// column take the general fetch. The pixels are those of draw_row, step for step.
+template <bool Key, BlendKind B>
+[[gnu::always_inline]] inline void draw_magnified_row(const SpanRow& row, const std::uint16_t* texels,
+                                                      const std::uint16_t* end, const SpanStep& step,
+                                                      const Lanes& lanes, const u16v* constant) {
+  constexpr int n = kLanes;
+  std::uint16_t* const dst = row.dst;
+  const int count = row.count;
+  const std::uint16_t* const texel_row = texels + (((row.start.v >> 16) & 255) << 8);
+  std::uint32_t u = row.start.u, v = row.start.v;
+  const u32h along0 = lanes.offsets(0, 0), along1 = lanes.offsets(0, 1);
+  auto group = [&](std::uint16_t* at, u16v inside) {
+    Fetched f;
+    const unsigned column = (u >> 16) & 255;
+    if (column <= 256 - n) {
+      const u32h fraction = splat32(u & 0xFFFF);
+      f.t00 = spread(texel_row + column, pack((i32h)((fraction + along0) >> 16), (i32h)((fraction + along1) >> 16)));
+      u += step.du * n;
+    } else {
+      fetch<TexMode::Nearest, false>(texels, u, v, step, lanes, nullptr, f);
+    }
+    draw_texels<TexMode::Nearest, false, B>(at, inside, sample<TexMode::Nearest, Key>(f), f, constant);
+  };
+  int i = 0;
+  for (; i + n <= count; i += n) group(dst + i, splat(0xFFFF));
+  if (i == count) return;
+  const u16v inside = (u16v)(lanes.number < static_cast<std::uint16_t>(count - i));
+  if (end - (dst + i) >= n) {
+    group(dst + i, inside);
+    return;
+  }
+  std::uint16_t buffer[n] = {};
+  const std::size_t bytes = static_cast<std::size_t>(count - i) * 2;
+  std::memcpy(buffer, dst + i, bytes);
+  group(buffer, inside);
+  std::memcpy(dst + i, buffer, bytes);
+}
+#endif
 
 // Bilinear rows of an upright quad (the texel row the same all along each of them) that start at
 // the same u, are equally long and lie between the same two texel rows: they read the same
@@ -873,6 +949,22 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
       return;
     }
   }
+  if constexpr (T == TexMode::Nearest && !Gouraud && B != BlendKind::Copy) {
+    // Texel for pixel (upright, unscaled): a span is a run of its texel row, wrapping at the
+    // page's last column, and each group's texels are one load.
+    if (step.du == 65536 && step.dv == 0) {
+      for (int r = 0; r < row_count; ++r) {
+        const std::uint16_t* texel_row = texels + (((rows[r].start.v >> 16) & 255) << 8);
+        int column = static_cast<int>((rows[r].start.u >> 16) & 255);
+        for (int i = 0, count = rows[r].count; i < count; column = 0) {
+          const int run = count - i < 256 - column ? count - i : 256 - column;
+          draw_unscaled_run<Key, B>(rows[r].dst + i, texel_row + column, run, texels + 65536, end, lanes, constant);
+          i += run;
+        }
+      }
+      return;
+    }
+  }
   if constexpr (B == BlendKind::Copy) {
     // Texel for pixel (upright, unscaled): a span is a run of its texel row, wrapping at the
     // page's last column.
@@ -893,6 +985,14 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
       return;
     }
   }
+#if defined(NOVA_SPAN_AVX2)
+  if constexpr (T == TexMode::Nearest && !Gouraud) {
+    if (step.dv == 0 && step.du <= 65536) {
+      for (int r = 0; r < row_count; ++r) draw_magnified_row<Key, B>(rows[r], texels, end, step, lanes, constant);
+      return;
+    }
+  }
+#endif
   for (int r = 0; r < row_count; ++r) draw_row<T, Key, Gouraud, B>(rows[r], texels, end, step, lanes, constant);
 }
 

@@ -2,6 +2,10 @@
 // and whatever the back buffer goes through afterwards.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/modes.h"
 #include "render/blit.h"
 #include "render/display.h"
@@ -48,7 +52,7 @@ class PresentTest : public ::testing::Test {
     EXPECT_EQ(wrong, 0);
   }
   static bool back_buffer_black() {
-    for (std::uint16_t p : Display.back_buffer->pixels)
+    for (std::uint16_t p : back_buffer()->pixels)
       if (p) return false;
     return true;
   }
@@ -122,6 +126,66 @@ TEST_F(PresentTest, AWindowShowsThePresentedFrame) {
   for (int y = 0; y < 480; y += 7)
     for (int x = 0; x < 320; x += 3) ASSERT_EQ(shown[y * 640 + x], frame_pixel(21, x, y)) << x << ", " << y;
   expect_primary(21, 0, 320, 0x0F0F);
+}
+
+// The clear after a present is written only where the next frame's copies do not write first:
+// whatever copies follow, the back buffer ends as a clear and the same copies give it, and so
+// does every frame presented from it.
+TEST_F(PresentTest, CopiesAfterAClearLandAsOverABlackBackBuffer) {
+  struct Copy {
+    int x, y;
+    Rect src;
+    bool keyed;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Copy> copies;
+  };
+  const Case cases[] = {
+      {"the scenery's two pages", {{0, 0, {0, 300, 320, 480}, true}, {0, 180, {0, 0, 320, 300}, true}}},
+      {"the lower page first", {{0, 180, {0, 0, 320, 300}, true}, {0, 0, {0, 300, 320, 480}, true}}},
+      {"an empty first page", {{0, 0, {0, 480, 320, 480}, true}, {0, 0, {0, 0, 320, 480}, true}}},
+      {"a band inside the rows", {{0, 100, {0, 0, 320, 50}, true}, {0, 0, {0, 0, 320, 60}, true}}},
+      {"narrow, off the left edge", {{40, 0, {10, 0, 200, 240}, true}, {0, 200, {0, 0, 300, 280}, false}}},
+      {"over twice", {{0, 0, {0, 0, 320, 300}, true}, {0, 100, {0, 100, 320, 480}, true}}},
+      {"refused", {{0, 400, {0, 0, 320, 200}, true}, {-1, 0, {0, 0, 320, 480}, true}}},
+      {"from the back buffer itself", {{0, 0, {0, 0, 320, 240}, true}}},
+  };
+  for (int width : {320, 640}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", back buffer " + std::to_string(width) + " wide");
+      // A picture with black in it, and the back buffer drawn and presented.
+      Surface picture(320, 480);
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 320; ++x)
+          picture.at(x, y) = (x * 7 + y * 3) % 5 ? static_cast<std::uint16_t>(x + 640 * y + 1) : 0;
+      const auto run = [&](bool direct) {
+        open(DISPLAY_FULLSCREEN, width);
+        for (std::uint16_t seed : {77, 99}) {  // the second clear finds the first frame's pixels
+          draw_frame(seed);
+          present_frame();
+          clear_back_buffer();
+        }
+        for (const Copy& k : c.copies) {
+          const Surface* src = &c == &cases[7] ? back_buffer() : &picture;
+          const int drawn = direct ? blt_fast(back_buffer(), k.x, k.y, src, k.src, k.keyed)
+                                   : blt_fast_to_back_buffer(k.x, k.y, src, k.src, k.keyed);
+          if (direct) continue;
+          // A copy reports what the same copy onto the back buffer reports.
+          Surface scratch(width, 480);
+          EXPECT_EQ(drawn, blt_fast(&scratch, k.x, k.y, src == back_buffer() ? &scratch : src, k.src, k.keyed));
+        }
+        present_frame();
+        clear_back_buffer();
+        return std::make_pair(std::vector<std::uint16_t>(primary_surface()->pixels),
+                              std::vector<std::uint16_t>(back_buffer()->pixels));
+      };
+      const auto direct = run(true);
+      const auto deferred = run(false);
+      EXPECT_TRUE(direct.first == deferred.first);
+      EXPECT_TRUE(direct.second == deferred.second);
+    }
+  }
 }
 
 }  // namespace

@@ -365,7 +365,8 @@ TEST(SpanPaths, KeyedRectCopiesMatchTheReference) {
 // A primitive of one colour may be drawn with a cheaper blend (or not at all) where that gives
 // the same pixels: fully opaque alpha, full colour, added black, fully transparent. A quad laid
 // texel for pixel on the screen must land as the reference loop of the blend asked for gives
-// each pixel from its own texel, the page wrapping.
+// each pixel from its own texel, the page wrapping (from column and row first_texel on: from 250,
+// a row's first run ends six texels before the page does).
 template <raster::BlendKind B, bool Key>
 void reference_pixel(std::uint16_t* dst, bool linear, std::uint32_t u, std::uint32_t v, const raster::SpanConst& c) {
   const raster::SpanStart start{u, v, 0, 0, 0, 0};
@@ -378,9 +379,10 @@ void reference_pixel(std::uint16_t* dst, bool linear, std::uint32_t u, std::uint
 
 template <raster::BlendKind B>
 void expect_reduced_blend_matches(const std::vector<std::uint16_t>& page, const std::vector<std::uint16_t>& base,
-                                  std::uint32_t argb, bool linear, bool key) {
+                                  std::uint32_t argb, bool linear, bool key, int first_texel) {
   // The quad's texels run across the page's last column and row.
-  constexpr int kSize = 48, kLeft = 8, kSide = 32, kFirstTexel = 240;
+  constexpr int kSize = 48, kLeft = 8, kSide = 32;
+  const int kFirstTexel = first_texel;
   Surface got(kSize, kSize);
   got.pixels = base;
   std::vector<std::uint16_t> want = base;
@@ -405,24 +407,28 @@ void expect_reduced_blend_matches(const std::vector<std::uint16_t>& page, const 
       key ? reference_pixel<B, true>(d, linear, u, v, c) : reference_pixel<B, false>(d, linear, u, v, c);
     }
   ASSERT_EQ(got.pixels, want) << "blend " << static_cast<int>(B) << ", colour " << std::hex << argb
-                              << (linear ? ", bilinear" : ", nearest") << (key ? ", keyed" : "");
+                              << (linear ? ", bilinear" : ", nearest") << (key ? ", keyed" : "") << std::dec
+                              << ", from texel " << first_texel;
 }
 
 TEST(SpanPaths, OneColourPrimitivesLandAsTheirBlendGives) {
   const raster::SpanPath before = raster::span_path();
   Rng rng{99};
-  const std::vector<std::uint16_t> page = make_page(rng);
+  // Sprites, and noise that has visible texels in the page's last row and column too.
+  const std::vector<std::uint16_t> pages[2] = {make_page(rng), make_page(rng, false)};
   std::vector<std::uint16_t> base(48 * 48);
   for (std::uint16_t& p : base) p = static_cast<std::uint16_t>(rng.next());
   for (raster::SpanPath path : {raster::SpanPath::Reference, raster::SpanPath::Vector, raster::SpanPath::Avx2}) {
     if (!raster::use_span_path(path)) continue;
-    for (std::uint32_t argb : {0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x00000000u, 0x80FFFFFFu, 0xFF808080u})
-      for (bool linear : {false, true})
-        for (bool key : {false, true}) {
-          expect_reduced_blend_matches<raster::BlendKind::Opaque>(page, base, argb, linear, key);
-          expect_reduced_blend_matches<raster::BlendKind::Add>(page, base, argb, linear, key);
-          expect_reduced_blend_matches<raster::BlendKind::Alpha>(page, base, argb, linear, key);
-        }
+    for (const std::vector<std::uint16_t>& page : pages)
+      for (std::uint32_t argb : {0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0x00000000u, 0x80FFFFFFu, 0xFF808080u})
+        for (bool linear : {false, true})
+          for (bool key : {false, true})
+            for (int first_texel : {240, 250}) {
+              expect_reduced_blend_matches<raster::BlendKind::Opaque>(page, base, argb, linear, key, first_texel);
+              expect_reduced_blend_matches<raster::BlendKind::Add>(page, base, argb, linear, key, first_texel);
+              expect_reduced_blend_matches<raster::BlendKind::Alpha>(page, base, argb, linear, key, first_texel);
+            }
   }
   raster::use_span_path(before);
 }

@@ -21,10 +21,9 @@ void scroll_boss_background() {
 
   // The picture follows itself: its lower rows enter at the top while the rest moves down.
   const int o = s.offset;
-  Surface* back = back_buffer();
   const Surface* ground = picture_surface(6);
-  blt_fast(back, 0, 0, ground, Rect{0, 480 - o, 320, 480}, true);
-  blt_fast(back, 0, o, ground, Rect{0, 0, 320, 480 - o}, true);
+  blt_fast_to_back_buffer(0, 0, ground, Rect{0, 480 - o, 320, 480}, true);
+  blt_fast_to_back_buffer(0, o, ground, Rect{0, 0, 320, 480 - o}, true);
 }
 
 }  // namespace nova

@@ -90,9 +90,8 @@ void scroll_background() {
   // The newer page slides in from the top while the older one leaves at the bottom; black
   // pixels of the pages leave the far object visible. With offset 0 the first copy is empty.
   const int o = s.offset;
-  Surface* back = back_buffer();
-  blt_fast(back, 0, 0, picture_surface(page_picture(s.page)), Rect{0, 480 - o, 320, 480}, true);
-  blt_fast(back, 0, o, picture_surface(page_picture(s.page - 1)), Rect{0, 0, 320, 480 - o}, true);
+  blt_fast_to_back_buffer(0, 0, picture_surface(page_picture(s.page)), Rect{0, 480 - o, 320, 480}, true);
+  blt_fast_to_back_buffer(0, o, picture_surface(page_picture(s.page - 1)), Rect{0, 0, 320, 480 - o}, true);
 }
 
 void update_clouds() {
