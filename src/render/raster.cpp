@@ -67,7 +67,7 @@ SpanFn span_of(SpanPath path, TexMode t, bool key, bool gouraud, BlendKind blend
 }
 
 // Every span loop of every path, looked up per primitive instead of chosen through a chain of
-// switches and a call into the AVX2 unit.
+// switches and a call into span_avx2.cpp.
 struct SpanTable {
   static constexpr int kPaths = 3, kModes = 3, kBlends = 5;
   SpanFn fn[kPaths][kModes][2][2][kBlends];
