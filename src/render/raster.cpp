@@ -164,7 +164,7 @@ double det_of(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
 
 // An attribute a(x, y) = base + dx * x + dy * y, fitted through three vertices.
 struct Plane {
-  double base = 0, dx = 0, dy = 0;
+  double base, dx, dy;
   double at(double x, double y) const { return base + dx * x + dy * y; }
 };
 
@@ -460,12 +460,12 @@ bool colour_within_limits(const Polygon& poly, const QuadVertex* const* v, int n
 
 // Planes that fill_quad has fitted through the same three vertices when it looked whether a quad
 // is affine, for fill_convex to take where it fits the same values (the whole quad, or its first
-// triangle).
+// triangle). Only the flags are set up front: the rest is written as it is fitted.
 struct KnownPlanes {
-  bool u_known = false, v_known = false;  // u and v, fitted through us and vs
+  bool u_known, v_known;  // u and v, fitted through us and vs
   double us[3], vs[3];
   Plane u, v;
-  int colours_known = 0;  // colour[shift / 8] for each channel's shift below 8 * colours_known
+  int colours_known;  // colour[shift / 8] for each channel's shift below 8 * colours_known
   Plane colour[4];
 };
 
@@ -624,6 +624,8 @@ void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
   const double d123 = det_of(q[1], q[2], q[3]), d301 = det_of(q[3], q[0], q[1]);
   const bool convex = (d012 > 0 && d023 > 0 && d123 > 0 && d301 > 0) || (d012 < 0 && d023 < 0 && d123 < 0 && d301 < 0);
   KnownPlanes known;
+  known.u_known = known.v_known = false;
+  known.colours_known = 0;
   if (convex) {
     // One polygon when the plane through 0, 1, 2 also gives vertex 3's attributes, as it does for
     // every rectangle and parallelogram sprite; otherwise each triangle has its own planes.
