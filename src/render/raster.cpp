@@ -2,7 +2,11 @@
 #include "render/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "render/span_kernels.h"
 #include "render/span_reference.h"
@@ -47,22 +51,47 @@ bool has_avx2() {
 SpanPath best_path() { return has_avx2() ? SpanPath::Avx2 : SpanPath::Vector; }
 SpanPath current_path = best_path();
 
-SpanFn choose_span(const Pipeline& p, bool gouraud, BlendKind blend) {
-  const TexMode t = !p.texels ? TexMode::Flat : p.linear ? TexMode::Linear : TexMode::Nearest;
-  switch (current_path) {
+SpanFn span_of(SpanPath path, TexMode t, bool key, bool gouraud, BlendKind blend) {
+  switch (path) {
     case SpanPath::Reference:
-      return select_span<ReferenceLoops>(t, p.colour_key, gouraud, blend);
+      return select_span<ReferenceLoops>(t, key, gouraud, blend);
 #if defined(__x86_64__) || defined(__i386__)
     case SpanPath::Avx2:
-      return avx2_span(t, p.colour_key, gouraud, blend);
+      if (has_avx2()) return avx2_span(t, key, gouraud, blend);
+      break;
 #endif
     default:
       break;
   }
-  return select_span<VectorLoops>(t, p.colour_key, gouraud, blend);
+  return select_span<VectorLoops>(t, key, gouraud, blend);
 }
 
-SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
+// Every span loop of every path, looked up per primitive instead of chosen through a chain of
+// switches and a call into span_avx2.cpp.
+struct SpanTable {
+  static constexpr int kPaths = 3, kModes = 3, kBlends = 5;
+  SpanFn fn[kPaths][kModes][2][2][kBlends];
+  SpanTable() {
+    for (int path = 0; path < kPaths; ++path)
+      for (int t = 0; t < kModes; ++t)
+        for (int key = 0; key < 2; ++key)
+          for (int g = 0; g < 2; ++g)
+            for (int b = 0; b < kBlends; ++b)
+              fn[path][t][key][g][b] = span_of(static_cast<SpanPath>(path), static_cast<TexMode>(t), key != 0, g != 0,
+                                               static_cast<BlendKind>(b));
+  }
+};
+
+const SpanTable span_table;
+
+SpanFn choose_span(const Pipeline& p, bool gouraud, BlendKind blend) {
+  const TexMode t = !p.texels ? TexMode::Flat : p.linear ? TexMode::Linear : TexMode::Nearest;
+  return span_table
+      .fn[static_cast<int>(current_path)][static_cast<int>(t)][p.colour_key][gouraud][static_cast<int>(blend)];
+}
+
+// Inline: the blend reduction reads its factors straight back.
+[[gnu::always_inline]] inline SpanConst constant_for(const Pipeline& p, std::uint32_t argb) {
   switch (p.blend) {
     case BlendKind::Opaque:
     case BlendKind::Copy:  // the opaque draw it stands for
@@ -109,6 +138,11 @@ int floor_small(double x) {
   const int i = static_cast<int>(x);
   return i > x ? i - 1 : i;
 }
+// std::ceil of a value well within the range of int, as an int: truncation rounds toward zero.
+int ceil_int(double x) {
+  const int i = static_cast<int>(x);
+  return i < x ? i + 1 : i;
+}
 
 std::int32_t to_fixed(double value, double limit) {
   double f = value * 65536.0;
@@ -130,17 +164,29 @@ double det_of(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
 
 // An attribute a(x, y) = base + dx * x + dy * y, fitted through three vertices.
 struct Plane {
-  double base = 0, dx = 0, dy = 0;
+  double base, dx, dy;
   double at(double x, double y) const { return base + dx * x + dy * y; }
 };
 
-Plane plane_of(const QuadVertex* const* f, double det, const double* value) {
-  const double x1 = static_cast<double>(f[1]->sx) - f[0]->sx, y1 = static_cast<double>(f[1]->sy) - f[0]->sy;
-  const double x2 = static_cast<double>(f[2]->sx) - f[0]->sx, y2 = static_cast<double>(f[2]->sy) - f[0]->sy;
+// The three vertices that planes are fitted through, as the offsets of the other two from the
+// first; det is their determinant (not zero).
+struct Basis {
+  double x0, y0, x1, y1, x2, y2, det;
+  Basis(const QuadVertex* const* f, double d)
+      : x0(f[0]->sx),
+        y0(f[0]->sy),
+        x1(static_cast<double>(f[1]->sx) - f[0]->sx),
+        y1(static_cast<double>(f[1]->sy) - f[0]->sy),
+        x2(static_cast<double>(f[2]->sx) - f[0]->sx),
+        y2(static_cast<double>(f[2]->sy) - f[0]->sy),
+        det(d) {}
+};
+
+Plane plane_of(const Basis& f, const double* value) {
   Plane p;
-  p.dx = ((value[1] - value[0]) * y2 - (value[2] - value[0]) * y1) / det;
-  p.dy = ((value[2] - value[0]) * x1 - (value[1] - value[0]) * x2) / det;
-  p.base = value[0] - p.dx * f[0]->sx - p.dy * f[0]->sy;
+  p.dx = ((value[1] - value[0]) * f.y2 - (value[2] - value[0]) * f.y1) / f.det;
+  p.dy = ((value[2] - value[0]) * f.x1 - (value[1] - value[0]) * f.x2) / f.det;
+  p.base = value[0] - p.dx * f.x0 - p.dy * f.y0;
   return p;
 }
 
@@ -154,34 +200,35 @@ std::int64_t to_fixed32(double value) {  // clamped far beyond any clip rectangl
 // An edge, always taken from its upper end (then its left end) so that the two primitives that
 // share it compute bit-identical crossings and split the pixels along it exactly. Its crossing
 // of each row centre is stepped exactly in 32.32 fixed point from its first row.
+// The rows whose centres lie in [y_top, y_bottom) are the edge's: a row's centre row + 0.5 is
+// at or below y exactly when row >= ceil(y - 0.5), as computed in double (where y - 0.5 is
+// rounded at all, no integer lies near it).
 struct Edge {
-  double y_top = 0, y_bottom = 0, slope = 0;
-  int first_row = 0;         // the first row whose centre is at or below y_top
-  std::int64_t x_first = 0;  // crossing of that row's centre
-  std::int64_t step = 0;     // change per row
-  bool active_at(double y) const { return y_top <= y && y < y_bottom; }
+  double slope;
+  int first_row;         // the first row whose centre is at or below y_top
+  int end_row;           // the first row whose centre is at or below y_bottom
+  std::int64_t x_first;  // crossing of that row's centre
+  std::int64_t step;     // change per row
+  bool active_at(int row) const { return first_row <= row && row < end_row; }
   std::int64_t x_at_row(int row) const { return x_first + (row - first_row) * step; }
 };
+
+// The first row whose centre is at or below y, of rows -1 to height + 1.
+int row_stop(double y, double height) { return ceil_small(std::clamp(y, -1.0, height + 1) - 0.5); }
 
 bool make_edge(const QuadVertex& a, const QuadVertex& b, Edge& e) {
   const QuadVertex* top = &a;
   const QuadVertex* bottom = &b;
   if (b.sy < a.sy || (b.sy == a.sy && b.sx < a.sx)) std::swap(top, bottom);
   if (top->sy == bottom->sy) return false;  // horizontal: no row centre lies on its inside
-  e.y_top = top->sy;
-  e.y_bottom = bottom->sy;
-  e.slope = (static_cast<double>(bottom->sx) - top->sx) / (static_cast<double>(bottom->sy) - top->sy);
-  e.first_row = static_cast<int>(std::ceil(e.y_top - 0.5));
-  e.x_first = to_fixed32(top->sx + (e.first_row + 0.5 - e.y_top) * e.slope);
+  const double y_top = top->sy, y_bottom = bottom->sy;
+  e.slope = (static_cast<double>(bottom->sx) - top->sx) / (y_bottom - top->sy);
+  e.first_row = ceil_int(y_top - 0.5);
+  e.end_row = ceil_int(y_bottom - 0.5);
+  e.x_first = to_fixed32(top->sx + (e.first_row + 0.5 - y_top) * e.slope);
   // An edge steeper than this spans less than a row, so its step is never taken.
   e.step = to_fixed32(std::clamp(e.slope, -33554432.0, 33554432.0));
   return true;
-}
-
-// The first pixel whose centre is at or right of x: ceil(x - 0.5), clamped to 0..limit.
-int first_centre(std::int64_t x, int limit) {
-  const std::int64_t i = (x - kOne / 2 + kOne - 1) >> 32;
-  return static_cast<int>(std::clamp<std::int64_t>(i, 0, limit));
 }
 
 bool culled(Cull cull, double det) {
@@ -198,7 +245,7 @@ bool same_colour(const QuadVertex* const* v, int n) {
 // An attribute plane in 16.16 fixed point from the pixel centre (0.5, row0 + 0.5) on, stepped
 // exactly in 64-bit integers per pixel and per row.
 struct FixedPlane {
-  std::int64_t base = 0, dx = 0, dy = 0;
+  std::int64_t base, dx, dy;
   std::int64_t at(int x, int row_offset) const { return base + x * dx + row_offset * dy; }
 };
 
@@ -219,63 +266,122 @@ std::int32_t colour_start(std::int64_t v) {
 }
 
 // One polygon ready for its rows: edges, rows, the attribute planes (u, v, red, green, blue,
-// alpha) and what the span loop needs.
+// alpha) and what the span loop needs. Only the edges counted and the planes of the values the
+// polygon has are set.
 struct Polygon {
   Edge edges[4];
   int edge_count = 0;
-  double y_max = 0, height = 0;
+  double height = 0;
   int row0 = 0, row1 = 0, clip_width = 0;
   FixedPlane planes[6];
-  bool clamp_colour = true;  // a span's colour factors may start beyond kColourLimit
   SpanFn span = nullptr;
   SpanStep step;
-  SpanConst constant;
 };
 
 enum { PLANE_U, PLANE_V, PLANE_R, PLANE_G, PLANE_B, PLANE_A };
 
-// An attribute stepped along the rows: its value at x = 0 of the current row.
+// An attribute stepped along the rows: its value at x = 0 of the current row, in 64 bits (for
+// colour starts that may need clamping).
 struct RowValue {
-  std::int64_t at_row, dx, dy;
+  std::int64_t at_row = 0, dx = 0, dy = 0;
+  RowValue() = default;
   explicit RowValue(const FixedPlane& p) : at_row(p.base), dx(p.dx), dy(p.dy) {}
   std::int64_t at(int x) const { return at_row + x * dx; }
+  std::int32_t start(int x) const { return colour_start(at(x)); }
+  void next(std::int64_t n) { at_row += n * dy; }
+};
+
+// The same where a span takes only the low 32 bits of the value (texture coordinates, which wrap
+// with the page, and colour factors that need no clamping): the low bits of the 64-bit sums,
+// stepped in wrapping 32-bit arithmetic.
+struct RowValue32 {
+  std::uint32_t at_row = 0, dx = 0, dy = 0;
+  RowValue32() = default;
+  explicit RowValue32(const FixedPlane& p)
+      : at_row(static_cast<std::uint32_t>(p.base)),
+        dx(static_cast<std::uint32_t>(p.dx)),
+        dy(static_cast<std::uint32_t>(p.dy)) {}
+  std::uint32_t at(int x) const { return at_row + static_cast<std::uint32_t>(x) * dx; }
+  void next(std::int64_t n) { at_row += static_cast<std::uint32_t>(n) * dy; }
+};
+
+// The four colour factors of a Gouraud polygon, stepped along the rows. Clamped: each in 64 bits
+// and clamped to kColourLimit where a span starts.
+struct ClampedColours {
+  RowValue r, g, b, a;
+  explicit ClampedColours(const FixedPlane* p) : r(p[0]), g(p[1]), b(p[2]), a(p[3]) {}
+  void next(std::int64_t n) { r.next(n), g.next(n), b.next(n), a.next(n); }
+  void start(SpanStart& s, int x) const { s.r = r.start(x), s.g = g.start(x), s.b = b.start(x), s.a = a.start(x); }
+};
+
+// Unclamped: the low 32 bits of all four (as RowValue32 steps one) side by side in a vector.
+struct VectorColours {
+  typedef std::uint32_t Lanes __attribute__((vector_size(16)));
+  Lanes at_row, dx, dy;
+  explicit VectorColours(const FixedPlane* p) {
+    for (int c = 0; c < 4; ++c) {
+      at_row[c] = static_cast<std::uint32_t>(p[c].base);
+      dx[c] = static_cast<std::uint32_t>(p[c].dx);
+      dy[c] = static_cast<std::uint32_t>(p[c].dy);
+    }
+  }
+  void next(std::int64_t n) { at_row += static_cast<std::uint32_t>(n) * dy; }
+  void start(SpanStart& s, int x) const {
+    static_assert(offsetof(SpanStart, a) == offsetof(SpanStart, r) + 3 * sizeof(std::int32_t));
+    const Lanes value = at_row + static_cast<std::uint32_t>(x) * dx;
+    std::memcpy(reinterpret_cast<char*>(&s) + offsetof(SpanStart, r), &value, sizeof value);
+  }
+};
+
+// One colour over the whole polygon: the span loop takes no factors.
+struct NoColours {
+  explicit NoColours(const FixedPlane*) {}
+  void next(std::int64_t) {}
+  void start(SpanStart& s, int) const { s.r = s.g = s.b = s.a = 0; }
 };
 
 // Walk the rows of the polygon and hand its spans to the span loop in batches. The attribute
-// values at the first pixel of a span are exact in 64-bit integers, stepped per row. The active
-// pair of edges changes only where a row passes a vertex, so the rows between two such rows run
-// in a loop of their own.
-template <bool Textured, bool Gouraud>
-void walk_rows(const Polygon& poly, Surface& s) {
+// values at the first pixel of a span are exact, stepped per row. The active pair of edges
+// changes only where a row passes a vertex, so the rows between two such rows run in a loop of
+// their own, cut where a batch fills.
+// (Out of line, so that its row loop has the registers to itself.)
+template <bool Textured, bool Gouraud, bool Clamp>
+[[gnu::noinline]] void walk_rows(const Polygon& poly, const SpanConst& constant, Surface& s) {
+  using Colours = std::conditional_t<!Gouraud, NoColours, std::conditional_t<Clamp, ClampedColours, VectorColours>>;
   std::uint16_t* const pixels = s.pixels.data();
   const std::ptrdiff_t width = s.width;
-  RowValue u(poly.planes[PLANE_U]), v(poly.planes[PLANE_V]);
-  RowValue r(poly.planes[PLANE_R]), g(poly.planes[PLANE_G]), b(poly.planes[PLANE_B]), a(poly.planes[PLANE_A]);
+  const std::int64_t clip_width = poly.clip_width;
+  RowValue32 u, v;
+  if constexpr (Textured) u = RowValue32(poly.planes[PLANE_U]), v = RowValue32(poly.planes[PLANE_V]);
+  Colours colours(poly.planes + PLANE_R);
   auto next_rows = [&](std::int64_t n) {
-    if constexpr (Textured) u.at_row += n * u.dy, v.at_row += n * v.dy;
-    if constexpr (Gouraud) r.at_row += n * r.dy, g.at_row += n * g.dy, b.at_row += n * b.dy, a.at_row += n * a.dy;
+    if constexpr (Textured) u.next(n), v.next(n);
+    colours.next(n);
   };
   SpanRow rows[kRowBatch];
-  int row_count = 0;
+  SpanRow* out = rows;
   for (int row = poly.row0; row < poly.row1;) {
-    const double yc = row + 0.5;
+    // The rows up to the next vertex share their edges: they stop at the first row past an
+    // active edge's bottom or an edge's top below, or at the polygon's last row. (For the rows
+    // 0 to row1 that this counts, the first row whose centre is at or below y is first_row or
+    // end_row; row_stop's clamp and rounding change nothing there.)
     const Edge* left_edge = nullptr;
     const Edge* right_edge = nullptr;
-    double until = poly.y_max;
+    int until = poly.row1;
     for (int i = 0; i < poly.edge_count; ++i) {
       const Edge& e = poly.edges[i];
-      if (e.active_at(yc)) {
-        until = std::min(until, e.y_bottom);
+      if (e.active_at(row)) {
+        until = std::min(until, e.end_row);
         if (!left_edge) {
           left_edge = &e;
         } else {
           right_edge = &e;
         }
-      } else if (e.y_top > yc) {
-        until = std::min(until, e.y_top);
+      } else if (row < e.first_row) {
+        until = std::min(until, e.first_row);
       }
     }
-    const int stop = std::min(poly.row1, std::max(row + 1, ceil_small(std::clamp(until, -1.0, poly.height + 1) - 0.5)));
+    const int stop = std::max(row + 1, until);
     if (!right_edge) {
       next_rows(stop - row);
       row = stop;
@@ -288,32 +394,46 @@ void walk_rows(const Polygon& poly, Surface& s) {
       std::swap(left, right);
     }
     const std::int64_t left_step = left_edge->step, right_step = right_edge->step;
+    // The first pixel whose centre is at or right of x is ceil(x - 0.5), which in 32.32 fixed
+    // point is (x + 1/2 - 2^-32) >> 32: the edges are stepped with that offset added.
+    left += kOne / 2 - 1;
+    right += kOne / 2 - 1;
+    // Both edges move linearly over the rows, so where they are inside the clip on the first and
+    // the last row of the run they are on every row, and need no clamping.
+    const std::int64_t last = stop - 1 - row;
+    auto inside = [&](std::int64_t x) {
+      return static_cast<std::uint64_t>(x >> 32) <= static_cast<std::uint64_t>(clip_width);
+    };
+    const bool clamp =
+        !(inside(left) && inside(left + last * left_step) && inside(right) && inside(right + last * right_step));
     std::uint16_t* line = pixels + row * width;
-    for (; row < stop; ++row, line += width, left += left_step, right += right_step, next_rows(1)) {
-      const int x0 = first_centre(left, poly.clip_width);
-      const int x1 = first_centre(right, poly.clip_width);
-      if (x0 >= x1) continue;
-      SpanRow& span = rows[row_count];
-      span.dst = line + x0;
-      span.count = x1 - x0;
-      span.start.u = Textured ? static_cast<std::uint32_t>(u.at(x0)) : 0;
-      span.start.v = Textured ? static_cast<std::uint32_t>(v.at(x0)) : 0;
-      if (Gouraud && poly.clamp_colour) {
-        span.start.r = colour_start(r.at(x0)), span.start.g = colour_start(g.at(x0));
-        span.start.b = colour_start(b.at(x0)), span.start.a = colour_start(a.at(x0));
-      } else {
-        span.start.r = Gouraud ? static_cast<std::int32_t>(r.at(x0)) : 0;
-        span.start.g = Gouraud ? static_cast<std::int32_t>(g.at(x0)) : 0;
-        span.start.b = Gouraud ? static_cast<std::int32_t>(b.at(x0)) : 0;
-        span.start.a = Gouraud ? static_cast<std::int32_t>(a.at(x0)) : 0;
+    auto run = [&](auto clamped) {
+      while (row < stop) {
+        const int end = static_cast<int>(std::min<std::ptrdiff_t>(stop, row + (rows + kRowBatch - out)));
+        for (; row < end; ++row, line += width, left += left_step, right += right_step, next_rows(1)) {
+          std::int64_t from = left >> 32, to = right >> 32;
+          if constexpr (decltype(clamped)::value) {
+            from = from < 0 ? 0 : from > clip_width ? clip_width : from;
+            to = to < 0 ? 0 : to > clip_width ? clip_width : to;
+          }
+          const int x0 = static_cast<int>(from), x1 = static_cast<int>(to);
+          if (x0 >= x1) continue;
+          SpanRow& span = *out++;
+          span.dst = line + x0;
+          span.count = x1 - x0;
+          span.start.u = Textured ? u.at(x0) : 0;
+          span.start.v = Textured ? v.at(x0) : 0;
+          colours.start(span.start, x0);
+        }
+        if (out == rows + kRowBatch) {
+          poly.span(rows, kRowBatch, poly.step, constant);
+          out = rows;
+        }
       }
-      if (++row_count == kRowBatch) {
-        poly.span(rows, row_count, poly.step, poly.constant);
-        row_count = 0;
-      }
-    }
+    };
+    clamp ? run(std::true_type{}) : run(std::false_type{});
   }
-  if (row_count > 0) poly.span(rows, row_count, poly.step, poly.constant);
+  if (out > rows) poly.span(rows, static_cast<int>(out - rows), poly.step, constant);
 }
 
 // Whether every colour factor a span of the polygon can start with lies within kColourLimit, so
@@ -338,63 +458,85 @@ bool colour_within_limits(const Polygon& poly, const QuadVertex* const* v, int n
   return true;
 }
 
+// Planes that fill_quad has fitted through the same three vertices when it looked whether a quad
+// is affine, for fill_convex to take where it fits the same values (the whole quad, or its first
+// triangle). Only the flags are set up front: the rest is written as it is fitted.
+struct KnownPlanes {
+  bool u_known, v_known;  // u and v, fitted through us and vs
+  double us[3], vs[3];
+  Plane u, v;
+  int colours_known;  // colour[shift / 8] for each channel's shift below 8 * colours_known
+  Plane colour[4];
+};
+
+bool same_bits(const double* a, const double* b) {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
+  return true;
+}
+
 // Fill the convex polygon v[0..n) (3 or 4 vertices); its attributes come from the planes through
-// the three vertices f, whose determinant det is not zero.
-void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n, const QuadVertex* const* f,
-                 double det) {
+// the three vertices of basis f.
+void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v, int n, const QuadVertex* const* fv,
+                 const Basis& f, const KnownPlanes* known = nullptr) {
   Surface& s = *t.surface;
   Polygon poly;
-  double y_min = v[0]->sy;
-  poly.y_max = v[0]->sy;
+  double y_min = v[0]->sy, y_max = v[0]->sy;
   for (int i = 1; i < n; ++i) {
     y_min = std::min<double>(y_min, v[i]->sy);
-    poly.y_max = std::max<double>(poly.y_max, v[i]->sy);
+    y_max = std::max<double>(y_max, v[i]->sy);
   }
   poly.height = t.clip_height;
-  poly.row0 = std::max(0, ceil_small(std::clamp(y_min, -1.0, poly.height + 1) - 0.5));
-  poly.row1 = std::min(t.clip_height, ceil_small(std::clamp(poly.y_max, -1.0, poly.height + 1) - 0.5));
+  poly.row0 = std::max(0, row_stop(y_min, poly.height));
+  poly.row1 = std::min(t.clip_height, row_stop(y_max, poly.height));
   if (poly.row0 >= poly.row1) return;
   poly.clip_width = t.clip_width;
-  for (int i = 0; i < n; ++i)
-    if (make_edge(*v[i], *v[(i + 1) % n], poly.edges[poly.edge_count])) ++poly.edge_count;
 
   const bool gouraud = p.gouraud && !same_colour(v, n);
-  poly.constant = constant_for(p, v[0]->color);
+  SpanConst constant = constant_for(p, v[0]->color);
   BlendKind blend = p.blend;
-  if (!gouraud && reduce_blend(p, poly.constant, blend) == Reduced::Nothing) return;
+  if (!gouraud && reduce_blend(p, constant, blend) == Reduced::Nothing) return;
+  for (int i = 0; i < n; ++i)
+    if (make_edge(*v[i], *v[i + 1 < n ? i + 1 : 0], poly.edges[poly.edge_count])) ++poly.edge_count;
   poly.span = choose_span(p, gouraud, blend);
   SpanStep& step = poly.step;
   if (p.texels) {
     // Whole pages can be dropped from the coordinates, since the page repeats.
-    const double page_u = std::floor(f[0]->tu), page_v = std::floor(f[0]->tv);
-    const double us[3] = {(f[0]->tu - page_u) * 256, (f[1]->tu - page_u) * 256, (f[2]->tu - page_u) * 256};
-    const double vs[3] = {(f[0]->tv - page_v) * 256, (f[1]->tv - page_v) * 256, (f[2]->tv - page_v) * 256};
-    poly.planes[PLANE_U] = fixed_plane(plane_of(f, det, us), poly.row0);
-    poly.planes[PLANE_V] = fixed_plane(plane_of(f, det, vs), poly.row0);
+    const double page_u = std::floor(fv[0]->tu), page_v = std::floor(fv[0]->tv);
+    const double us[3] = {(fv[0]->tu - page_u) * 256, (fv[1]->tu - page_u) * 256, (fv[2]->tu - page_u) * 256};
+    const double vs[3] = {(fv[0]->tv - page_v) * 256, (fv[1]->tv - page_v) * 256, (fv[2]->tv - page_v) * 256};
+    // Within the first page (the usual case) these are the values fill_quad fitted.
+    const bool known_u = known && known->u_known && same_bits(us, known->us);
+    const bool known_v = known && known->v_known && same_bits(vs, known->vs);
+    poly.planes[PLANE_U] = fixed_plane(known_u ? known->u : plane_of(f, us), poly.row0);
+    poly.planes[PLANE_V] = fixed_plane(known_v ? known->v : plane_of(f, vs), poly.row0);
     step.du = static_cast<std::uint32_t>(poly.planes[PLANE_U].dx);
     step.dv = static_cast<std::uint32_t>(poly.planes[PLANE_V].dx);
   }
+  bool clamp_colour = false;
   if (gouraud) {
     std::int32_t* steps[4] = {&step.dr, &step.dg, &step.db, &step.da};
     constexpr int kShift[4] = {16, 8, 0, 24};  // red, green, blue, alpha
     for (int c = 0; c < 4; ++c) {
       const int shift = kShift[c];
-      const double k[3] = {channel_factor(f[0]->color, shift), channel_factor(f[1]->color, shift),
-                           channel_factor(f[2]->color, shift)};
-      Plane plane = plane_of(f, det, k);
+      const double k[3] = {channel_factor(fv[0]->color, shift), channel_factor(fv[1]->color, shift),
+                           channel_factor(fv[2]->color, shift)};
+      Plane plane = known && shift / 8 < known->colours_known ? known->colour[shift / 8] : plane_of(f, k);
       plane.base += 0.5;  // rounds the factor to the nearest step when the loop drops the fraction
       poly.planes[PLANE_R + c] = fixed_plane(plane, poly.row0);
       *steps[c] = static_cast<std::int32_t>(poly.planes[PLANE_R + c].dx);
     }
+    clamp_colour = !colour_within_limits(poly, v, n);
   }
-  if (gouraud) poly.clamp_colour = !colour_within_limits(poly, v, n);
-  poly.constant.set_lanes(step, p.texels != nullptr, gouraud);
-  poly.constant.end = s.pixels.data() + s.pixels.size();
+  constant.set_lanes(step, p.texels != nullptr, gouraud);
+  constant.end = s.pixels.data() + s.pixels.size();
   if (p.texels) {
-    gouraud ? walk_rows<true, true>(poly, s) : walk_rows<true, false>(poly, s);
-  } else {
-    gouraud ? walk_rows<false, true>(poly, s) : walk_rows<false, false>(poly, s);
+    if (!gouraud) return walk_rows<true, false, false>(poly, constant, s);
+    return clamp_colour ? walk_rows<true, true, true>(poly, constant, s)
+                        : walk_rows<true, true, false>(poly, constant, s);
   }
+  if (!gouraud) return walk_rows<false, false, false>(poly, constant, s);
+  clamp_colour ? walk_rows<false, true, true>(poly, constant, s) : walk_rows<false, true, false>(poly, constant, s);
 }
 
 // One pixel with the colour and texture coordinates given.
@@ -471,7 +613,7 @@ void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, cons
   const double det = det_of(a, b, c);
   if (det == 0 || culled(p.cull, det)) return;
   const QuadVertex* v[3] = {&a, &b, &c};
-  fill_convex(t, p, v, 3, v, det);
+  fill_convex(t, p, v, 3, v, Basis(v, det));
 }
 
 void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
@@ -481,32 +623,49 @@ void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
   const double d012 = det_of(q[0], q[1], q[2]), d023 = det_of(q[0], q[2], q[3]);
   const double d123 = det_of(q[1], q[2], q[3]), d301 = det_of(q[3], q[0], q[1]);
   const bool convex = (d012 > 0 && d023 > 0 && d123 > 0 && d301 > 0) || (d012 < 0 && d023 < 0 && d123 < 0 && d301 < 0);
+  KnownPlanes known;
+  known.u_known = known.v_known = false;
+  known.colours_known = 0;
   if (convex) {
     // One polygon when the plane through 0, 1, 2 also gives vertex 3's attributes, as it does for
     // every rectangle and parallelogram sprite; otherwise each triangle has its own planes.
     const QuadVertex* v[4] = {&q[0], &q[1], &q[2], &q[3]};
-    const QuadVertex* f[3] = {&q[0], &q[1], &q[2]};
+    const QuadVertex* fv[3] = {&q[0], &q[1], &q[2]};
+    const Basis f(fv, d012);
     bool affine = true;
     if (p.texels) {
-      const double us[3] = {q[0].tu * 256.0, q[1].tu * 256.0, q[2].tu * 256.0};
-      const double vs[3] = {q[0].tv * 256.0, q[1].tv * 256.0, q[2].tv * 256.0};
-      affine = std::fabs(plane_of(f, d012, us).at(q[3].sx, q[3].sy) - q[3].tu * 256.0) < 1e-3 &&
-               std::fabs(plane_of(f, d012, vs).at(q[3].sx, q[3].sy) - q[3].tv * 256.0) < 1e-3;
+      known.us[0] = q[0].tu * 256.0, known.us[1] = q[1].tu * 256.0, known.us[2] = q[2].tu * 256.0;
+      known.vs[0] = q[0].tv * 256.0, known.vs[1] = q[1].tv * 256.0, known.vs[2] = q[2].tv * 256.0;
+      known.u = plane_of(f, known.us);
+      known.u_known = true;
+      affine = std::fabs(known.u.at(q[3].sx, q[3].sy) - q[3].tu * 256.0) < 1e-3;
+      if (affine) {
+        known.v = plane_of(f, known.vs);
+        known.v_known = true;
+        affine = std::fabs(known.v.at(q[3].sx, q[3].sy) - q[3].tv * 256.0) < 1e-3;
+      }
     }
     if (affine && p.gouraud && !same_colour(v, 4)) {
       for (int shift = 0; shift < 32 && affine; shift += 8) {
         const double k[3] = {channel_factor(q[0].color, shift), channel_factor(q[1].color, shift),
                              channel_factor(q[2].color, shift)};
-        affine = std::fabs(plane_of(f, d012, k).at(q[3].sx, q[3].sy) - channel_factor(q[3].color, shift)) < 0.25;
+        known.colour[shift / 8] = plane_of(f, k);
+        known.colours_known = shift / 8 + 1;
+        affine = std::fabs(known.colour[shift / 8].at(q[3].sx, q[3].sy) - channel_factor(q[3].color, shift)) < 0.25;
       }
     }
     if (affine) {
       if (culled(p.cull, d012)) return;
-      fill_convex(t, p, v, 4, f, d012);
+      fill_convex(t, p, v, 4, fv, f, &known);
       return;
     }
   }
-  fill_triangle(t, p, q[0], q[1], q[2]);
+  // The first triangle has the vertices and the determinant that the planes above were fitted
+  // with (fill_triangle would find the same), so it takes them over.
+  if (d012 != 0 && !culled(p.cull, d012)) {
+    const QuadVertex* v[3] = {&q[0], &q[1], &q[2]};
+    fill_convex(t, p, v, 3, v, Basis(v, d012), &known);
+  }
   fill_triangle(t, p, q[0], q[2], q[3]);
 }
 
