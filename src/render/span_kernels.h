@@ -949,35 +949,23 @@ void draw_spans(const SpanRow* rows, int row_count, const SpanStep& step_in, con
       return;
     }
   }
-  if constexpr (T == TexMode::Nearest && !Gouraud && B != BlendKind::Copy) {
+  if constexpr (T == TexMode::Nearest && !Gouraud) {
     // Texel for pixel (upright, unscaled): a span is a run of its texel row, wrapping at the
-    // page's last column, and each group's texels are one load.
+    // page's last column; white texels are copied as they are, and the other blends load each
+    // group's texels at once.
     if (step.du == 65536 && step.dv == 0) {
       for (int r = 0; r < row_count; ++r) {
         const std::uint16_t* texel_row = texels + (((rows[r].start.v >> 16) & 255) << 8);
         int column = static_cast<int>((rows[r].start.u >> 16) & 255);
         for (int i = 0, count = rows[r].count; i < count; column = 0) {
           const int run = count - i < 256 - column ? count - i : 256 - column;
-          draw_unscaled_run<Key, B>(rows[r].dst + i, texel_row + column, run, texels + 65536, end, lanes, constant);
-          i += run;
-        }
-      }
-      return;
-    }
-  }
-  if constexpr (B == BlendKind::Copy) {
-    // Texel for pixel (upright, unscaled): a span is a run of its texel row, wrapping at the
-    // page's last column.
-    if (step.du == 65536 && step.dv == 0) {
-      for (int r = 0; r < row_count; ++r) {
-        const std::uint16_t* texel_row = texels + (((rows[r].start.v >> 16) & 255) << 8);
-        int column = static_cast<int>((rows[r].start.u >> 16) & 255);
-        for (int i = 0, count = rows[r].count; i < count; column = 0) {
-          const int run = count - i < 256 - column ? count - i : 256 - column;
-          if constexpr (Key) {
-            keyed_row(rows[r].dst + i, texel_row + column, run);
+          std::uint16_t* const dst = rows[r].dst + i;
+          if constexpr (B == BlendKind::Copy && Key) {
+            keyed_row(dst, texel_row + column, run);
+          } else if constexpr (B == BlendKind::Copy) {
+            std::memcpy(dst, texel_row + column, static_cast<std::size_t>(run) * 2);
           } else {
-            std::memcpy(rows[r].dst + i, texel_row + column, static_cast<std::size_t>(run) * 2);
+            draw_unscaled_run<Key, B>(dst, texel_row + column, run, texels + 65536, end, lanes, constant);
           }
           i += run;
         }
