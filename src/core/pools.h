@@ -3,7 +3,6 @@
 // dropped when there is none.
 #pragma once
 #include <iterator>
-#include <type_traits>
 
 namespace nova {
 
@@ -57,8 +56,9 @@ auto free_slots(Pool& pool) {
 // The lowest free slot, or null when every slot is in use.
 template <typename Pool>
 auto* first_free(Pool& pool) {
-  for (auto& r : free_slots(pool)) return &r;
-  return static_cast<std::remove_reference_t<decltype(*std::data(pool))>*>(nullptr);
+  auto slots = free_slots(pool);
+  auto it = slots.begin();
+  return it != slots.end() ? &*it : nullptr;
 }
 
 // Every slot free; nothing else in a slot is touched.

@@ -14,12 +14,6 @@ namespace {
 
 typedef std::uint16_t u16x8 __attribute__((vector_size(16)));
 
-// The device refuses rectangles that are empty, inverted or not inside their surface.
-bool inside(const Rect& r, const Surface& s) {
-  return r.left >= 0 && r.top >= 0 && r.right <= s.width && r.bottom <= s.height && r.left < r.right &&
-         r.top < r.bottom;
-}
-
 void fill_row(std::uint16_t* d, std::size_t n, std::uint16_t colour) {
   if ((colour & 0xFF) == colour >> 8) {
     std::memset(d, colour & 0xFF, n * sizeof *d);
@@ -32,9 +26,9 @@ void fill_row(std::uint16_t* d, std::size_t n, std::uint16_t colour) {
 }
 
 int copy_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rect, bool keyed) {
-  if (!dst || !src || !inside(src_rect, *src)) return 0;
+  if (!dst || !src || !rect_inside(src_rect, *src)) return 0;
   const Rect dst_rect{x, y, x + src_rect.width(), y + src_rect.height()};
-  if (!inside(dst_rect, *dst)) return 0;
+  if (!rect_inside(dst_rect, *dst)) return 0;
   if (!pixel_work()) return 1;  // the device's answer, without the copy
   const int w = src_rect.width(), h = src_rect.height();
   const std::uint16_t* s = src->row(src_rect.top) + src_rect.left;
@@ -50,7 +44,7 @@ int copy_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_re
 
 int copy_stretched(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect, bool keyed,
                    bool brighten) {
-  if (!dst || !src || !inside(src_rect, *src) || !inside(dst_rect, *dst)) return 0;
+  if (!dst || !src || !rect_inside(src_rect, *src) || !rect_inside(dst_rect, *dst)) return 0;
   const int dw = dst_rect.width(), dh = dst_rect.height();
   const int sw = src_rect.width(), sh = src_rect.height();
   if (dw == sw && dh == sh && !brighten) return copy_fast(dst, dst_rect.left, dst_rect.top, src, src_rect, keyed);
@@ -71,6 +65,12 @@ int copy_stretched(Surface* dst, const Rect& dst_rect, const Surface* src, const
 
 }  // namespace
 
+// The device refuses rectangles that are empty, inverted or not inside their surface.
+bool rect_inside(const Rect& r, const Surface& s) {
+  return r.left >= 0 && r.top >= 0 && r.right <= s.width && r.bottom <= s.height && r.left < r.right &&
+         r.top < r.bottom;
+}
+
 int blt_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rect, bool keyed) {
   const int drawn = copy_fast(dst, x, y, src, src_rect, keyed);
   if (draw_log_on()) {
@@ -89,7 +89,7 @@ int blt(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_
 int blt_fill(Surface* dst, const Rect* rect, std::uint16_t colour) {
   if (!dst) return 0;
   const Rect r = rect ? *rect : Rect{0, 0, dst->width, dst->height};
-  const int drawn = inside(r, *dst) ? 1 : 0;
+  const int drawn = rect_inside(r, *dst) ? 1 : 0;
   if (draw_log_on()) log_fill(dst, r, colour, drawn);
   if (!drawn || !pixel_work()) return drawn;
   const std::size_t n = static_cast<std::size_t>(r.width());

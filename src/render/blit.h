@@ -8,6 +8,10 @@
 
 namespace nova {
 
+// Whether r is a non-empty rectangle inside s: what the device asks of every copy's and fill's
+// rectangles.
+bool rect_inside(const Rect& r, const Surface& s);
+
 // Copy src_rect of src to (x, y) of dst, one to one. keyed: black source pixels are skipped.
 // Returns 1 when drawn, 0 when refused or a surface is missing.
 int blt_fast(Surface* dst, int x, int y, const Surface* src, const Rect& src_rect, bool keyed);

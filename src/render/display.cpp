@@ -137,14 +137,12 @@ int blt_fast_to_back_buffer(int x, int y, const Surface* src, const Rect& src_re
   PendingClear& c = Display.clear;
   Surface* back = Display.back_buffer ? &*Display.back_buffer : nullptr;
   const int top = y, bottom = y + src_rect.height();
-  // The rows the copy covers must be the first or the last of those pending, so that what is
-  // left pending stays one run of rows.
-  const bool covers_end = top <= c.from || bottom >= c.to;
-  const bool fits = back && src && src != back && src_rect.left >= 0 && src_rect.top >= 0 &&
-                    src_rect.right <= src->width && src_rect.bottom <= src->height && src_rect.left < src_rect.right &&
-                    src_rect.top < src_rect.bottom && x >= 0 && y >= 0 && x + src_rect.width() <= back->width &&
-                    bottom <= back->height;
-  if (!c.any() || !fits || !covers_end || top >= c.to || bottom <= c.from || !pixel_work() || draw_log_on()) {
+  const bool fits = back && src && src != back && rect_inside(src_rect, *src) &&
+                    rect_inside(Rect{x, y, x + src_rect.width(), bottom}, *back);
+  // The rows the copy covers must meet those pending at their first or their last, so that what
+  // is left pending stays one run of rows.
+  const bool meets_end = top < c.to && bottom > c.from && (top <= c.from || bottom >= c.to);
+  if (!fits || !meets_end || !pixel_work() || draw_log_on()) {
     settle_clear();
     return blt_fast(back, x, y, src, src_rect, keyed);
   }

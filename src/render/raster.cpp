@@ -539,6 +539,13 @@ void fill_convex(const Target& t, const Pipeline& p, const QuadVertex* const* v,
   clamp_colour ? walk_rows<false, true, true>(poly, constant, s) : walk_rows<false, true, false>(poly, constant, s);
 }
 
+// A triangle of usable vertices v with determinant det; known as for fill_convex.
+void fill_usable_triangle(const Target& t, const Pipeline& p, const QuadVertex* const* v, double det,
+                          const KnownPlanes* known = nullptr) {
+  if (det == 0 || culled(p.cull, det)) return;
+  fill_convex(t, p, v, 3, v, Basis(v, det), known);
+}
+
 // One pixel with the colour and texture coordinates given.
 void plot(const Target& t, const Pipeline& p, int x, int y, std::uint32_t argb, double tu, double tv) {
   if (x < 0 || y < 0 || x >= t.clip_width || y >= t.clip_height) return;
@@ -610,10 +617,8 @@ KeyedRectCopy keyed_rect_copy() {
 
 void fill_triangle(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
   if (!t.surface || !usable(a) || !usable(b) || !usable(c)) return;
-  const double det = det_of(a, b, c);
-  if (det == 0 || culled(p.cull, det)) return;
   const QuadVertex* v[3] = {&a, &b, &c};
-  fill_convex(t, p, v, 3, v, Basis(v, det));
+  fill_usable_triangle(t, p, v, det_of(a, b, c));
 }
 
 void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
@@ -661,12 +666,11 @@ void fill_quad(const Target& t, const Pipeline& p, const QuadVertex* q) {
     }
   }
   // The first triangle has the vertices and the determinant that the planes above were fitted
-  // with (fill_triangle would find the same), so it takes them over.
-  if (d012 != 0 && !culled(p.cull, d012)) {
-    const QuadVertex* v[3] = {&q[0], &q[1], &q[2]};
-    fill_convex(t, p, v, 3, v, Basis(v, d012), &known);
-  }
-  fill_triangle(t, p, q[0], q[2], q[3]);
+  // with, so it takes them over; both determinants are the ones fill_triangle would find.
+  const QuadVertex* first[3] = {&q[0], &q[1], &q[2]};
+  const QuadVertex* second[3] = {&q[0], &q[2], &q[3]};
+  fill_usable_triangle(t, p, first, d012, &known);
+  fill_usable_triangle(t, p, second, d023);
 }
 
 void draw_line(const Target& t, const Pipeline& p, const QuadVertex& a, const QuadVertex& b) {
